@@ -1,0 +1,74 @@
+#include "gui/QtUserDialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QUrl>
+
+namespace tavo {
+
+QString ToQString(const std::string& text) {
+  QStringDecoder decode("Windows-1252");
+  if (!decode.isValid()) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  return decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string FromQString(const QString& text) {
+  QStringEncoder encode("Windows-1252");
+  if (!encode.isValid()) return text.toLatin1().toStdString();
+  const QByteArray bytes = encode(text);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(ToQString(request.Caption.empty() ? AppTitle() : request.Caption));
+  box.setText(ToQString(request.Text));
+  if (!request.Detail.empty()) box.setInformativeText(ToQString(request.Detail));
+  switch (request.Icon) {
+    case tDialogIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case tDialogIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case tDialogIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case tDialogIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case tDialogIcon::Question: box.setIcon(QMessageBox::Question); break;
+  }
+  QMessageBox::StandardButtons buttons;
+  switch (request.Buttons) {
+    case tDialogButtons::Ok: buttons = QMessageBox::Ok; break;
+    case tDialogButtons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case tDialogButtons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
+    case tDialogButtons::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+  }
+  box.setStandardButtons(buttons);
+  switch (request.Default) {
+    case tDialogResult::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+    case tDialogResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    case tDialogResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+    case tDialogResult::No: box.setDefaultButton(QMessageBox::No); break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return tDialogResult::Yes;
+    case QMessageBox::No: return tDialogResult::No;
+    case QMessageBox::Cancel: return tDialogResult::Cancel;
+    default: return tDialogResult::Ok;
+  }
+}
+
+bool tQtUserDialogs::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(QApplication::activeWindow(), ToQString(caption), ToQString(prompt),
+                                             QLineEdit::Normal, ToQString(value), &ok);
+  if (ok) value = FromQString(text);
+  return ok;
+}
+
+bool tQtUserDialogs::OpenDocument(const std::string& pathOrUrl) {
+  const QString target = ToQString(pathOrUrl);
+  const QUrl url = target.contains("://") || target.startsWith("mailto:") ? QUrl(target) : QUrl::fromLocalFile(target);
+  return QDesktopServices::openUrl(url);
+}
+
+}  // namespace tavo

@@ -1,0 +1,34 @@
+#pragma once
+// Shared test helpers.
+#include <filesystem>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+
+namespace tavo::test {
+
+// A fresh temporary folder, removed with its contents when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// English separators and the "m/d/yyyy" short date.
+tFormatSettings EnglishFormat();
+
+// The folder of the shared test data (draw histories), from TAVO_TEST_DATA.
+std::filesystem::path TestDataDir();
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace tavo::test
