@@ -1,0 +1,113 @@
+#pragma once
+// The program's printer over QPrinter and QPainter, the canvas over a Qt paint device,
+// and the mapping of font records to installed fonts.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QFont>
+
+#include "print/PrintCanvas.h"
+#include "print/PrintSettings.h"
+
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace tavo {
+
+// The entry offered when no printer is installed; printing then writes a PDF file.
+inline constexpr const char* kPdfPrinterName = "Print to PDF file";
+
+// The installed family that stands in for a font name of the printouts ("Tahoma",
+// "Arial", ...); other names are kept.
+QString PrintFontFamily(const std::string& name);
+// A font from a record for a device of the given vertical resolution; a negative size
+// is a cell height (ascent plus descent) of -size points, mapped to a pixel size.
+QFont FontRecToFont(const tFontRec& font, int dpiY = 96);
+QColor ColorRefToQColor(tColorRef color);
+tColorRef QColorToColorRef(const QColor& color);
+// The reverse of FontRecToFont; the size is the absolute point size.
+tFontRec FontToFontRec(const QFont& font, const QColor& color);
+
+// A canvas over a Qt paint device: measures in the device's resolution and draws with
+// the painter that is active on it.
+class tQtPrintCanvas final : public tPrintCanvas {
+ public:
+  explicit tQtPrintCanvas(QPaintDevice* device) : device_(device) {}
+  void SetDevice(QPaintDevice* device) { device_ = device; }
+  void SetPainter(QPainter* painter) { painter_ = painter; }
+  QPainter* Painter() const { return painter_; }
+
+  int TextWidth(const std::string& text) override;
+  int TextHeight(const std::string& text) override;
+
+ protected:
+  void DrawText(int x, int y, const std::string& text) override;
+  void DrawLine(int x1, int y1, int x2, int y2) override;
+  void DrawFill(int left, int top, int right, int bottom) override;
+  void DrawImage(int x, int y, int width, int height, const QImage& image) override;
+
+ private:
+  QFont CurrentQFont() const;
+  QPainter& ActivePainter() const;
+
+  QPaintDevice* device_;
+  QPainter* painter_ = nullptr;
+};
+
+// The program's printer: one of the printers Qt lists, or a PDF file when none is
+// installed. Callers start the document, start pages and end it here.
+class tQtPrintDevice final : public tPrintDevice {
+ public:
+  tQtPrintDevice();
+  ~tQtPrintDevice() override;
+
+  std::vector<std::string> PrinterNames() override;
+  std::string CurrentPrinter() override { return current_; }
+  void SelectPrinter(const std::string& name) override;
+  void SetColorMode(bool color) override;
+  void SetPortrait(bool portrait) override;
+  void SetTitle(const std::string& title) override;
+  int DpiX() override;
+  int DpiY() override;
+  int OffsetX() override;
+  int OffsetY() override;
+  int PageWidth() override;
+  int PageHeight() override;
+  tPrintCanvas& Canvas() override { return canvas_; }
+
+  // The system's default printer; the PDF entry when none is installed.
+  std::string DefaultPrinter();
+  bool IsPdf() const { return current_ == kPdfPrinterName; }
+  void SetPdfFileName(const std::string& path);
+  const std::string& PdfFileName() const { return pdfFile_; }
+  bool Portrait() const;
+
+  // Starts the document; false when the printer cannot start a job.
+  bool BeginDoc();
+  void NewPage();
+  void EndDoc();
+  void Abort();
+  bool Printing() const { return painter_ != nullptr; }
+  // Starts a job and aborts it at once; false when it cannot start.
+  bool TrialJob();
+
+  QPrinter& Printer() { return *printer_; }
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> painter_;
+  tQtPrintCanvas canvas_;
+  std::string current_;
+  std::string pdfFile_;
+};
+
+// The program's one printer (made on first use; needs the Qt application).
+tQtPrintDevice& SystemPrinter();
+
+// Colour (true) or monochrome on the current printer.
+void SetPrinterColorMode(bool color);
+
+}  // namespace tavo
