@@ -1,0 +1,117 @@
+#pragma once
+// Fetching files from the maker's web site: HTTPS requests and FTP transfers on libcurl.
+// Every operation is synchronous; the progress callback runs after every 1,024-byte block
+// and may cancel.
+#include <cstdint>
+#include <string>
+
+#include "platform/Clock.h"
+
+namespace tavo {
+
+// File name, bytes so far, total bytes, cancel (set it to stop the transfer).
+using tWebProgressProc = void (*)(const std::string& fileName, std::int32_t bytesSoFar, std::int32_t total,
+                                  bool& cancel);
+
+// Largest response or file that a transfer accepts.
+inline constexpr std::int64_t kMaxWebTransferBytes = 512LL * 1024 * 1024;
+// Bytes between two progress calls.
+inline constexpr std::int32_t kWebBlockSize = 1024;
+
+// The maker's web site: a host, optionally with ":port" (no scheme, no "/").
+// TAVO_SITE_HOST overrides the built-in host.
+std::string MakerSiteHost();
+void SetMakerSiteHost(const std::string& host);
+
+// The CA bundle new web objects trust; empty means the system's bundle.
+// TAVO_CA_BUNDLE overrides the built-in default.
+std::string DefaultCaBundle();
+void SetDefaultCaBundle(const std::string& path);
+
+// A name that may become a file: letters, digits, ".", "_" and "-", not "." or "..",
+// at most 255 characters.
+bool IsPlainFileName(const std::string& name);
+// Percent-encodes one path segment (everything but letters, digits, "-", ".", "_", "~").
+std::string UrlEncodeSegment(const std::string& segment);
+// Percent-encodes each "/"-separated segment; false for an empty, "." or ".." segment.
+bool UrlEncodePath(const std::string& path, std::string& encoded);
+
+class tAbstractWebAccess {
+ public:
+  tAbstractWebAccess(const std::string& server, const std::string& user, const std::string& password);
+  virtual ~tAbstractWebAccess();
+  tAbstractWebAccess(const tAbstractWebAccess&) = delete;
+  tAbstractWebAccess& operator=(const tAbstractWebAccess&) = delete;
+
+  // FTP operations on the connection; false or empty on an HTTP object.
+  virtual bool DeleteFile(const std::string& fileName);
+  virtual std::int32_t GetFileSize(const std::string& fileName);
+  virtual std::string GetCurrentDir();
+  virtual void GetFile(const std::string& fileName, std::string& data);
+  virtual bool PutFile(const std::string& data, const std::string& fileName);
+  virtual bool SetCurrentDir(const std::string& folder);
+  virtual tDateTime GetFileDate(const std::string& url);
+  virtual bool FileExists(const std::string& url);
+
+  // Opens the session and, in FTP mode, the connection; false when that fails.
+  bool Connect();
+  // The text is an HTML page that says "not found".
+  static bool IsNotFoundPage(const std::string& text);
+
+  std::string Agent;
+  bool AsciiTransfer = false;
+  bool FtpMode = false;
+  tWebProgressProc OnProgress = nullptr;
+  std::string Server;
+  std::string User;
+  // The CA bundle to trust (a PEM file); empty for the system's.
+  std::string CaBundle;
+
+ protected:
+  // The libcurl easy handle of the session, or null.
+  void* Session() const { return session_; }
+  bool Connected() const { return connected_; }
+  // Resets the session handle to this object's fixed options.
+  void ResetSession();
+  // "ftp://host:port" of Server.
+  std::string FtpBaseUrl() const;
+  // The absolute FTP path of a name (relative names below the current folder).
+  std::string FtpPath(const std::string& name) const;
+  // The URL of an absolute FTP path, each segment percent-encoded.
+  std::string FtpUrl(const std::string& absolutePath, bool folder) const;
+  // Downloads an FTP file of a known size in blocks with progress.
+  void FtpDownload(const std::string& fileName, std::string& data);
+  std::int64_t FtpRemoteSize(const std::string& fileName);
+
+  std::string password_;
+  std::string currentDir_;  // absolute FTP folder, with trailing "/"
+
+ private:
+  bool OpenConnection();
+  void* session_ = nullptr;
+  bool connected_ = false;
+};
+
+// HTTPS requests: whole URLs, "https://" put in front unless given.
+class thttpAccess : public tAbstractWebAccess {
+ public:
+  using tAbstractWebAccess::tAbstractWebAccess;
+  std::int32_t GetFileSize(const std::string& url) override;
+  void GetFile(const std::string& url, std::string& data) override;
+  tDateTime GetFileDate(const std::string& url) override;
+  bool FileExists(const std::string& url) override;
+
+  // The URL as requested.
+  static std::string FullUrl(const std::string& url);
+};
+
+// FTP over TLS with the credentials given to the constructor; names are relative to the
+// current folder. Server is "host" or "host:port" (port 21 by default).
+class tftpAccess : public tAbstractWebAccess {
+ public:
+  using tAbstractWebAccess::tAbstractWebAccess;
+  std::int32_t GetFileSize(const std::string& fileName) override;
+  void GetFile(const std::string& fileName, std::string& data) override;
+};
+
+}  // namespace tavo
