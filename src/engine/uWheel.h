@@ -1,0 +1,128 @@
+#pragma once
+// The wheel: its definition, its ordered filter list and, after a run of the filtering
+// engine, the ordinals of the combinations that passed.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/Lottery.h"
+#include "core/QorUtilsTypes.h"
+#include "engine/ufilters.h"
+
+namespace tavo {
+
+// Numbers as a short string: byte 0 the length n, bytes 1..99 one number each (power
+// numbers first, ascending, then the others ascending).
+using tWheelNumbers = std::array<std::uint8_t, 100>;
+
+struct tWheelDef {
+  std::int32_t PickSize = 0;     // k, 3 to 10
+  std::int32_t NumberCount = 0;  // n, k + 1 to 99
+  std::int32_t PowerCount = 0;   // p, 0 to k - 1
+  std::int32_t MaxNumber = 0;    // highest number of the game's field
+  tWheelNumbers Numbers{};
+
+  bool operator==(const tWheelDef&) const = default;
+};
+
+// C(n - p, k - p).
+std::int64_t WheelTotal(const tWheelDef& def);
+// "Full Wheel %s in %s combinations".
+std::string FullWheelTitle(const tWheelDef& def);
+
+// Called at most every 200 ms while the engine walks and once at the end; setting Cancel
+// stops the run.
+using tApplyProgressProc =
+    std::function<void(std::int32_t current, std::int32_t total, std::uint32_t passed, bool& cancel)>;
+
+class tFilteredWheel {
+ public:
+  explicit tFilteredWheel(const tWheelDef& definition);
+  tFilteredWheel(const tFilteredWheel&) = delete;
+  tFilteredWheel& operator=(const tFilteredWheel&) = delete;
+
+  // State.
+  void Clear();
+  void ResetResults();
+  void SetNumbers(const tWheelNumbers& numbers);
+  const tWheelDef& Definition() const { return def_; }
+  void SetRetrievable(bool value) { retrievable_ = value; }
+  bool Retrievable() const { return retrievable_; }
+  void SetSavedIndex(std::int32_t index) { savedIndex_ = index; }
+  std::int32_t SavedIndex() const { return savedIndex_; }
+  bool IsSaved() const { return savedIndex_ != 0; }
+  void SetSavedDate(double date) { savedDate_ = date; }
+  double SavedDate() const { return savedDate_; }
+  void SetName(const std::string& name) { name_ = name; }
+  const std::string& Name() const { return name_; }
+  // On only when a history with draws is loaded.
+  void SetHistoryBacktest(bool on);
+  bool HistoryBacktest() const { return historyBacktest_; }
+  bool Filtered() const { return filtered_; }
+  std::int32_t Total() const { return total_; }
+  std::int32_t HighestNumber() const;
+  // The count of results when there are any; 0 after a completed run in which none
+  // passed; else the total.
+  std::int32_t CombinationCount() const;
+  const tCardinalArray& Results() const { return results_; }
+  // Combinations that passed the last completed run (-1 when no run completed since the
+  // last reset).
+  std::int64_t PassedCount() const { return passed_; }
+
+  // Loading from a stream or a store: replaces definition, filter list (owners set to this
+  // wheel) and results as read; no back-test, the wheel is not marked filtered.
+  void AssignLoaded(const tWheelDef& definition, const tFilterList& filters, const tCardinalArray& results);
+
+  // The filter list. Each change ends with the list back-test (BacktestFilters).
+  void AddFilter(const tFilterRec& filter);
+  void DeleteFilter(int i);
+  void ReplaceFilter(int i, const tFilterRec& filter);
+  void MoveFilter(int i, int j);
+  void MoveFilterUp(int i);
+  void MoveFilterDown(int i);
+  std::int32_t FilterCount() const { return static_cast<std::int32_t>(filters_.size()); }
+  bool HasFilters() const { return !filters_.empty(); }
+  // A copy of filter i; an index outside the list raises ERangeError.
+  tFilterRec GetFilter(int i) const;
+  const tFilterList& Filters() const { return filters_; }
+  void PrepareFilters();
+
+  // Access to combinations (numbers in positions 1..k).
+  void GetCombination(tCombination& combination, std::int64_t i);
+  void GetCombinationAt(tCombination& combination, std::int64_t i);
+  void SeekCombination(std::int64_t i);
+
+  // Texts.
+  std::string Title() const;
+  std::string SavedText() const;
+
+  // The filtering engine.
+  void ApplyFilters(const tApplyProgressProc& progress = {});
+  // The same with the history context and limit given (tests and benchmarks).
+  void ApplyFilters(const tApplyProgressProc& progress, const tFilterContext& context, std::int64_t maxWheel);
+
+  // The list back-test over the current history's range.
+  void BacktestFilters();
+  void BacktestFilters(const tFilterContext& context);
+
+ private:
+  friend struct tEngineAccess;
+  void ListChanged();
+  void SetOwners();
+
+  tWheelDef def_;
+  tFilterList filters_;
+  std::string name_;
+  std::int32_t total_ = 0;
+  tCardinalArray results_;
+  bool retrievable_ = false;
+  bool filtered_ = false;
+  bool historyBacktest_ = false;
+  std::int32_t savedIndex_ = 0;
+  tCombination cursor_{};
+  double savedDate_ = 0;
+  std::int64_t passed_ = -1;
+};
+
+}  // namespace tavo
