@@ -2,6 +2,7 @@
 // One lottery history file in memory: its header, its draws as draw records, the range
 // of draws in use and the bonus mode; and the routines that read a header alone.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -106,8 +107,10 @@ class tCvh {
   const std::array<std::uint8_t, 100>& RankedNumbers() const { return ranked_; }
 
  private:
-  bool LoadParsed(const std::string& fileName, bool opened, int openError, const std::uint8_t* head,
-                  std::size_t headSize, const std::uint8_t* packed, std::size_t packedSize);
+  // The load after the bytes were read: packedSize bytes are at hand of the wantedSize
+  // that the header asks for.
+  bool LoadParsed(const std::string& fileName, const std::uint8_t* head, std::size_t headSize,
+                  const std::uint8_t* packed, std::size_t packedSize, std::size_t wantedSize);
   void Fail(const std::string& reason);
 
   tCvhHeader header_{};

@@ -71,4 +71,23 @@ int GroupScore(const tNumberGroups& groups, const std::array<std::uint8_t, 7>& w
 // the scored ones get the place value 100. Groups with check value 0 give an empty ranking.
 tRankedNumbers RankNumbers(const tRankInput& in);
 
+class tCvh;
+
+// The groups held by a history (its 232-byte block) as a record, and back.
+tNumberGroups GetNumberGroups(const tCvh& history);
+// Takes the groups and ranks the history's numbers (no ranking when the check value is 0).
+void SetNumberGroups(tCvh& history, const tNumberGroups& groups);
+bool HasNumberGroups(const tCvh& history);
+tNumberSet GetGroupF(const tCvh& history);
+tNumberSet GetGroupX(const tCvh& history);
+
+// Hits per number over the draws First to Last (kept within the draws held), reading the
+// places 1 to LastCountedPlace (at most 25); Counts[0] = all hits. Numbers above 100 are
+// not counted.
+void CountFrequencies(const tCvh& history, std::array<std::int32_t, 101>& counts, int first, int last);
+// For each number 1 to 99, how many draws back from Draw it has not been drawn (0 when in
+// Draw itself; the count of draws from FirstDraw to Draw when not drawn in the range).
+// All 0 when Draw lies outside FirstDraw..LastDraw.
+void DrawsSinceSeen(const tCvh& history, int draw, std::array<std::int32_t, 100>& gaps);
+
 }  // namespace tavo

@@ -1,0 +1,141 @@
+#include "history/uStates.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "core/Format.h"
+#include "core/QorUtilsText.h"
+#include "files/QorUtilsFiles.h"
+#include "files/uLogging.h"
+
+namespace tavo {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The program's folder cut after its "/nz/" when it holds one (case ignored).
+std::string SuiteFolder(const std::string& programFolder) {
+  const std::size_t at = Lower(programFolder).find("/nz/");
+  return at == std::string::npos ? programFolder : programFolder.substr(0, at + 4);
+}
+
+// Copies through a temporary file and a rename; a failure is only logged by the writer.
+bool CopyOver(const std::string& from, const std::string& to) {
+  if (!FileExists(from)) return false;
+  return WriteFileAtomic(to, Loadstring(from));
+}
+
+}  // namespace
+
+unsigned AbbrevChangedMsg() {
+  static const unsigned msg = 0xC000u + static_cast<unsigned>(std::hash<std::string>{}(AbbrevChangedMsgName) % 0x3FFFu);
+  return msg;
+}
+
+tAbbrevLocations DefaultAbbrevLocations() { return {ExeFileName(), CommonDocsDir()}; }
+
+std::string LocateAbbrevFile(const tAbbrevLocations& where) {
+  const std::string programFolder = ExtractFilePath(where.ProgramPath);
+  const std::string installed = programFolder + AbbrevFileName;
+  std::string sharedFolder = AddBackslash(where.DocsDir) + "corvanta/";
+  const std::string shared = sharedFolder + AbbrevFileName;
+  std::string result;
+
+  if (IsSuiteInstall(where.ProgramPath)) {
+    const std::string suite = SuiteFolder(programFolder) + AbbrevFileName;
+    const std::int64_t suiteSize = FileSize64(suite);
+    const std::int64_t sharedSize = FileSize64(shared);
+    bool copied = false;
+    if (suiteSize >= 0) {
+      if (sharedSize > suiteSize) copied = CopyOver(shared, suite);
+    } else if (sharedSize >= 0) {
+      copied = CopyOver(shared, suite);
+    }
+    if (copied) {
+      LogFmt("Abbrev copied from %s to %s", {DisplayPath(shared), DisplayPath(suite)});
+      result = suite;
+    } else if (FileSize64(suite) > 100) {
+      result = suite;
+    }
+  }
+
+  if (result.empty()) {
+    result = shared;
+    const std::int64_t installedSize = FileSize64(installed);
+    if (installedSize >= 0 && FileSize64(shared) < installedSize) {
+      EnsureDirExists(sharedFolder);
+      if (CopyOver(installed, shared)) LogFmt("Abbrev copied from installed folder to %s.", {DisplayPath(shared)});
+    }
+  }
+  LogFmt("Abbrev filename: %s", {DisplayPath(result)});
+  return result;
+}
+
+std::string LocateAbbrevFile() { return LocateAbbrevFile(DefaultAbbrevLocations()); }
+
+tStateAbbrev::tStateAbbrev() : tStateAbbrev(DefaultAbbrevLocations()) {}
+
+tStateAbbrev::tStateAbbrev(const tAbbrevLocations& where) {
+  Log("tStateAbbrev.create");
+  Load(LocateAbbrevFile(where));
+}
+
+tStateAbbrev::~tStateAbbrev() { Log("tStateAbbrev.destroy"); }
+
+void tStateAbbrev::Load(const std::string& fileName) {
+  fileName_ = fileName;
+  lines_.clear();
+  if (!fileName.empty() && FileExists(fileName)) {
+    LoadText(Loadstring(fileName));
+    LogFmt("Abbrev file successfully loaded from %s", {DisplayPath(fileName)});
+  } else {
+    LogFmt("Abbrev file not found: %s.", {DisplayPath(fileName)});
+  }
+}
+
+void tStateAbbrev::LoadText(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  // Sorted as the list is: whole lines, case ignored; the first line of a code counts.
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  lines_.clear();
+  for (const std::string& line : lines) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos || eq == 0) continue;
+    lines_.emplace(Lower(line.substr(0, eq)), line.substr(eq + 1));
+  }
+}
+
+const std::string* tStateAbbrev::Find(const std::string& code) const {
+  const auto it = lines_.find(Lower(CapitalizeWords(code)));
+  return it == lines_.end() ? nullptr : &it->second;
+}
+
+std::string tStateAbbrev::NameOf(const std::string& code) const {
+  const std::string* value = Find(code);
+  if (!value || value->empty()) {
+    return Format(".No %s for %s", {code.size() == 3 ? "country" : "state", code});
+  }
+  return TextBefore(*value, ';');
+}
+
+std::string tStateAbbrev::OtherStates(const std::string& code) const {
+  const std::string* value = Find(code);
+  if (!value) return {};
+  const std::size_t semi = value->find(';');
+  return semi == std::string::npos ? std::string() : value->substr(semi + 1);
+}
+
+}  // namespace tavo
