@@ -425,6 +425,8 @@ bool HeadRequest(CURL* curl, const std::string& url, bool fileTime) {
   const std::string full = thttpAccess::FullUrl(url);
   curl_easy_setopt(curl, CURLOPT_URL, full.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  // No body is read, so the size cap is the callers' to apply to the reported length.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
   if (fileTime) curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
   if (curl_easy_perform(curl) != CURLE_OK) return false;
   long status = 0;

@@ -1,0 +1,307 @@
+#include "web/uWWW.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WebTestServer.h"
+#include "core/DateUtils.h"
+
+namespace tavo {
+namespace {
+
+struct tProgressCall {
+  std::string name;
+  std::int32_t sofar;
+  std::int32_t total;
+};
+std::vector<tProgressCall> g_calls;
+int g_cancelAtCall = 0;  // 1-based call that sets cancel; 0: never
+
+void Record(const std::string& name, std::int32_t sofar, std::int32_t total, bool& cancel) {
+  g_calls.push_back({name, sofar, total});
+  if (g_cancelAtCall != 0 && static_cast<int>(g_calls.size()) == g_cancelAtCall) cancel = true;
+}
+
+std::string Bytes(size_t n, unsigned seed = 7) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed) & 0xFF);
+  return s;
+}
+
+// A real file that happens to hold the words of a not-found page.
+std::string SetupBytes() { return "MZ<!DOCTYPE html> file not found here" + Bytes(500); }
+
+class WebAccess : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new test::tHttpsTestServer();
+    ASSERT_TRUE(server_->Running());
+    server_->Put("exes/cvvers.dat", Bytes(3000));
+    server_->Put("exes/big.bin", Bytes(10000));
+    server_->Put("exes/empty.bin", "");
+    server_->Put("exes/setup.exe", SetupBytes());
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    g_calls.clear();
+    g_cancelAtCall = 0;
+    web_ = std::make_unique<thttpAccess>("", "", "");
+    web_->CaBundle = server_->CaBundle();
+  }
+  std::string Url(const std::string& path) const { return server_->Host() + path; }
+
+  static test::tHttpsTestServer* server_;
+  std::unique_ptr<thttpAccess> web_;
+};
+test::tHttpsTestServer* WebAccess::server_ = nullptr;
+
+TEST(WebAccessUrl, SchemeIsHttpsOnly) {
+  EXPECT_EQ(thttpAccess::FullUrl("host/exes/a.dat"), "https://host/exes/a.dat");
+  EXPECT_EQ(thttpAccess::FullUrl("https://host/a"), "https://host/a");
+  EXPECT_EQ(thttpAccess::FullUrl("http://host/a"), "https://http://host/a");
+}
+
+TEST(WebAccessUrl, NotFoundPage) {
+  EXPECT_TRUE(tAbstractWebAccess::IsNotFoundPage("<!DOCTYPE HTML><p>Page NOT Found</p>"));
+  EXPECT_TRUE(tAbstractWebAccess::IsNotFoundPage("not found <!doctype html>"));
+  EXPECT_FALSE(tAbstractWebAccess::IsNotFoundPage("<!doctype html><p>found</p>"));
+  EXPECT_FALSE(tAbstractWebAccess::IsNotFoundPage("<html>not found</html>"));
+}
+
+TEST(WebAccessUrl, PlainNamesAndEncoding) {
+  struct {
+    const char* name;
+    bool plain;
+  } cases[] = {{"setup.exe", true}, {"a_b-1.2.exe", true}, {"", false},        {"..", false},
+               {"a/b", false},      {"a\\b", false},      {"..exe", false},  {"a b", false},
+               {".", false},        {"x..y", false},      {"\xE9t\xE9", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
+  std::string out;
+  EXPECT_TRUE(UrlEncodePath("exes/my dir", out));
+  EXPECT_EQ(out, "exes/my%20dir");
+  EXPECT_TRUE(UrlEncodePath("a?b#c", out));
+  EXPECT_EQ(out, "a%3Fb%23c");
+  EXPECT_FALSE(UrlEncodePath("exes/../etc", out));
+  EXPECT_FALSE(UrlEncodePath("/exes", out));
+  EXPECT_FALSE(UrlEncodePath("", out));
+}
+
+TEST(WebAccessUrl, BaseClassGivesNothing) {
+  tAbstractWebAccess base("", "", "");
+  std::string data = "x";
+  base.GetFile("h/a", data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(base.GetFileSize("h/a"), -1);
+  EXPECT_EQ(base.GetFileDate("h/a"), 0);
+  EXPECT_FALSE(base.FileExists("h/a"));
+  EXPECT_FALSE(base.FtpMode);
+  // FTP operations fail on an object without credentials.
+  EXPECT_FALSE(base.PutFile("abc", "a"));
+  EXPECT_FALSE(base.DeleteFile("a"));
+  EXPECT_FALSE(base.SetCurrentDir("x"));
+  EXPECT_EQ(base.GetCurrentDir(), "");
+  EXPECT_EQ(base.Agent, "test_uWWW");
+}
+
+TEST_F(WebAccess, ProgressAfterEveryBlockWithNameWithoutQuery) {
+  web_->OnProgress = Record;
+  std::string data;
+  web_->GetFile(Url("/exes/cvvers.dat?v=1&x=2"), data);
+  EXPECT_EQ(data, Bytes(3000));
+  ASSERT_EQ(g_calls.size(), 3u);
+  const std::int32_t expected[] = {1024, 2048, 3000};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(g_calls[i].name, "cvvers.dat");
+    EXPECT_EQ(g_calls[i].sofar, expected[i]);
+    EXPECT_EQ(g_calls[i].total, 3000);
+  }
+}
+
+TEST_F(WebAccess, CancelDuringSecondBlockGivesNoData) {
+  web_->OnProgress = Record;
+  g_cancelAtCall = 2;
+  std::string data = "old";
+  web_->GetFile(Url("/exes/big.bin"), data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(g_calls.size(), 2u);
+  // The same object serves the next request.
+  g_cancelAtCall = 0;
+  g_calls.clear();
+  web_->GetFile(Url("/exes/big.bin"), data);
+  EXPECT_EQ(data.size(), 10000u);
+  EXPECT_EQ(g_calls.size(), 10u);
+}
+
+TEST_F(WebAccess, CancelOnTheLastBlockGivesNoData) {
+  web_->OnProgress = Record;
+  g_cancelAtCall = 3;
+  std::string data;
+  web_->GetFile(Url("/exes/cvvers.dat"), data);
+  EXPECT_EQ(data, "");
+}
+
+TEST_F(WebAccess, ResponseTable) {
+  struct {
+    const char* path;
+    bool data;          // GetFile gives the bytes
+    std::int32_t size;  // GetFileSize
+    bool exists;        // FileExists
+  } cases[] = {
+      {"/exes/cvvers.dat", true, 3000, true},
+      {"/missing/cvvers.dat", false, 0, false},   // 404
+      {"/nolength/exes/cvvers.dat", false, 0, true},  // 200 without Content-Length
+      {"/notfoundpage", false, -2, true},              // 200 HTML "not found" page
+      {"/exes/setup.exe", true, static_cast<std::int32_t>(SetupBytes().size()), true},          // not HTML: kept though it holds the words
+      {"/exes/empty.bin", false, 0, true},
+      {"/huge", false, 0, true},                     // above the size cap
+      {"/redirect-https/exes/cvvers.dat", true, 3000, true},
+      {"/redirect-http/exes/cvvers.dat", false, 0, false},  // redirects stay on https
+  };
+  for (const auto& c : cases) {
+    std::string data = "old";
+    web_->GetFile(Url(c.path), data);
+    EXPECT_EQ(!data.empty(), c.data) << c.path;
+    if (c.size != -2) {
+      EXPECT_EQ(web_->GetFileSize(Url(c.path)), c.size) << c.path;
+    }
+    EXPECT_EQ(web_->FileExists(Url(c.path)), c.exists) << c.path;
+  }
+}
+
+TEST_F(WebAccess, PlainHttpSchemeFails) {
+  std::string data;
+  web_->GetFile("http://" + Url("/exes/cvvers.dat"), data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(web_->GetFileSize("http://" + Url("/exes/cvvers.dat")), 0);
+  web_->GetFile("https://" + Url("/exes/cvvers.dat"), data);
+  EXPECT_EQ(data.size(), 3000u);
+}
+
+TEST_F(WebAccess, UntrustedCertificateIsRefused) {
+  thttpAccess strict("", "", "");
+  strict.CaBundle.clear();  // the system's bundle does not hold the test certificate
+  std::string data;
+  strict.GetFile(Url("/exes/cvvers.dat"), data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(strict.GetFileSize(Url("/exes/cvvers.dat")), 0);
+  EXPECT_FALSE(strict.FileExists(Url("/exes/cvvers.dat")));
+}
+
+TEST_F(WebAccess, NameMismatchIsRefused) {
+  // The certificate is for 127.0.0.1, not for localhost.
+  std::string data;
+  web_->GetFile("localhost:" + std::to_string(server_->Port()) + "/exes/cvvers.dat", data);
+  EXPECT_EQ(data, "");
+}
+
+TEST_F(WebAccess, FileDateFromLastModified) {
+  const tDateTime date = web_->GetFileDate(Url("/exes/cvvers.dat"));
+  EXPECT_NEAR(date, EncodeDate(2026, 12, 7) + EncodeTime(10, 20, 30, 0), 1e-6);
+  EXPECT_EQ(web_->GetFileDate(Url("/missing/x")), 0);
+}
+
+TEST_F(WebAccess, NothingListensGivesEmpty) {
+  std::string data;
+  web_->GetFile("127.0.0.1:1/exes/cvvers.dat", data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(web_->GetFileSize("127.0.0.1:1/exes/cvvers.dat"), 0);
+}
+
+// --- FTP ---
+
+class FtpAccess : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new test::tFtpsTestServer(true); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(server_->Running()) << server_->Problem();
+    g_calls.clear();
+    g_cancelAtCall = 0;
+  }
+  std::unique_ptr<tftpAccess> Make(const std::string& password = "secret") const {
+    auto ftp = std::make_unique<tftpAccess>(server_->Host(), "anonymous", password);
+    ftp->CaBundle = server_->CaBundle();
+    return ftp;
+  }
+  static test::tFtpsTestServer* server_;
+};
+test::tFtpsTestServer* FtpAccess::server_ = nullptr;
+
+TEST_F(FtpAccess, UploadSizeDownloadDelete) {
+  auto ftp = Make();
+  EXPECT_TRUE(ftp->FtpMode);
+  const std::string payload = Bytes(2500, 3);
+  ftp->OnProgress = Record;
+  ASSERT_TRUE(ftp->PutFile(payload, "up.bin"));
+  ASSERT_EQ(g_calls.size(), 3u);
+  EXPECT_EQ(g_calls[0].sofar, 1024);
+  EXPECT_EQ(g_calls[2].sofar, 2500);
+  EXPECT_EQ(g_calls[2].total, 2500);
+  EXPECT_EQ(test::ReadFileBytes(server_->Root() / "up.bin"), payload);
+
+  EXPECT_EQ(ftp->GetFileSize("up.bin"), 2500);
+  EXPECT_EQ(ftp->GetFileSize("nothing.bin"), -1);
+  g_calls.clear();
+  g_cancelAtCall = 1;  // FTP transfers do not stop on cancel
+  std::string data;
+  ftp->GetFile("up.bin", data);
+  EXPECT_EQ(data, payload);
+  ASSERT_EQ(g_calls.size(), 3u);
+  EXPECT_EQ(g_calls[1].sofar, 2048);
+  EXPECT_EQ(g_calls[1].name, "up.bin");
+
+  EXPECT_TRUE(ftp->DeleteFile("up.bin"));
+  EXPECT_FALSE(std::filesystem::exists(server_->Root() / "up.bin"));
+  EXPECT_FALSE(ftp->DeleteFile("up.bin"));
+  EXPECT_FALSE(ftp->PutFile("", "empty.bin"));
+}
+
+TEST_F(FtpAccess, CurrentFolder) {
+  std::filesystem::create_directories(server_->Root() / "exes");
+  test::WriteFileBytes(server_->Root() / "exes" / "a.txt", "hello");
+  auto ftp = Make();
+  const std::string start = ftp->GetCurrentDir();
+  ASSERT_FALSE(start.empty());
+  ASSERT_TRUE(ftp->SetCurrentDir("exes"));
+  EXPECT_EQ(ftp->GetCurrentDir(), (start == "/" ? "" : start) + "/exes");
+  std::string data;
+  ftp->GetFile("a.txt", data);
+  EXPECT_EQ(data, "hello");
+  EXPECT_FALSE(ftp->SetCurrentDir("no-such-folder"));
+  EXPECT_EQ(ftp->GetCurrentDir(), (start == "/" ? "" : start) + "/exes");
+  EXPECT_TRUE(ftp->SetCurrentDir(".."));
+  EXPECT_EQ(ftp->GetCurrentDir(), start);
+}
+
+TEST_F(FtpAccess, UntrustedServerFails) {
+  auto ftp = Make();
+  ftp->CaBundle.clear();
+  EXPECT_FALSE(ftp->Connect());
+  EXPECT_EQ(ftp->GetFileSize("a.txt"), -1);
+}
+
+TEST(FtpAccessPlain, CredentialsNeedTls) {
+  test::tFtpsTestServer plain(false);
+  ASSERT_TRUE(plain.Running()) << plain.Problem();
+  test::WriteFileBytes(plain.Root() / "a.txt", "hello");
+  tftpAccess ftp(plain.Host(), "anonymous", "secret");
+  ftp.CaBundle = plain.CaBundle();
+  EXPECT_FALSE(ftp.Connect());
+  std::string data;
+  ftp.GetFile("a.txt", data);
+  EXPECT_EQ(data, "");
+  EXPECT_FALSE(ftp.PutFile("x", "b.txt"));
+  EXPECT_FALSE(std::filesystem::exists(plain.Root() / "b.txt"));
+}
+
+}  // namespace
+}  // namespace tavo

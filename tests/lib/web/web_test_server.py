@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""A small HTTPS server for the web tests, on 127.0.0.1 with a free port.
+
+Serves the files of --root (GET and HEAD) and a few fixed answers:
+  /missing/...        404 with an HTML page
+  /nolength/<file>    200 with the file, no Content-Length
+  /notfoundpage       200 with an HTML "Not Found" page
+  /huge               200 announcing 600 MiB, sending nothing
+  /slow/<file>        the file in 1,024-byte pieces, --delay seconds apart
+  /redirect-http/<p>  302 to the same server over plain http
+  /redirect-https/<p> 302 to /<p> over https
+Every request is appended to --log as "METHOD path". The chosen port is written to
+--port-file once the server listens. Ends on SIGTERM.
+"""
+import argparse
+import os
+import signal
+import ssl
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+NOT_FOUND_PAGE = (b"<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>"
+                  b"<body><h1>Not Found</h1><p>The requested URL was not found.</p></body></html>\n")
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def record(self):
+        with self.server.log_lock:
+            with open(self.server.log_path, "a") as log:
+                log.write("%s %s\n" % (self.command, self.path))
+
+    def do_HEAD(self):
+        self.answer(body=False)
+
+    def do_GET(self):
+        self.answer(body=True)
+
+    def send_bytes(self, status, data, ctype, length=True, body=True):
+        self.send_response(status)
+        self.send_header("Content-Type", ctype)
+        if length:
+            self.send_header("Content-Length", str(len(data)))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.send_header("Last-Modified", "Mon, 07 Dec 2026 10:20:30 GMT")
+        self.end_headers()
+        if body:
+            self.wfile.write(data)
+
+    def file_bytes(self, rel):
+        path = os.path.realpath(os.path.join(self.server.root, rel.lstrip("/")))
+        if not path.startswith(self.server.root + os.sep) or not os.path.isfile(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def answer(self, body):
+        self.record()
+        path = self.path.split("?", 1)[0]
+        ctype = "application/octet-stream"
+        if path.startswith("/missing/"):
+            self.send_bytes(404, NOT_FOUND_PAGE, "text/html", body=body)
+            return
+        if path == "/huge":
+            self.send_response(200)
+            self.send_header("Content-Type", ctype)
+            self.send_header("Content-Length", str(600 * 1024 * 1024))
+            self.end_headers()
+            self.close_connection = True
+            return
+        if path == "/notfoundpage":
+            self.send_bytes(200, NOT_FOUND_PAGE, "text/html", body=body)
+            return
+        if path.startswith("/redirect-http/"):
+            self.send_response(302)
+            self.send_header("Location", "http://127.0.0.1:%d/%s" % (self.server.server_port, path[len("/redirect-http/"):]))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if path.startswith("/redirect-https/"):
+            self.send_response(302)
+            self.send_header("Location", "https://127.0.0.1:%d/%s" % (self.server.server_port, path[len("/redirect-https/"):]))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if path.startswith("/nolength/"):
+            data = self.file_bytes(path[len("/nolength/"):])
+            if data is not None:
+                self.send_bytes(200, data, ctype, length=False, body=body)
+                return
+        elif path.startswith("/slow/"):
+            data = self.file_bytes(path[len("/slow/"):])
+            if data is not None:
+                self.send_response(200)
+                self.send_header("Content-Type", ctype)
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                if body:
+                    try:
+                        for i in range(0, len(data), 1024):
+                            self.wfile.write(data[i:i + 1024])
+                            self.wfile.flush()
+                            time.sleep(self.server.delay)
+                    except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+                        self.close_connection = True
+                return
+        else:
+            data = self.file_bytes(path)
+            if data is not None:
+                if path.endswith(".html"):
+                    ctype = "text/html"
+                self.send_bytes(200, data, ctype, body=body)
+                return
+        self.send_bytes(404, NOT_FOUND_PAGE, "text/html", body=body)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--delay", type=float, default=0.02)
+    args = parser.parse_args()
+
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    server.root = os.path.realpath(args.root)
+    server.log_path = args.log
+    server.log_lock = threading.Lock()
+    server.delay = args.delay
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args.cert, args.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+
+    def stop(*_):
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    tmp = args.port_file + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(str(server.server_port))
+    os.rename(tmp, args.port_file)
+    server.serve_forever()
+    server.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
