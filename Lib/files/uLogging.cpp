@@ -1,5 +1,15 @@
-// Placeholder until the log file is written: formats and drops the line.
 #include "files/uLogging.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "core/DateUtils.h"
+#include "files/QorUtilsFiles.h"
+#include "platform/CommandLine.h"
+#include "platform/FileLocks.h"
+#include "platform/Processes.h"
+#include "platform/UserDialogs.h"
 
 namespace tavo {
 
@@ -12,20 +22,97 @@ bool LogNoMemory = false;
 bool LogNoStamp = false;
 bool LogEcho = false;
 
-void InitLog(const std::string&, bool force) { LogEnabled = force; }
+namespace {
 
-std::string LogFmt(std::string_view format, std::initializer_list<tFormatArg> args, bool) {
-  if (!LogEnabled && !LogEcho) return {};
-  return Format(format, args);
+std::mutex& LogMutex() {
+  static std::mutex m;
+  return m;
 }
 
-std::string Log(std::string_view text, bool) {
-  if (!LogEnabled && !LogEcho) return {};
-  return std::string(text);
+// A log that cannot be written is reported once, on the error stream.
+bool g_failureReported = false;
+
+// Appends one line under our own exclusive lock; false when the file cannot be opened.
+bool AppendLine(const std::string& line) {
+  if (LogFileName.empty()) return false;
+  int error = 0;
+  auto f = tLockedFile::Open(LogFileName, tLockedFile::tMode::Append, tLockedFile::tShare::Exclusive, &error);
+  bool ok = f && f->Write(line + "\r\n");
+  if (f && !ok) error = f->LastError();
+  if (!ok && !g_failureReported) {
+    g_failureReported = true;
+    std::fprintf(stderr, "Log file %s cannot be written (error %d)\n", LogFileName.c_str(), error);
+  }
+  return ok;
 }
 
-void EchoBox(const std::string&) {}
+std::string WriteLine(const std::string& text, bool forceStamp) {
+  std::lock_guard<std::mutex> lock(LogMutex());
+  const tDateTime now = Now();
+  bool fullStamp = forceStamp;
+  if (LogStartTime == 0) {
+    LogStartTime = now;
+    fullStamp = true;
+  }
+  if (!LogEnabled && !LogEcho) return {};
+  std::string memory, stamp;
+  if (!text.empty()) {
+    if (!LogNoMemory) memory = Format("[Mem: %.0n]", {MemoryInUse()});
+    if (!LogNoStamp)
+      stamp = fullStamp ? FormatDateTime("yymmdd hh:nn:ss.zzz ", now) : FormatDateTime("hh:nn:ss.zzz ", now - LogStartTime);
+  }
+  if (!AppendLine(stamp + text + memory)) return {};
+  if (LogEcho) EchoBox(stamp + text + "\n" + memory);
+  return text;
+}
 
-std::uint64_t MemoryInUse() { return 0; }
+}  // namespace
+
+void InitLog(const std::string& fileName, bool force) {
+  LogEnabled = force;
+  LogStartTime = Now();
+  BuildVersion = ExeVersionText();
+  if (HasCommandLineSwitch("/log")) LogEnabled = true;
+
+  std::string name = fileName;
+  if (name.empty()) name = LogFileName;
+  if (name.empty()) name = ExeFileName();
+  LogFileName = ChangeFileExt(name, ".log");
+  g_failureReported = false;
+
+  std::string folder = ExtractFilePath(LogFileName);
+  if (!folder.empty()) EnsureDirExists(folder);
+
+  if (LogEnabled && LogDaily && FileExists(LogFileName)) {
+    const tDateTime date = FileDate(LogFileName);
+    if (date != 0 && std::floor(date) == Today()) {
+      Log("");
+    } else {
+      std::remove(LogFileName.c_str());
+    }
+  }
+  LogFmt("== Logging Initialized. Build %s", {BuildVersion}, true);
+}
+
+std::string LogFmt(std::string_view format, std::initializer_list<tFormatArg> args, bool forceStamp) {
+  if (!LogEnabled && !LogEcho) {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    if (LogStartTime == 0) LogStartTime = Now();
+    return {};
+  }
+  return WriteLine(Format(format, args), forceStamp);
+}
+
+std::string Log(std::string_view text, bool forceStamp) { return WriteLine(std::string(text), forceStamp); }
+
+void EchoBox(const std::string& text) {
+  tMessageRequest request;
+  request.Text = text;
+  request.Icon = tDialogIcon::Warning;
+  request.Buttons = tDialogButtons::Ok;
+  UserDialogs().ShowMessage(request);
+}
+
+std::uint64_t MemoryInUse() { return HeapBytesInUse(); }
 
 }  // namespace tavo

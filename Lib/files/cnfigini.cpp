@@ -1,0 +1,508 @@
+#include "files/cnfigini.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <system_error>
+
+#include "core/Format.h"
+#include "files/QorUtilsFiles.h"
+#include "files/uLogging.h"
+#include "platform/FileLocks.h"
+#include "platform/Locale.h"
+
+namespace tavo {
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// The name part of a line: the text before its first "=" (a line without "=" has none).
+bool LineName(const std::string& line, std::string_view& name) {
+  const auto eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  name = std::string_view(line).substr(0, eq);
+  return true;
+}
+
+// Whole decimal, or hexadecimal after "$" or "0x"; false when it does not convert.
+bool ParseInt64(const std::string& text, std::int64_t& value) {
+  std::string_view s = text;
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  bool neg = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    neg = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  int base = 10;
+  if (!s.empty() && s.front() == '$') {
+    base = 16;
+    s.remove_prefix(1);
+  } else if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  if (s.empty()) return false;
+  std::uint64_t mag = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), mag, base);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  if (neg) {
+    if (mag > static_cast<std::uint64_t>(INT64_MAX) + 1) return false;
+    value = mag == static_cast<std::uint64_t>(INT64_MAX) + 1 ? INT64_MIN : -static_cast<std::int64_t>(mag);
+  } else {
+    if (mag > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    value = static_cast<std::int64_t>(mag);
+  }
+  return true;
+}
+
+// General float text with "." as decimal separator: 15 significant digits, "E" exponent.
+std::string FloatText(double value) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string s(buf, r.ptr);
+  const auto e = s.find('e');
+  if (e != std::string::npos) {
+    std::string mant = s.substr(0, e);
+    std::string exp = s.substr(e + 1);
+    bool neg = !exp.empty() && exp[0] == '-';
+    if (!exp.empty() && (exp[0] == '-' || exp[0] == '+')) exp.erase(0, 1);
+    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+    s = mant + "E" + (neg ? "-" : "") + exp;
+  }
+  return s;
+}
+
+bool ParseFloat(const std::string& text, double& value) {
+  std::string s = Trim(text);
+  const char sep = FormatSettings().DecimalSeparator;
+  if (sep != '.') std::replace(s.begin(), s.end(), sep, '.');
+  std::string_view v = s;
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  if (v.empty()) return false;
+  const auto r = std::from_chars(v.data(), v.data() + v.size(), value);
+  return r.ec == std::errc() && r.ptr == v.data() + v.size();
+}
+
+}  // namespace
+
+// ---- tMemIniFile
+
+tMemIniFile::tMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+tMemIniFile::tSection* tMemIniFile::FindSection(const std::string& name) {
+  for (auto& s : sections_)
+    if (SameText(s.Name, name)) return &s;
+  return nullptr;
+}
+
+const tMemIniFile::tSection* tMemIniFile::FindSection(const std::string& name) const {
+  for (const auto& s : sections_)
+    if (SameText(s.Name, name)) return &s;
+  return nullptr;
+}
+
+int tMemIniFile::FindKey(const tSection& section, const std::string& key) {
+  for (size_t i = 0; i < section.Lines.size(); ++i) {
+    std::string_view name;
+    if (LineName(section.Lines[i], name) && SameText(name, key)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void tMemIniFile::SetText(const std::string& text) {
+  sections_.clear();
+  tSection* current = nullptr;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trim(std::string_view(text).substr(pos, end - pos));
+    pos = end;
+    if (pos < text.size()) {
+      if (text[pos] == '\r') {
+        ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;  // CRLF
+      } else {
+        ++pos;  // LF
+      }
+    }
+    if (line.empty() || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      const std::string name = Trim(std::string_view(line).substr(1, line.size() - 2));
+      current = FindSection(name);  // a repeated section adds to the first
+      if (!current) {
+        sections_.push_back(tSection{name, {}});
+        current = &sections_.back();
+      }
+      continue;
+    }
+    if (!current) continue;  // text before the first section has no place here
+    const auto eq = line.find('=');
+    std::string stored = line;
+    if (eq != std::string::npos) {
+      const std::string key = Trim(std::string_view(line).substr(0, eq));
+      stored = key + "=" + Trim(std::string_view(line).substr(eq + 1));
+      if (FindKey(*current, key) >= 0) continue;  // the first of repeated keys is the one read
+    }
+    current->Lines.push_back(std::move(stored));
+  }
+}
+
+std::string tMemIniFile::GetText() const {
+  std::string out;
+  for (const auto& s : sections_) {
+    out += "[" + s.Name + "]\r\n";
+    for (const auto& line : s.Lines) out += line + "\r\n";
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool tMemIniFile::LoadFromFile() {
+  if (!FileExists(fileName_)) return true;
+  auto f = tLockedFile::Open(fileName_, tLockedFile::tMode::OpenRead, tLockedFile::tShare::DenyNone);
+  if (!f) return false;
+  const std::int64_t size = f->Size();
+  if (size < 0) return false;
+  std::string data(static_cast<size_t>(size), '\0');
+  const std::int64_t got = f->Read(data.data(), size);
+  if (got < 0) return false;
+  data.resize(static_cast<size_t>(got));
+  SetText(data);
+  return true;
+}
+
+std::string tMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
+  const tSection* s = FindSection(section);
+  if (!s) return def;
+  const int i = FindKey(*s, key);
+  if (i < 0) return def;
+  const std::string& line = s->Lines[static_cast<size_t>(i)];
+  return line.substr(line.find('=') + 1);
+}
+
+void tMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  tSection* s = FindSection(section);
+  if (!s) {
+    sections_.push_back(tSection{section, {}});
+    s = &sections_.back();
+  }
+  const int i = FindKey(*s, key);
+  if (i >= 0) s->Lines[static_cast<size_t>(i)] = key + "=" + value;
+  else s->Lines.push_back(key + "=" + value);
+}
+
+std::int32_t tMemIniFile::ReadInteger(const std::string& section, const std::string& key, std::int32_t def) const {
+  const std::string text = ReadString(section, key, "");
+  std::int64_t v = 0;
+  if (text.empty() || !ParseInt64(text, v)) return def;
+  if (v < INT32_MIN || v > INT32_MAX) {
+    // Hexadecimal texts of 32 bits read as their bit pattern.
+    if (v > INT32_MAX && v <= static_cast<std::int64_t>(UINT32_MAX) && text.find_first_of("$xX") != std::string::npos)
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    return def;
+  }
+  return static_cast<std::int32_t>(v);
+}
+
+void tMemIniFile::WriteInteger(const std::string& section, const std::string& key, std::int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+bool tMemIniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void tMemIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+std::string tMemIniFile::ReadBinaryStream(const std::string& section, const std::string& key) const {
+  const std::string text = ReadString(section, key, "");
+  std::string bytes;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = LowerAscii(c);
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    const int hi = digit(text[i]), lo = digit(text[i + 1]);
+    if (hi < 0 || lo < 0) break;
+    bytes += static_cast<char>(hi * 16 + lo);
+  }
+  return bytes;
+}
+
+void tMemIniFile::WriteBinaryStream(const std::string& section, const std::string& key, const std::string& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string text;
+  for (unsigned char c : bytes) {
+    text += digits[c >> 4];
+    text += digits[c & 15];
+  }
+  WriteString(section, key, text);
+}
+
+double tMemIniFile::ReadFloat(const std::string& section, const std::string& key, double def) const {
+  const std::string text = ReadString(section, key, "");
+  double v = 0;
+  if (text.empty() || !ParseFloat(text, v)) return def;
+  return v;
+}
+
+void tMemIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
+  WriteString(section, key, FloatText(value));
+}
+
+std::vector<std::string> tMemIniFile::ReadSection(const std::string& section) const {
+  std::vector<std::string> keys;
+  if (const tSection* s = FindSection(section))
+    for (const auto& line : s->Lines) {
+      std::string_view name;
+      if (LineName(line, name)) keys.emplace_back(name);
+    }
+  return keys;
+}
+
+std::vector<std::string> tMemIniFile::ReadSections() const {
+  std::vector<std::string> names;
+  for (const auto& s : sections_) names.push_back(s.Name);
+  return names;
+}
+
+std::vector<std::string> tMemIniFile::ReadSubSections(const std::string& section) const {
+  std::vector<std::string> names;
+  const std::string prefix = section + "\\";
+  for (const auto& s : sections_) {
+    if (s.Name.size() <= prefix.size() || !SameText(std::string_view(s.Name).substr(0, prefix.size()), prefix)) continue;
+    std::string sub = s.Name.substr(prefix.size());
+    const auto bs = sub.find('\\');
+    if (bs != std::string::npos) sub.resize(bs);
+    if (sub.empty()) continue;
+    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, sub); }))
+      names.push_back(sub);
+  }
+  return names;
+}
+
+std::vector<std::string> tMemIniFile::ReadSectionValues(const std::string& section) const {
+  if (const tSection* s = FindSection(section)) return s->Lines;
+  return {};
+}
+
+void tMemIniFile::EraseSection(const std::string& section) {
+  sections_.erase(std::remove_if(sections_.begin(), sections_.end(),
+                                 [&](const tSection& s) { return SameText(s.Name, section); }),
+                  sections_.end());
+}
+
+void tMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  tSection* s = FindSection(section);
+  if (!s) return;
+  for (int i = FindKey(*s, key); i >= 0; i = FindKey(*s, key)) s->Lines.erase(s->Lines.begin() + i);
+}
+
+bool tMemIniFile::UpdateFile() { return WriteFileAtomic(fileName_, GetText()); }
+
+bool tMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  const tSection* s = FindSection(section);
+  return s && FindKey(*s, key) >= 0;
+}
+
+bool tMemIniFile::SectionExists(const std::string& section) const { return FindSection(section) != nullptr; }
+
+// ---- tConfig
+
+tConfig::tConfig(const std::string& fileName) : tMemIniFile(fileName) {
+  std::string folder = ExtractFilePath(fileName);
+  if (!folder.empty()) EnsureDirExists(folder);
+  if (!LoadFromFile()) LogFmt("Config.create(%s): cannot read the file ", {DisplayPath(fileName)});
+  DeleteDefaults = true;
+}
+
+tConfig::~tConfig() {
+  if (Modified) PurgeEmptyKeys();
+}
+
+bool tConfig::OpenSection(const std::string& section) {
+  CurrentSection = section;
+  return SectionExists(section);
+}
+
+bool tConfig::Save() {
+  if (!UpdateFile()) return false;
+  Modified = false;
+  return true;
+}
+
+bool tConfig::GetBool(const std::string& section, const std::string& key, bool def) const { return ReadBool(section, key, def); }
+std::int32_t tConfig::GetInteger(const std::string& section, const std::string& key, std::int32_t def) const {
+  return ReadInteger(section, key, def);
+}
+std::string tConfig::GetString(const std::string& section, const std::string& key, const std::string& def) const {
+  return ReadString(section, key, def);
+}
+bool tConfig::GetCurBool(const std::string& key, bool def) const { return ReadBool(CurrentSection, key, def); }
+std::int32_t tConfig::GetCurInteger(const std::string& key, std::int32_t def) const { return ReadInteger(CurrentSection, key, def); }
+std::string tConfig::GetCurString(const std::string& key, const std::string& def) const { return ReadString(CurrentSection, key, def); }
+bool tConfig::KeyExists(const std::string& section, const std::string& key) const { return ValueExists(section, key); }
+bool tConfig::CurKeyExists(const std::string& key) const { return ValueExists(CurrentSection, key); }
+
+void tConfig::WriteCurStringDef(const std::string& key, const std::string& value, const std::string& def) {
+  if (!HasCurrentSection()) return;
+  if (value != def) WriteString(CurrentSection, key, value);
+  else DeleteDefault(CurrentSection, key);
+  Modified = true;
+}
+
+void tConfig::WriteCurIntegerDef(const std::string& key, std::int32_t value, std::int32_t def) {
+  if (!HasCurrentSection()) return;
+  if (value != def) WriteInteger(CurrentSection, key, value);
+  else DeleteDefault(CurrentSection, key);
+  Modified = true;
+}
+
+void tConfig::WriteCurInt64Def(const std::string& key, std::int64_t value, std::int64_t def) {
+  if (!HasCurrentSection()) return;
+  if (value != def) WriteString(CurrentSection, key, std::to_string(value));
+  else DeleteDefault(CurrentSection, key);
+  Modified = true;
+}
+
+void tConfig::WriteCurBoolDef(const std::string& key, bool value, bool def) {
+  if (!HasCurrentSection()) return;
+  if (value != def) WriteBool(CurrentSection, key, value);
+  else DeleteDefault(CurrentSection, key);
+  Modified = true;
+}
+
+void tConfig::WriteStringDef(const std::string& section, const std::string& key, const std::string& value, const std::string& def) {
+  CurrentSection = section;
+  WriteCurStringDef(key, value, def);
+}
+
+void tConfig::WriteIntegerDef(const std::string& section, const std::string& key, std::int32_t value, std::int32_t def) {
+  CurrentSection = section;
+  WriteCurIntegerDef(key, value, def);
+}
+
+void tConfig::WriteInt64Def(const std::string& section, const std::string& key, std::int64_t value, std::int64_t def) {
+  CurrentSection = section;
+  WriteCurInt64Def(key, value, def);
+}
+
+void tConfig::WriteBoolDef(const std::string& section, const std::string& key, bool value, bool def) {
+  CurrentSection = section;
+  WriteCurBoolDef(key, value, def);
+}
+
+void tConfig::WriteFloatDef(const std::string& section, const std::string& key, double value, double def) {
+  if (value == def) DeleteDefault(section, key);
+  else WriteString(section, key, FloatText(std::round(value * 1e6) / 1e6));
+  Modified = true;
+}
+
+void tConfig::ReadFormPlacement(const std::string& section, const std::string& key, tFormPlacementTarget* form) {
+  CurrentSection = section;
+  ReadCurFormPlacement(key, form);
+}
+
+void tConfig::ReadCurFormPlacement(const std::string& key, tFormPlacementTarget* form) {
+  if (!form || !CurKeyExists(key)) return;
+  const std::string v = GetCurString(key, "");
+  if (v.empty()) return;
+  int n[5] = {0, 0, 0, 0, 0};
+  size_t p = 0;
+  for (int& x : n) {
+    bool neg = false;
+    if (p < v.size() && v[p] == '-') {
+      neg = true;
+      ++p;
+    }
+    std::int64_t r = 0;
+    while (p < v.size() && v[p] >= '0' && v[p] <= '9') {
+      r = std::min<std::int64_t>(r * 10 + (v[p] - '0'), INT32_MAX);
+      ++p;
+    }
+    x = static_cast<int>(neg ? -r : r);
+    ++p;  // the separator
+  }
+  const int left = std::max(n[0], 0);
+  const int top = std::max(n[1], 0);
+  const int width = n[2] < 201 ? 200 : n[2];
+  const int height = n[3] < 481 ? 480 : n[3];
+  form->SetBounds(left, top, width, height);
+  if (n[4] == 1) form->Maximize();
+}
+
+void tConfig::WriteFormPlacement(const std::string& section, const std::string& key, const tFormPlacementTarget* form) {
+  CurrentSection = section;
+  WriteCurFormPlacement(key, form);
+}
+
+void tConfig::WriteCurFormPlacement(const std::string& key, const tFormPlacementTarget* form) {
+  if (!form || !HasCurrentSection()) return;
+  std::string text;
+  if (form->IsMaximized()) {
+    text = GetCurString(key, "");
+    if (text.size() > 1) text.back() = '1';
+  } else {
+    text = Format("%d,%d,%d,%d,%d",
+                  {form->Left(), form->Top(), std::max(form->Width(), 200), std::max(form->Height(), 200), 0});
+  }
+  WriteString(CurrentSection, key, text);
+  Modified = true;
+}
+
+void tConfig::DeleteDefault(const std::string& section, const std::string& key) {
+  if (DeleteDefaults) DeleteKey(section, key);
+}
+
+void tConfig::PurgeEmptyKeys() {
+  for (size_t si = sections_.size(); si-- > 0;) {
+    auto& lines = sections_[si].Lines;
+    for (size_t li = lines.size(); li-- > 0;) {
+      const std::string t = Trim(lines[li]);
+      const auto eq = t.find('=');
+      if (eq != std::string::npos && eq + 1 == t.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(li));
+    }
+    if (lines.empty()) sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(si));
+  }
+  UpdateFile();
+}
+
+bool tConfig::UpdateFile() {
+  if (fileName_.empty()) return false;
+  const tReplaceResult r = ReplaceFileAtomically(fileName_, GetText());
+  if (r.Ok) {
+    failureLogged_ = false;
+    return true;
+  }
+  if (!failureLogged_) {
+    failureLogged_ = true;
+    LogFmt("Config.UpdateFile(%s): not written (%s, error %d) ",
+           {DisplayPath(fileName_), r.Stage == tReplaceResult::tStage::Locked ? "locked or read-only" : "write failed", r.Error});
+  }
+  return false;
+}
+
+}  // namespace tavo

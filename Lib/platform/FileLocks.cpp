@@ -1,0 +1,220 @@
+#include "platform/FileLocks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+namespace tavo {
+
+namespace {
+
+int OpenNoIntr(const char* path, int flags, mode_t mode = 0666) {
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int FlockNoIntr(int fd, int op) {
+  int r;
+  do r = ::flock(fd, op);
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto pos = path.find_last_of('/');
+  if (pos == std::string::npos) return ".";
+  if (pos == 0) return "/";
+  return path.substr(0, pos);
+}
+
+// No write permission for anyone: the read-only attribute (root would open it anyway).
+bool IsReadOnly(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0; }
+
+}  // namespace
+
+bool FileIsLocked(const std::string& fileName) {
+  struct stat st{};
+  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
+  if (IsReadOnly(st)) return true;
+  const int fd = OpenNoIntr(fileName.c_str(), O_RDWR);
+  if (fd < 0) return true;
+  const bool locked = FlockNoIntr(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return locked;
+}
+
+std::unique_ptr<tLockedFile> tLockedFile::Open(const std::string& fileName, tMode mode, tShare share, int* error) {
+  int flags = 0;
+  switch (mode) {
+    case tMode::Create: flags = O_RDWR | O_CREAT; break;
+    case tMode::OpenRead: flags = O_RDONLY; break;
+    case tMode::OpenWrite: flags = O_WRONLY; break;
+    case tMode::OpenReadWrite: flags = O_RDWR; break;
+    case tMode::Append: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  if (error) *error = 0;
+  const int fd = OpenNoIntr(fileName.c_str(), flags);
+  if (fd < 0) {
+    if (error) *error = errno;
+    return nullptr;
+  }
+  int lockOp = 0;
+  if (share == tShare::Exclusive) lockOp = LOCK_EX;
+  else if (share == tShare::DenyWrite) lockOp = LOCK_SH;
+  // A reader that allows all others still respects an exclusive writer.
+  else lockOp = (mode == tMode::OpenRead) ? 0 : LOCK_SH;
+  if (lockOp != 0 && FlockNoIntr(fd, lockOp | LOCK_NB) != 0) {
+    if (error) *error = errno;
+    ::close(fd);
+    return nullptr;
+  }
+  // Truncate only once the lock is ours.
+  if (mode == tMode::Create && ::ftruncate(fd, 0) != 0) {
+    if (error) *error = errno;
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<tLockedFile>(new tLockedFile(fd));
+}
+
+tLockedFile::~tLockedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool tLockedFile::Write(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      lastError_ = errno;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::int64_t tLockedFile::Read(char* buffer, std::int64_t count) {
+  std::int64_t total = 0;
+  while (total < count) {
+    const ssize_t n = ::read(fd_, buffer + total, static_cast<size_t>(count - total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      lastError_ = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    total += n;
+  }
+  return total;
+}
+
+bool tLockedFile::SeekEnd() { return ::lseek(fd_, 0, SEEK_END) >= 0; }
+bool tLockedFile::Seek(std::int64_t position) { return ::lseek(fd_, position, SEEK_SET) >= 0; }
+
+std::int64_t tLockedFile::Size() const {
+  struct stat st{};
+  return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_view bytes) {
+  tReplaceResult result;
+  auto fail = [&](tReplaceResult::tStage stage, int err) {
+    result.Ok = false;
+    result.Stage = stage;
+    result.Error = err;
+    return result;
+  };
+  if (fileName.empty()) return fail(tReplaceResult::tStage::CreateTemp, ENOENT);
+
+  // Hold the old file's lock while it is replaced; a file another writer holds, or one
+  // we may not write, stays as it is.
+  int targetFd = -1;
+  struct stat old{};
+  const bool exists = ::stat(fileName.c_str(), &old) == 0;
+  if (exists) {
+    if (IsReadOnly(old)) return fail(tReplaceResult::tStage::Locked, EACCES);
+    targetFd = OpenNoIntr(fileName.c_str(), O_RDWR);
+    if (targetFd < 0) return fail(tReplaceResult::tStage::Locked, errno);
+    if (FlockNoIntr(targetFd, LOCK_EX | LOCK_NB) != 0) {
+      const int err = errno;
+      ::close(targetFd);
+      return fail(tReplaceResult::tStage::Locked, err);
+    }
+  }
+  auto closeTarget = [&] {
+    if (targetFd >= 0) ::close(targetFd);
+    targetFd = -1;
+  };
+
+  static std::atomic<unsigned> counter{0};
+  const std::string folder = FolderOf(fileName);
+  const auto slash = fileName.find_last_of('/');
+  const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter++);
+    temp = (folder == "/" ? std::string("/") : folder + "/") + "." + base + suffix;
+    fd = OpenNoIntr(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int err = errno;
+    closeTarget();
+    return fail(tReplaceResult::tStage::CreateTemp, err);
+  }
+  if (exists) (void)::fchmod(fd, old.st_mode & 07777);
+
+  auto abandon = [&](tReplaceResult::tStage stage, int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    closeTarget();
+    return fail(stage, err);
+  };
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return abandon(tReplaceResult::tStage::Write, errno);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return abandon(tReplaceResult::tStage::Sync, errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    closeTarget();
+    return fail(tReplaceResult::tStage::Sync, err);
+  }
+  if (::rename(temp.c_str(), fileName.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    closeTarget();
+    return fail(tReplaceResult::tStage::Rename, err);
+  }
+  const int dirFd = OpenNoIntr(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirFd >= 0) {
+    (void)::fsync(dirFd);
+    ::close(dirFd);
+  }
+  closeTarget();
+  result.Ok = true;
+  return result;
+}
+
+}  // namespace tavo

@@ -1,0 +1,55 @@
+#pragma once
+// Files under flock: our own writers hold an exclusive lock while they write, and a
+// file held by another writer counts as locked. Also the atomic replace of a file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+// True when the file exists and cannot be opened for reading and writing under an
+// exclusive lock (read-only, no permission, or locked by another descriptor).
+bool FileIsLocked(const std::string& fileName);
+
+// An open file; the descriptor is closed (and its lock released) with the object.
+class tLockedFile {
+ public:
+  enum class tMode { Create, OpenRead, OpenWrite, OpenReadWrite, Append };
+  enum class tShare { Exclusive, DenyWrite, DenyNone };
+
+  // Opens without waiting; nullptr (errno kept in *error) when the file is missing
+  // (except Create / Append), cannot be opened, or the lock is held by another.
+  static std::unique_ptr<tLockedFile> Open(const std::string& fileName, tMode mode, tShare share, int* error = nullptr);
+  ~tLockedFile();
+  tLockedFile(const tLockedFile&) = delete;
+  tLockedFile& operator=(const tLockedFile&) = delete;
+
+  // Writes all bytes; false on a short or failed write.
+  bool Write(std::string_view bytes);
+  // Reads up to Count bytes at the position; the count read, -1 on error.
+  std::int64_t Read(char* buffer, std::int64_t count);
+  bool SeekEnd();
+  bool Seek(std::int64_t position);
+  std::int64_t Size() const;
+  int LastError() const { return lastError_; }
+
+ private:
+  explicit tLockedFile(int fd) : fd_(fd) {}
+  int fd_;
+  int lastError_ = 0;
+};
+
+struct tReplaceResult {
+  enum class tStage { None, Locked, CreateTemp, Write, Sync, Rename };
+  bool Ok = false;
+  tStage Stage = tStage::None;  // where it failed
+  int Error = 0;                // errno of the failure
+};
+
+// Writes Bytes to a temporary file in the target's folder, syncs it and renames it over
+// FileName, so the old file stays whole on any failure. A target locked by another
+// writer or read-only is not replaced. The target is locked while it is replaced.
+tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);
+
+}  // namespace tavo
