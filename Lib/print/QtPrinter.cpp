@@ -1,0 +1,259 @@
+#include "print/QtPrinter.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/Errors.h"
+#include "gui/QtUserDialogs.h"
+
+namespace tavo {
+
+QString PrintFontFamily(const std::string& name) {
+  struct tMap {
+    const char* Name;
+    const char* Family;
+  };
+  // Metric-compatible or close free families for the Windows fonts of the printouts.
+  static constexpr tMap kMap[] = {
+      {"Tahoma", "DejaVu Sans"},
+      {"Verdana", "DejaVu Sans"},
+      {"Segoe UI", "DejaVu Sans"},
+      {"MS Sans Serif", "Liberation Sans"},
+      {"Arial", "Liberation Sans"},
+      {"Helvetica", "Liberation Sans"},
+      {"Arial Narrow", "Liberation Sans Narrow"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Times", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+      {"Courier", "Liberation Mono"},
+  };
+  const QString given = ToQString(name);
+  for (const tMap& m : kMap) {
+    if (given.compare(QLatin1String(m.Name), Qt::CaseInsensitive) != 0) continue;
+    const QString family = QLatin1String(m.Family);
+    if (QFontDatabase::hasFamily(family)) return family;
+    break;
+  }
+  return given;
+}
+
+QFont FontRecToFont(const tFontRec& rec, int dpiY) {
+  QFont font(PrintFontFamily(rec.Name));
+  font.setBold(rec.Style & tFontRec::fsBold);
+  font.setItalic(rec.Style & tFontRec::fsItalic);
+  font.setUnderline(rec.Style & tFontRec::fsUnderline);
+  font.setStrikeOut(rec.Style & tFontRec::fsStrikeOut);
+  if (rec.Size > 0) {
+    font.setPointSize(rec.Size);
+  } else if (rec.Size < 0) {
+    // A cell height of -Size points: the pixel size whose ascent plus descent fills it.
+    const double cell = std::fabs(static_cast<double>(rec.Size)) * (dpiY > 0 ? dpiY : 96) / 72.0;
+    const int cellPixels = std::max(1, static_cast<int>(std::lround(cell)));
+    font.setPixelSize(cellPixels);
+    const double measured = QFontMetricsF(font).height();
+    if (measured > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(cellPixels * cellPixels / measured))));
+  }
+  return font;
+}
+
+QColor ColorRefToQColor(tColorRef color) {
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+tColorRef QColorToColorRef(const QColor& color) {
+  return static_cast<tColorRef>(color.red()) | (static_cast<tColorRef>(color.green()) << 8) |
+         (static_cast<tColorRef>(color.blue()) << 16);
+}
+
+tFontRec FontToFontRec(const QFont& font, const QColor& color) {
+  tFontRec rec;
+  rec.Name = FromQString(font.family());
+  int size = font.pointSize();
+  if (size <= 0 && font.pixelSize() > 0) size = static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
+  rec.Size = std::abs(size);
+  rec.Style = 0;
+  if (font.bold()) rec.Style |= tFontRec::fsBold;
+  if (font.italic()) rec.Style |= tFontRec::fsItalic;
+  if (font.underline()) rec.Style |= tFontRec::fsUnderline;
+  if (font.strikeOut()) rec.Style |= tFontRec::fsStrikeOut;
+  rec.Color = QColorToColorRef(color);
+  return rec;
+}
+
+// ---- canvas
+
+QFont tQtPrintCanvas::CurrentQFont() const {
+  return FontRecToFont(Font(), device_ ? device_->logicalDpiY() : 96);
+}
+
+QPainter& tQtPrintCanvas::ActivePainter() const {
+  CheckAssert(painter_ != nullptr && painter_->isActive(), "Printing: the document is not started");
+  return *painter_;
+}
+
+int tQtPrintCanvas::TextWidth(const std::string& text) {
+  const QFontMetrics fm(CurrentQFont(), device_);
+  return fm.horizontalAdvance(ToQString(text));
+}
+
+int tQtPrintCanvas::TextHeight(const std::string&) {
+  // Ascent plus descent, as the window system measures any text's height.
+  const QFontMetrics fm(CurrentQFont(), device_);
+  return fm.height();
+}
+
+void tQtPrintCanvas::DrawText(int x, int y, const std::string& text) {
+  QPainter& p = ActivePainter();
+  const QFont font = CurrentQFont();
+  p.setFont(font);
+  p.setPen(ColorRefToQColor(Font().Color));
+  const QFontMetrics fm(font, device_);
+  p.drawText(QPoint(x, y + fm.ascent()), ToQString(text));
+}
+
+void tQtPrintCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+  QPainter& p = ActivePainter();
+  QPen pen(ColorRefToQColor(PenColor()));
+  pen.setWidth(1);
+  p.setPen(pen);
+  p.drawLine(x1, y1, x2, y2);
+}
+
+void tQtPrintCanvas::DrawFill(int left, int top, int right, int bottom) {
+  ActivePainter().fillRect(QRect(left, top, right - left, bottom - top), ColorRefToQColor(BrushColor()));
+}
+
+void tQtPrintCanvas::DrawImage(int x, int y, int width, int height, const QImage& image) {
+  ActivePainter().drawImage(QRect(x, y, width, height), image);
+}
+
+// ---- printer
+
+tQtPrintDevice::tQtPrintDevice() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), canvas_(printer_.get()) {
+  SelectPrinter(DefaultPrinter());
+}
+
+tQtPrintDevice::~tQtPrintDevice() {
+  if (painter_) painter_->end();
+}
+
+std::vector<std::string> tQtPrintDevice::PrinterNames() {
+  std::vector<std::string> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(FromQString(name));
+  if (names.empty()) names.push_back(kPdfPrinterName);
+  return names;
+}
+
+std::string tQtPrintDevice::DefaultPrinter() {
+  const std::string name = FromQString(QPrinterInfo::defaultPrinterName());
+  if (!name.empty()) return name;
+  return PrinterNames().front();
+}
+
+void tQtPrintDevice::SelectPrinter(const std::string& name) {
+  CheckAssert(!Printing(), "Printer changed while printing");
+  if (name == kPdfPrinterName) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(ToQString(pdfFile_));
+  } else {
+    printer_->setOutputFormat(QPrinter::NativeFormat);
+    printer_->setPrinterName(ToQString(name));
+  }
+  current_ = name;
+}
+
+void tQtPrintDevice::SetPdfFileName(const std::string& path) {
+  pdfFile_ = path;
+  if (IsPdf()) printer_->setOutputFileName(ToQString(path));
+}
+
+void tQtPrintDevice::SetColorMode(bool color) { printer_->setColorMode(color ? QPrinter::Color : QPrinter::GrayScale); }
+
+void tQtPrintDevice::SetPortrait(bool portrait) {
+  printer_->setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+bool tQtPrintDevice::Portrait() const { return printer_->pageLayout().orientation() == QPageLayout::Portrait; }
+
+void tQtPrintDevice::SetTitle(const std::string& title) { printer_->setDocName(ToQString(title)); }
+
+int tQtPrintDevice::DpiX() { return printer_->logicalDpiX(); }
+int tQtPrintDevice::DpiY() { return printer_->logicalDpiY(); }
+
+int tQtPrintDevice::OffsetX() {
+  return qRound(printer_->pageRect(QPrinter::DevicePixel).left() - printer_->paperRect(QPrinter::DevicePixel).left());
+}
+
+int tQtPrintDevice::OffsetY() {
+  return qRound(printer_->pageRect(QPrinter::DevicePixel).top() - printer_->paperRect(QPrinter::DevicePixel).top());
+}
+
+int tQtPrintDevice::PageWidth() { return qRound(printer_->paperRect(QPrinter::DevicePixel).width()); }
+int tQtPrintDevice::PageHeight() { return qRound(printer_->paperRect(QPrinter::DevicePixel).height()); }
+
+bool tQtPrintDevice::BeginDoc() {
+  CheckAssert(!Printing(), "Document already started");
+  if (IsPdf() && pdfFile_.empty()) return false;
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(printer_.get())) return false;
+  painter_ = std::move(painter);
+  canvas_.SetPainter(painter_.get());
+  return true;
+}
+
+void tQtPrintDevice::NewPage() {
+  CheckAssert(Printing(), "Printing: the document is not started");
+  printer_->newPage();
+}
+
+void tQtPrintDevice::EndDoc() {
+  CheckAssert(Printing(), "Printing: the document is not started");
+  canvas_.SetPainter(nullptr);
+  painter_->end();
+  painter_.reset();
+}
+
+void tQtPrintDevice::Abort() {
+  if (!Printing()) return;
+  printer_->abort();
+  canvas_.SetPainter(nullptr);
+  painter_->end();
+  painter_.reset();
+  // A PDF engine cannot abort; the unfinished file is not left behind.
+  if (IsPdf() && !pdfFile_.empty()) QFile::remove(ToQString(pdfFile_));
+}
+
+bool tQtPrintDevice::TrialJob() {
+  if (IsPdf()) {
+    if (pdfFile_.empty()) return false;
+    QFile file(ToQString(pdfFile_));
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::Append)) return false;
+    file.close();
+    if (!existed) file.remove();
+    return true;
+  }
+  // A job started and aborted would still reach the spooler here; the printer's
+  // validity is the check.
+  return printer_->isValid() && !QPrinterInfo::printerInfo(ToQString(current_)).isNull();
+}
+
+tQtPrintDevice& SystemPrinter() {
+  // Never freed: the QPrinter must not be destroyed after the application object.
+  static tQtPrintDevice* printer = new tQtPrintDevice();
+  return *printer;
+}
+
+void SetPrinterColorMode(bool color) { SystemPrinter().SetColorMode(color); }
+
+}  // namespace tavo
