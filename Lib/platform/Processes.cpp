@@ -26,7 +26,7 @@ std::int32_t RunProgramAndWait(const std::string& program, const std::vector<std
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
-  process.start(ToLocal(program), list, QIODevice::NotOpen);
+  process.start(ToLocal(program), list);
   if (!process.waitForStarted(-1)) return -1;
   process.waitForFinished(-1);
   if (process.exitStatus() != QProcess::NormalExit) return -1;
