@@ -1,0 +1,131 @@
+#include "print/QtPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "core/Errors.h"
+#include "platform/Locale.h"
+#include "print/uPrintSupport.h"
+
+namespace tavo {
+namespace {
+
+void EnsureApp() {
+  static int argc = 1;
+  static char name[] = "test_QtPrinter";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+}
+
+std::string PdfText(const std::string& path) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  return p.readAllStandardOutput().toStdString();
+}
+
+class QtPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureApp(); }
+  ScopedFormatSettings english_{test::EnglishFormat()};
+  test::TempDir dir_;
+};
+
+TEST_F(QtPrinterTest, FontNamesMapToInstalledFamilies) {
+  EXPECT_EQ(QFontInfo(FontRecToFont({"Tahoma", 9, 0, 0})).family(), "DejaVu Sans");
+  EXPECT_EQ(QFontInfo(FontRecToFont({"Arial", 9, 0, 0})).family(), "Liberation Sans");
+  EXPECT_EQ(QFontInfo(FontRecToFont({"Times New Roman", 9, 0, 0})).family(), "Liberation Serif");
+  EXPECT_EQ(PrintFontFamily("DejaVu Serif"), "DejaVu Serif");
+
+  const QFont bold = FontRecToFont({"Arial", 10, tFontRec::fsBold | tFontRec::fsUnderline, 0});
+  EXPECT_TRUE(bold.bold());
+  EXPECT_TRUE(bold.underline());
+  EXPECT_FALSE(bold.italic());
+  EXPECT_EQ(bold.pointSize(), 10);
+  EXPECT_EQ(FontToFontRec(bold, ColorRefToQColor(0x0000FF)),
+            (tFontRec{"Liberation Sans", 10, tFontRec::fsBold | tFontRec::fsUnderline, 0x0000FF}));
+  EXPECT_EQ(ColorRefToQColor(0x0000FF), QColor(255, 0, 0));
+  EXPECT_EQ(QColorToColorRef(QColor(0, 0, 255)), 0xFF0000u);
+}
+
+TEST_F(QtPrinterTest, NegativeSizeIsACellHeight) {
+  // Six points of cell height at 600 dpi: 50 pixels from ascent to descent.
+  const QFont font = FontRecToFont({"Tahoma", -6, 0, 0}, 600);
+  EXPECT_GT(font.pixelSize(), 0);
+  EXPECT_NEAR(QFontMetrics(font).height(), 50, 2);
+}
+
+TEST_F(QtPrinterTest, NoPrinterOffersPdf) {
+  tQtPrintDevice& printer = SystemPrinter();
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
+  EXPECT_EQ(printer.PrinterNames(), std::vector<std::string>{kPdfPrinterName});
+  EXPECT_EQ(printer.CurrentPrinter(), kPdfPrinterName);
+  EXPECT_TRUE(printer.IsPdf());
+
+  printer.SetPdfFileName("");
+  EXPECT_FALSE(printer.TrialJob());
+  EXPECT_FALSE(printer.BeginDoc());
+  printer.SetPdfFileName(dir_.File("trial.pdf"));
+  EXPECT_TRUE(printer.TrialJob());
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("trial.pdf")));  // the trial leaves nothing
+  printer.SetPdfFileName(dir_.File("missing/dir/trial.pdf"));
+  EXPECT_FALSE(printer.TrialJob());
+}
+
+TEST_F(QtPrinterTest, PrintsAPageToPdf) {
+  tQtPrintDevice& printer = SystemPrinter();
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
+  const std::string path = dir_.File("page.pdf");
+  printer.SetPdfFileName(path);
+
+  QImage logo(120, 60, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  tPrintSettings settings;
+  settings.Portrait = false;
+  tPrintSupport job;
+  job.BeginPrint(settings, "Tavo test", &logo, {"Arial", 10, 0, 0}, {"Arial", 12, tFontRec::fsBold, 0});
+  EXPECT_EQ(job.DpiX, printer.DpiX());
+  EXPECT_GT(job.DpiX, 0);
+  EXPECT_FALSE(printer.Portrait());
+  EXPECT_GT(job.mRight, job.mleft);
+  EXPECT_GT(job.mbottom, job.mtop);
+  EXPECT_GT(printer.PageWidth(), printer.PageHeight());  // landscape
+
+  // Drawing before the document is started is a programming fault.
+  EXPECT_THROW(job.TextAtFont(0, 0, settings.MainFont, "x"), ERangeError);
+
+  ASSERT_TRUE(printer.BeginDoc());
+  job.pageHdg("Tavo", "Lottery Wheels", "Filter List\nSecond Line", "Sub heading");
+  const tTextGrid grid({{"No.", "Filter"}, {"1", "<B>Sum</B> of numbers"}});
+  job.MeasureGrid(grid);
+  const int y = job.mtop + job.DpiY * 3 / 4;
+  job.PrintColumnHeadings(grid, 0, 1, job.mleft, y, job.RowHeight);
+  job.MarkupTextOut(job.mleft, y + job.RowHeight, grid.Cell(1, 1));
+  job.DrawBox(y, y + 2 * job.RowHeight);
+  printer.NewPage();
+  job.pageHdg("Tavo", "Lottery Wheels", "Filter List", "");
+  printer.EndDoc();
+  EXPECT_FALSE(printer.Printing());
+
+  const std::string text = PdfText(path);
+  EXPECT_NE(text.find("Filter List"), std::string::npos) << text;
+  EXPECT_NE(text.find("Second Line"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("Printed: "), std::string::npos) << text;
+  EXPECT_NE(text.find("Sum of numbers"), std::string::npos) << text;
+  EXPECT_NE(text.find("Filter"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tavo
