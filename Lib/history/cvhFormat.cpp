@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/DateUtils.h"
+#include "core/QorUtilsDates.h"
 #include "core/Format.h"
 
 namespace tavo {
@@ -82,13 +82,6 @@ tPackedDate MakePackedDate(int year, int month, int day) {
   return static_cast<tPackedDate>((((year - 1950) & 0x7F) << 9) | ((month & 0x0F) << 5) | (day & 0x1F));
 }
 
-int PackedDateToDayNumber(tPackedDate d) {
-  const int year = PackedYear(d);
-  const int month = std::clamp(PackedMonth(d), 1, 12);
-  const int day = std::clamp(PackedDay(d), 1, DaysInMonth(year, month));
-  return EncodeDate(year, month, day);
-}
-
 tPackedDate AddDaysToPackedDate(tPackedDate date, int days) {
   int year = PackedYear(date);
   int month = PackedMonth(date);
@@ -138,7 +131,7 @@ tPackedDate PoolEntryDate(const tCvhHeader& h, int k) {
 
 int PoolEntryDay(const tCvhHeader& h, int k) {
   if (k < 0 || k >= PoolEntryCount(h)) return 0;
-  return PackedDateToDayNumber(PoolEntryDate(h, k));
+  return PackedDateToDate(PoolEntryDate(h, k));
 }
 
 int PoolEntryMax(const tCvhHeader& h, int k) {

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace tavo {
+#include "core/QorUtilsTypes.h"
 
-// Year minus 1950 in bits 9..15, month in bits 5..8, day in bits 0..4.
-using tPackedDate = std::uint16_t;
+namespace tavo {
 
 constexpr int kCvhHeaderSize = 256;
 constexpr int kNumberGroupsSize = 232;
@@ -78,9 +77,9 @@ std::string ShortString(const tCvhHeader& h, int at, int fieldSize);
 inline int PackedDay(tPackedDate d) { return d & 0x1F; }
 inline int PackedMonth(tPackedDate d) { return (d >> 5) & 0x0F; }
 inline int PackedYear(tPackedDate d) { return (d >> 9) + 1950; }
+// Year kept to 7 bits, month to 4, day to 5. The day number of a packed date is
+// PackedDateToDate (core/QorUtilsDates.h).
 tPackedDate MakePackedDate(int year, int month, int day);
-// The day number (days since 1899-12-30) of a packed date, month and day clamped into range.
-int PackedDateToDayNumber(tPackedDate d);
 // Adds d days by the month rule of the history files (February 29 days in years divisible
 // by 4). A year past what 7 bits hold wraps.
 tPackedDate AddDaysToPackedDate(tPackedDate date, int days);

@@ -9,27 +9,14 @@
 #include "core/DateUtils.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "core/QorUtilsDates.h"
+#include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
 #include "platform/UserDialogs.h"
 
 namespace tavo {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-// The file-name part, lower-cased, cut before its first ".".
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find('.');
-  if (dot != std::string::npos) name.resize(dot);
-  return Lower(name);
-}
 
 bool HasTag(const tCvhHeader& h) { return h[0] == 'C' && h[1] == 'V' && h[2] == 'H'; }
 
@@ -167,7 +154,7 @@ bool tCvh::LoadParsed(const std::string& fileName, const std::uint8_t* head, std
   numberGroups_.fill(0);
   ranked_.fill(0);
   const std::uint32_t size = PackedDataSize(header_);
-  std::vector<std::uint8_t> records;
+  tOpenByteArray records;
   if (size != 0 || count != 0) {
     if (packedSize < wantedSize) {
       Fail(Format("the draw data end after %d of %d bytes", {packedSize, wantedSize}));
@@ -221,7 +208,7 @@ bool tCvh::HasSeparateBonus() const {
   return BonusCount() > 0 && (header_[cvh::kGameFlags] & cvh::kFlagOwnBonusPool) != 0;
 }
 
-std::string tCvh::GetBaseName() const { return BaseNameOf(fileName_); }
+std::string tCvh::GetBaseName() const { return BaseNameLower(fileName_); }
 
 int tCvh::PoolBonusMax(int n) const {
   CheckRange(n, 0, kMaxPoolEntries - 1, "PoolBonusMax: entry outside 0..9");
@@ -249,7 +236,7 @@ int tCvh::DrawDate(int i) const {
   tPackedDate d = 0;
   if (drawCount_ > 0) d = PackedDrawDate(std::clamp(i, 1, drawCount_));
   if (d == 0) d = cvh::Get16(header_, cvh::kBaseDate);
-  return PackedDateToDayNumber(d);
+  return PackedDateToDate(d);
 }
 
 std::string tCvh::DrawDateText(int i) const { return DateToStr(DrawDate(i)); }
@@ -347,7 +334,7 @@ bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName) {
 }
 
 std::string GameCodeFromFileName(const std::string& name) {
-  std::string base = BaseNameOf(name);
+  std::string base = BaseNameLower(name);
   const std::size_t keno = base.find("keno");
   if (keno != std::string::npos) return base.substr(0, keno);
   const std::size_t digit = base.find_first_of("0123456789");

@@ -114,7 +114,7 @@ class tCvh {
   void Fail(const std::string& reason);
 
   tCvhHeader header_{};
-  std::vector<std::uint8_t> records_;
+  tOpenByteArray records_;
   int version_ = 0;
   std::string fileName_;
   int firstDraw_ = 0;
