@@ -176,6 +176,7 @@ bool tCvh::LoadParsed(const std::string& fileName, const std::uint8_t* head, std
     --count;
   }
   // At least one (empty) record is held, so that every index reads a record.
+  records.resize(count * length);
   records.resize(std::max<std::size_t>(count, 1) * length, 0);
   records_ = std::move(records);
   cvh::Put32(header_, cvh::kDrawCount, count);

@@ -183,8 +183,8 @@ std::string EncodeCvh(const tCvhGame& game, const tCvhEncodeOptions& options) {
   h[1] = 'V';
   h[2] = 'H';
   h[3] = static_cast<char>(options.OwnVersionByte ? options.OwnVersionByte : options.Version);
+  Put16(h, 4, count & 0xFFFF);
   if (options.Version == 3) {
-    Put16(h, 4, count & 0xFFFF);
     Put16(h, 6, (count >> 16) & 0xFFFF);
     if (packed.size() > 0xFFFFFF) throw std::invalid_argument("packed data too large");
     h[236] = static_cast<char>((packed.size() >> 16) & 0xFF);
