@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStringList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUrl>
@@ -69,6 +71,12 @@ bool tQtUserDialogs::OpenDocument(const std::string& pathOrUrl) {
   const QString target = ToQString(pathOrUrl);
   const QUrl url = target.contains("://") || target.startsWith("mailto:") ? QUrl(target) : QUrl::fromLocalFile(target);
   return QDesktopServices::openUrl(url);
+}
+
+bool tQtUserDialogs::StartProgram(const std::string& program, const std::vector<std::string>& args) {
+  QStringList list;
+  for (const auto& arg : args) list << ToQString(arg);
+  return QProcess::startDetached(ToQString(program), list);
 }
 
 }  // namespace tavo

@@ -22,6 +22,13 @@ bool tRecordingDialogs::OpenDocument(const std::string& pathOrUrl) {
   return true;
 }
 
+bool tRecordingDialogs::StartProgram(const std::string& program, const std::vector<std::string>& args) {
+  Started.push_back({program, args});
+  return StartResult;
+}
+
+bool tUserDialogs::StartProgram(const std::string&, const std::vector<std::string>&) { return false; }
+
 namespace {
 tUserDialogs* g_dialogs = nullptr;
 std::string& Title() {

@@ -29,6 +29,14 @@ class tUserDialogs {
   virtual bool InputText(const std::string& caption, const std::string& prompt, std::string& value) = 0;
   // Opens a document or web page with the desktop's handler.
   virtual bool OpenDocument(const std::string& pathOrUrl) = 0;
+  // Starts a program (a downloaded, verified installer) with an argument list, never
+  // through a shell; false when it cannot be started.
+  virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args);
+};
+
+struct tStartRequest {
+  std::string Program;
+  std::vector<std::string> Args;
 };
 
 // Answers every question with its default and records what was asked (tests, no windows).
@@ -37,9 +45,12 @@ class tRecordingDialogs final : public tUserDialogs {
   tDialogResult ShowMessage(const tMessageRequest& request) override;
   bool InputText(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenDocument(const std::string& pathOrUrl) override;
+  bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
 
   std::vector<tMessageRequest> Messages;
   std::vector<std::string> Opened;
+  std::vector<tStartRequest> Started;
+  bool StartResult = true;  // what StartProgram answers
   // Scripted answers, taken in order; the request's default when empty.
   std::vector<tDialogResult> Answers;
   std::vector<std::string> InputAnswers;  // an empty list means "cancel"
