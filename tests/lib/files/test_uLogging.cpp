@@ -1,0 +1,169 @@
+#include "files/uLogging.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+
+#include "TestSupport.h"
+#include "core/DateUtils.h"
+#include "platform/CommandLine.h"
+#include "platform/Locale.h"
+#include "platform/UserDialogs.h"
+
+namespace tavo {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+
+// Sets a file's modification time to a local date and time.
+void SetFileTime(const std::string& path, int y, int m, int d, int hh) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = hh;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClock(&clock_);
+    clock_.SetNow(EncodeDate(2026, 3, 7) + EncodeTime(9, 5, 4, 32));
+    SetCommandLineArgs({"/opt/tavo/log/nessatavo"});
+    SetUserDialogs(&dialogs_);
+    LogFileName.clear();
+    LogStartTime = 0;
+    LogEnabled = false;
+    LogNoMemory = true;
+    LogNoStamp = false;
+    LogEcho = false;
+    LogDaily = true;
+  }
+  void TearDown() override {
+    LogEnabled = false;
+    LogEcho = false;
+    LogNoMemory = false;
+    LogFileName.clear();
+    SetClock(nullptr);
+    SetUserDialogs(nullptr);
+    SetCommandLineArgs({});
+  }
+  std::string LogText() { return ReadFileBytes(dir_.File("tavo.log")); }
+
+  TempDir dir_;
+  tFixedClock clock_;
+  tRecordingDialogs dialogs_;
+  ScopedFormatSettings english_{test::EnglishFormat()};
+};
+
+TEST_F(LogTest, StampsAndLines) {
+  InitLog(dir_.File("tavo.ini"), true);
+  EXPECT_EQ(LogFileName, dir_.File("tavo.log"));
+  EXPECT_EQ(BuildVersion, TAVO_VERSION_TEXT);
+  clock_.Advance(1500);
+  EXPECT_EQ(LogFmt("config.create(%s), n=%d ", {"{Docs}/x", 3}), "config.create({Docs}/x), n=3 ");
+  EXPECT_EQ(Log(""), "");
+  clock_.Advance(3600000);
+  Log("forced", true);
+  Log("elapsed");
+  LogStartTime = 0;  // the main window closed
+  Log("after close");
+  clock_.Advance(24 * 3600000u + 250);  // elapsed time restarts after a day
+  Log("next day");
+  EXPECT_EQ(LogText(),
+            "260307 09:05:04.032 == Logging Initialized. Build " TAVO_VERSION_TEXT "\r\n"
+            "00:00:01.500 config.create({Docs}/x), n=3 \r\n"
+            "\r\n"
+            "260307 10:05:05.532 forced\r\n"
+            "01:00:01.500 elapsed\r\n"
+            "260307 10:05:05.532 after close\r\n"
+            "00:00:00.250 next day\r\n");
+}
+
+TEST_F(LogTest, MemoryFigure) {
+  LogNoMemory = false;
+  InitLog(dir_.File("tavo.ini"), true);
+  Log("x ");
+  const std::string text = LogText();
+  EXPECT_TRUE(std::regex_search(text, std::regex("\r\n00:00:00\\.000 x \\[Mem: [0-9]{1,3}(,[0-9]{3})*\\]\r\n$"))) << text;
+  LogNoStamp = true;
+  Log("y");
+  EXPECT_TRUE(std::regex_search(LogText(), std::regex("\r\ny\\[Mem: [0-9,]+\\]\r\n$")));
+}
+
+TEST_F(LogTest, SameDayContinuesNextDayReplaces) {
+  InitLog(dir_.File("tavo.ini"), true);
+  Log("first run");
+  SetFileTime(LogFileName, 2026, 3, 7, 9);
+  clock_.SetNow(EncodeDate(2026, 3, 7) + EncodeTime(18, 0, 0, 0));
+  InitLog("", true);  // the previous name is kept
+  Log("second run");
+  EXPECT_EQ(LogText(),
+            "260307 09:05:04.032 == Logging Initialized. Build " TAVO_VERSION_TEXT "\r\n"
+            "00:00:00.000 first run\r\n"
+            "\r\n"
+            "260307 18:00:00.000 == Logging Initialized. Build " TAVO_VERSION_TEXT "\r\n"
+            "00:00:00.000 second run\r\n");
+  SetFileTime(LogFileName, 2026, 3, 7, 18);
+  clock_.SetNow(EncodeDate(2026, 3, 8) + EncodeTime(8, 0, 0, 0));
+  InitLog(dir_.File("tavo.ini"), true);
+  EXPECT_EQ(LogText(), "260308 08:00:00.000 == Logging Initialized. Build " TAVO_VERSION_TEXT "\r\n");
+}
+
+TEST_F(LogTest, OffUnlessForcedOrSwitched) {
+  SetCommandLineArgs({"/home/u/log/nessatavo", "/logx", "x/log"});  // "/log" only inside others
+  InitLog(dir_.File("tavo.ini"), false);
+  EXPECT_FALSE(LogEnabled);
+  EXPECT_EQ(LogFmt("text %d", {1}), "");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("tavo.log")));
+
+  SetCommandLineArgs({"/home/u/nessatavo", "/LOG"});
+  InitLog(dir_.File("tavo.ini"), false);
+  EXPECT_TRUE(LogEnabled);
+  EXPECT_EQ(Log("on"), "on");
+}
+
+TEST_F(LogTest, FallsBackToTheProgramsName) {
+  // With no name and none before, the log is named after the running program.
+  LogFileName.clear();
+  LogEnabled = false;
+  const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+  LogDaily = false;
+  InitLog("", false);
+  EXPECT_EQ(LogFileName, exe + ".log");
+}
+
+TEST_F(LogTest, EchoShowsEachLine) {
+  LogEcho = true;
+  InitLog(dir_.File("tavo.ini"), false);  // written although logging is off
+  clock_.Advance(10);
+  Log("echo me");
+  ASSERT_EQ(dialogs_.Messages.size(), 2u);
+  EXPECT_EQ(dialogs_.Messages[1].Text, "00:00:00.010 echo me\n");
+  EXPECT_EQ(dialogs_.Messages[1].Icon, tDialogIcon::Warning);
+  EXPECT_NE(LogText().find("echo me"), std::string::npos);
+}
+
+TEST_F(LogTest, UnwritableFolderIsReportedOnceAndTheProgramGoesOn) {
+  test::WriteFileBytes(dir_.Path() / "file", "x");
+  testing::internal::CaptureStderr();
+  InitLog(dir_.File("file/sub/tavo.ini"), true);
+  EXPECT_EQ(Log("lost"), "");
+  EXPECT_EQ(LogFmt("lost %d", {2}), "");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+}  // namespace
+}  // namespace tavo
