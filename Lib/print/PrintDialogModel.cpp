@@ -1,0 +1,68 @@
+#include "print/PrintDialogModel.h"
+
+#include <cmath>
+
+#include "core/Errors.h"
+#include "core/Format.h"
+#include "print/PrintText.h"
+
+namespace tavo {
+
+std::array<std::string, 4> tPrintDialogModel::ShowMargins(bool inches) {
+  Settings.Inches = inches;
+  const tPrintMargins& m = Settings.Margins;
+  try {
+    for (double v : {m.Left, m.Right, m.Top, m.Bottom})
+      if (!std::isfinite(v)) RaiseRangeError("Margin cannot be shown");
+    return {Format("%.3f", {m.Left}), Format("%.3f", {m.Right}), Format("%.3f", {m.Top}), Format("%.3f", {m.Bottom})};
+  } catch (const ERangeError&) {
+    Settings.Inches = true;
+    Settings.Margins = {0.5, 0.5, 0.5, 0.5};
+    return {"0.500", "0.500", "0.500", "0.500"};
+  }
+}
+
+void tPrintDialogModel::StoreLeft(const std::string& text, bool allEqual) {
+  tPrintMargins& m = Settings.Margins;
+  m.Left = PrintParseFloat(text);
+  if (allEqual) m.Right = m.Top = m.Bottom = m.Left;
+}
+
+void tPrintDialogModel::ChooseUnit(bool inches) {
+  if (inches == Settings.Inches) return;
+  Settings.Margins = inches ? CmToInches(Settings.Margins) : InchesToCm(Settings.Margins);
+  Settings.Inches = inches;
+}
+
+void tPrintDialogModel::ChooseColor(bool color) {
+  Settings.ColHdgBack = color ? DefaultPrintSettings.ColHdgBack : 0x000000;
+}
+
+void tPrintDialogModel::Collect(const tPrintChoices& c) {
+  tPrintMargins& m = Settings.Margins;
+  m.Left = PrintParseFloat(c.Margins[0]);
+  if (c.AllEqual) {
+    // The left edit stands for all four, also when it was not left before "Print".
+    m.Right = m.Top = m.Bottom = m.Left;
+  } else {
+    m.Right = PrintParseFloat(c.Margins[1]);
+    m.Top = PrintParseFloat(c.Margins[2]);
+    m.Bottom = PrintParseFloat(c.Margins[3]);
+  }
+  Settings.Inches = c.Inches;
+  Settings.ForceBW = c.BlackAndWhite;
+  Settings.Portrait = c.Portrait;
+  Settings.FirstPage = 1;
+  Settings.LastPage = PageCount;
+  if (c.Pages) {
+    Settings.FirstPage = PrintParseInt(c.FirstPage);
+    Settings.LastPage = PrintParseInt(c.LastPage);
+  }
+  CapHeadingFont(Settings);
+  Settings.HdgLines = c.HdgLines;
+  Settings.VertLines = c.VertLines;
+  Settings.LinesAround = c.LinesAround;
+  Settings.HorzLines = c.HorzLines ? 1 : 0;
+}
+
+}  // namespace tavo
