@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -77,6 +78,14 @@ bool tQtUserDialogs::StartProgram(const std::string& program, const std::vector<
   QStringList list;
   for (const auto& arg : args) list << ToQString(arg);
   return QProcess::startDetached(ToQString(program), list);
+}
+
+bool tQtUserDialogs::SaveFileName(const std::string& caption, const std::string& filter, std::string& path) {
+  const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), ToQString(caption), ToQString(path),
+                                                      ToQString(filter));
+  if (chosen.isEmpty()) return false;
+  path = FromQString(chosen);
+  return true;
 }
 
 }  // namespace tavo

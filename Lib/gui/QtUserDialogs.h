@@ -15,6 +15,7 @@ class tQtUserDialogs final : public tUserDialogs {
   bool InputText(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenDocument(const std::string& pathOrUrl) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
+  bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path) override;
 };
 
 // 8-bit program text (Windows-1252) to and from Qt's strings, at the window boundary.

@@ -29,6 +29,16 @@ bool tRecordingDialogs::StartProgram(const std::string& program, const std::vect
 
 bool tUserDialogs::StartProgram(const std::string&, const std::vector<std::string>&) { return false; }
 
+bool tUserDialogs::SaveFileName(const std::string&, const std::string&, std::string&) { return false; }
+
+bool tRecordingDialogs::SaveFileName(const std::string& caption, const std::string&, std::string& path) {
+  SaveFileCaptions.push_back(caption);
+  if (SaveFileAnswers.empty()) return false;
+  path = SaveFileAnswers.front();
+  SaveFileAnswers.erase(SaveFileAnswers.begin());
+  return true;
+}
+
 namespace {
 tUserDialogs* g_dialogs = nullptr;
 std::string& Title() {

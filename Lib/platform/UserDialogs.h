@@ -32,6 +32,9 @@ class tUserDialogs {
   // Starts a program (a downloaded, verified installer) with an argument list, never
   // through a shell; false when it cannot be started.
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args);
+  // Asks for the name of a file to write (filter as "PDF files (*.pdf)"); path holds
+  // the proposed name and receives the chosen one; false when the user cancels.
+  virtual bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path);
 };
 
 struct tStartRequest {
@@ -46,6 +49,7 @@ class tRecordingDialogs final : public tUserDialogs {
   bool InputText(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenDocument(const std::string& pathOrUrl) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
+  bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path) override;
 
   std::vector<tMessageRequest> Messages;
   std::vector<std::string> Opened;
@@ -54,6 +58,8 @@ class tRecordingDialogs final : public tUserDialogs {
   // Scripted answers, taken in order; the request's default when empty.
   std::vector<tDialogResult> Answers;
   std::vector<std::string> InputAnswers;  // an empty list means "cancel"
+  std::vector<std::string> SaveFileCaptions;  // what SaveFileName was asked
+  std::vector<std::string> SaveFileAnswers;   // taken in order; an empty list means "cancel"
 };
 
 // The dialogs in force: the recording fallback until the application installs Qt's.
