@@ -14,13 +14,21 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// The escapes of a string value: \s \n \t \r \\.
+// The escapes of a string value: \s \n \t \r \\; others stay for the Exec quoting.
 std::string Unescape(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       const char c = s[++i];
-      out += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+      if (c == 's') out += ' ';
+      else if (c == 'n') out += '\n';
+      else if (c == 't') out += '\t';
+      else if (c == 'r') out += '\r';
+      else if (c == '\\') out += '\\';
+      else {
+        out += '\\';
+        out += c;
+      }
     } else {
       out += s[i];
     }

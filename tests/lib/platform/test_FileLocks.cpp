@@ -1,0 +1,90 @@
+#include "platform/FileLocks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+TEST(FileLocks, LockHeldByAnotherDescriptor) {
+  TempDir dir;
+  const std::string f = dir.File("a.dat");
+  WriteFileBytes(f, "old");
+  auto mine = tLockedFile::Open(f, tLockedFile::tMode::OpenReadWrite, tLockedFile::tShare::Exclusive);
+  ASSERT_NE(mine, nullptr);
+  // Another descriptor of the same process is refused at once.
+  int error = 0;
+  EXPECT_EQ(tLockedFile::Open(f, tLockedFile::tMode::OpenRead, tLockedFile::tShare::DenyWrite, &error), nullptr);
+  EXPECT_EQ(error, EWOULDBLOCK);
+  EXPECT_TRUE(FileIsLocked(f));
+  const tReplaceResult r = ReplaceFileAtomically(f, "new");
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(r.Stage, tReplaceResult::tStage::Locked);
+  mine.reset();
+  EXPECT_FALSE(FileIsLocked(f));
+  // Readers that share do not block each other.
+  auto r1 = tLockedFile::Open(f, tLockedFile::tMode::OpenRead, tLockedFile::tShare::DenyNone);
+  auto r2 = tLockedFile::Open(f, tLockedFile::tMode::OpenRead, tLockedFile::tShare::DenyWrite);
+  EXPECT_NE(r1, nullptr);
+  EXPECT_NE(r2, nullptr);
+}
+
+TEST(FileLocks, CreateTruncatesOnlyUnderTheLock) {
+  TempDir dir;
+  const std::string f = dir.File("b.dat");
+  WriteFileBytes(f, "keep");
+  const int fd = ::open(f.c_str(), O_RDWR);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(tLockedFile::Open(f, tLockedFile::tMode::Create, tLockedFile::tShare::Exclusive), nullptr);
+  EXPECT_EQ(ReadFileBytes(f), "keep");
+  ::close(fd);
+  auto s = tLockedFile::Open(f, tLockedFile::tMode::Create, tLockedFile::tShare::Exclusive);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Size(), 0);
+  char buf[4];
+  EXPECT_EQ(s->Read(buf, 4), 0);
+}
+
+TEST(FileLocks, AppendAddsAtTheEnd) {
+  TempDir dir;
+  const std::string f = dir.File("c.log");
+  for (const char* line : {"a\r\n", "b\r\n"}) {
+    auto s = tLockedFile::Open(f, tLockedFile::tMode::Append, tLockedFile::tShare::Exclusive);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->Write(line));
+  }
+  EXPECT_EQ(ReadFileBytes(f), "a\r\nb\r\n");
+}
+
+TEST(FileLocks, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string f = dir.File("d.ini");
+  EXPECT_TRUE(ReplaceFileAtomically(f, "one").Ok);  // a missing file is created
+  ::chmod(f.c_str(), 0640);
+  EXPECT_TRUE(ReplaceFileAtomically(f, "two").Ok);
+  EXPECT_EQ(ReadFileBytes(f), "two");
+  EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  ::chmod(f.c_str(), 0444);
+  const tReplaceResult ro = ReplaceFileAtomically(f, "three");
+  EXPECT_EQ(ro.Stage, tReplaceResult::tStage::Locked);
+  EXPECT_EQ(ReadFileBytes(f), "two");
+  EXPECT_FALSE(ReplaceFileAtomically(dir.File("none/x.ini"), "x").Ok);
+  EXPECT_FALSE(ReplaceFileAtomically("", "x").Ok);
+}
+
+}  // namespace
+}  // namespace tavo
