@@ -1,0 +1,322 @@
+#include "store/uWheelStream.h"
+
+#include <bit>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <limits>
+
+#include "core/Errors.h"
+#include "core/Format.h"
+#include "core/Lottery.h"
+#include "engine/uWheel.h"
+#include "files/uLogging.h"
+
+namespace tavo {
+
+namespace {
+
+void PutU8(std::string& out, unsigned v) { out.push_back(static_cast<char>(v & 0xFF)); }
+void PutU16(std::string& out, std::uint16_t v) {
+  PutU8(out, v);
+  PutU8(out, v >> 8);
+}
+void PutU32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) PutU8(out, v >> (8 * i));
+}
+void PutU64(std::string& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) PutU8(out, static_cast<unsigned>(v >> (8 * i)));
+}
+
+std::uint8_t GetU8(const unsigned char* p) { return p[0]; }
+std::uint16_t GetU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t GetU32(const unsigned char* p) {
+  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+}
+std::uint64_t GetU64(const unsigned char* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+std::size_t FixedPartLength(std::size_t n, std::size_t filters) {
+  return kWheelStreamHeaderSize + 1 + n + kStreamFilterRecSize * filters;
+}
+
+}  // namespace
+
+std::uint64_t WheelStreamLength(const tWheelStreamData& data) {
+  return FixedPartLength(data.Numbers.size(), data.Filters.size()) + 4ull * data.Results.size();
+}
+
+std::string EncodeWheelStream(const tWheelStreamData& data) {
+  CheckRange(data.PickSize, 0, 127, "SaveToStream: pick size does not fit");
+  CheckRange(data.NumberCount, 0, 255, "SaveToStream: count of numbers does not fit");
+  CheckRange(data.PowerCount, 0, 255, "SaveToStream: count of power numbers does not fit");
+  CheckRange(data.MaxNumber, 0, 255, "SaveToStream: highest number does not fit");
+  CheckRange(data.Filters.size(), 0u, 255u, "SaveToStream: count of filters does not fit");
+  CheckRange(data.Numbers.size(), 0u, 255u, "SaveToStream: numbers do not fit");
+  CheckRange(data.Results.size(), 0u, std::numeric_limits<std::uint32_t>::max(), "SaveToStream: too many results");
+
+  std::string out;
+  out.reserve(WheelStreamLength(data));
+  PutU32(out, kWheelStreamMagic);
+  PutU16(out, kWheelStreamVersion);
+  PutU64(out, std::bit_cast<std::uint64_t>(data.Date));
+  PutU8(out, static_cast<unsigned>(data.PickSize) | (data.Retrievable ? 0x80u : 0u));
+  PutU8(out, data.NumberCount);
+  PutU8(out, data.PowerCount);
+  PutU8(out, data.MaxNumber);
+  PutU8(out, data.Filters.size());
+  PutU32(out, static_cast<std::uint32_t>(data.Results.size()));
+
+  PutU8(out, data.Numbers.size());
+  out += data.Numbers;
+
+  for (const tStreamFilterRec& f : data.Filters) {
+    PutU8(out, f.FilterType);
+    PutU8(out, f.PickSize);
+    PutU8(out, f.MaxNumber);
+    PutU16(out, f.Low);
+    PutU16(out, f.High);
+    PutU8(out, f.xback);
+    out.append(reinterpret_cast<const char*>(f.Choices.data()), f.Choices.size());
+    PutU32(out, static_cast<std::uint32_t>(f.Omitted));
+    PutU32(out, static_cast<std::uint32_t>(f.Tested));
+    PutU32(out, static_cast<std::uint32_t>(f.HistOmitted));
+    PutU32(out, static_cast<std::uint32_t>(f.HistTested));
+  }
+
+  if (!data.Results.empty()) {
+    const std::size_t at = out.size();
+    out.resize(at + 4 * data.Results.size());
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out.data() + at, data.Results.data(), 4 * data.Results.size());
+    } else {
+      char* p = out.data() + at;
+      for (std::uint32_t r : data.Results)
+        for (int i = 0; i < 4; ++i) *p++ = static_cast<char>(r >> (8 * i));
+    }
+  }
+  return out;
+}
+
+bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size_t& used, std::string& reason) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  auto fail = [&](const char* why) {
+    reason = why;
+    return false;
+  };
+  if (size < kWheelStreamHeaderSize + 1) return fail("stream too short");
+  if (GetU32(p) != kWheelStreamMagic) return fail("not a wheel stream");
+  if (GetU16(p + 4) == 0) return fail("version 0");
+
+  tWheelStreamData d;
+  d.Date = std::bit_cast<double>(GetU64(p + 6));
+  d.PickSize = p[14] & 0x7F;
+  d.Retrievable = (p[14] & 0x80) != 0;
+  d.NumberCount = p[15];
+  d.PowerCount = p[16];
+  d.MaxNumber = p[17];
+  const std::size_t filterCount = p[18];
+  const std::uint32_t resultCount = GetU32(p + 19);
+  const std::size_t length = p[kWheelStreamHeaderSize];
+
+  if (d.PickSize < 3 || d.PickSize > 10) return fail("pick size outside 3 to 10");
+  if (d.NumberCount > 99 || d.NumberCount < d.PickSize) return fail("count of numbers outside pick size to 99");
+  if (length != static_cast<std::size_t>(d.NumberCount)) return fail("length of numbers differs from their count");
+  if (d.PowerCount >= d.PickSize) return fail("too many power numbers");
+
+  const std::size_t fixed = FixedPartLength(length, filterCount);
+  if (size < fixed) return fail("stream too short");
+  d.Numbers.assign(bytes.substr(kWheelStreamHeaderSize + 1, length));
+  for (char c : d.Numbers)
+    if (static_cast<unsigned char>(c) > 99) return fail("number outside 0 to 99");
+
+  d.Filters.resize(filterCount);
+  const unsigned char* f = p + kWheelStreamHeaderSize + 1 + length;
+  for (tStreamFilterRec& r : d.Filters) {
+    r.FilterType = GetU8(f);
+    r.PickSize = GetU8(f + 1);
+    r.MaxNumber = GetU8(f + 2);
+    r.Low = GetU16(f + 3);
+    r.High = GetU16(f + 5);
+    r.xback = GetU8(f + 7);
+    std::memcpy(r.Choices.data(), f + 8, r.Choices.size());
+    r.Omitted = static_cast<std::int32_t>(GetU32(f + 21));
+    r.Tested = static_cast<std::int32_t>(GetU32(f + 25));
+    r.HistOmitted = static_cast<std::int32_t>(GetU32(f + 29));
+    r.HistTested = static_cast<std::int32_t>(GetU32(f + 33));
+    if (r.FilterType > 19) return fail("filter kind outside 0 to 19");
+    if (r.PickSize < 3 || r.PickSize > 25) return fail("filter pick size outside 3 to 25");
+    if (r.MaxNumber > 99) return fail("filter highest number above 99");
+    f += kStreamFilterRecSize;
+  }
+
+  d.Total = Combinations(d.NumberCount - d.PowerCount, d.PickSize - d.PowerCount);
+  if (d.Total > std::numeric_limits<std::int32_t>::max()) return fail("wheel too large");
+  if (resultCount > d.Total) return fail("more results than the wheel holds");
+  if ((size - fixed) / 4 < resultCount) return fail("stream too short");
+
+  d.Results.resize(resultCount);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (resultCount) std::memcpy(d.Results.data(), p + fixed, 4ull * resultCount);
+  } else {
+    for (std::uint32_t i = 0; i < resultCount; ++i) d.Results[i] = GetU32(p + fixed + 4ull * i);
+  }
+  std::uint32_t previous = 0;
+  for (std::uint32_t r : d.Results) {
+    if (r <= previous || r > d.Total) return fail("result ordinals not ascending within the wheel");
+    previous = r;
+  }
+
+  used = fixed + 4ull * resultCount;
+  data = std::move(d);
+  return true;
+}
+
+bool ReadWheelStream(std::istream& in, tWheelStreamData& data, std::string& reason) {
+  std::string buf(kWheelStreamHeaderSize + 1, '\0');
+  auto readMore = [&](std::size_t count) {
+    const std::size_t at = buf.size();
+    buf.resize(at + count);
+    in.read(buf.data() + at, static_cast<std::streamsize>(count));
+    return static_cast<std::size_t>(in.gcount()) == count;
+  };
+  in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+  if (static_cast<std::size_t>(in.gcount()) != buf.size()) {
+    reason = "stream too short";
+    return false;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(buf.data());
+  if (GetU32(p) != kWheelStreamMagic) {
+    reason = "not a wheel stream";
+    return false;
+  }
+  const std::size_t rest = FixedPartLength(p[kWheelStreamHeaderSize], p[18]) - buf.size();
+  const std::uint64_t resultBytes = 4ull * GetU32(p + 19);
+  if (!readMore(rest)) {
+    reason = "stream too short";
+    return false;
+  }
+  // Ask for the results only when the stream can hold them, so a damaged count does
+  // not allocate gigabytes.
+  const std::streampos here = in.tellg();
+  if (here != std::streampos(-1)) {
+    in.seekg(0, std::ios::end);
+    const std::streampos end = in.tellg();
+    in.seekg(here);
+    if (end == std::streampos(-1) || static_cast<std::uint64_t>(end - here) < resultBytes) {
+      reason = "stream too short";
+      return false;
+    }
+  } else if (resultBytes > (std::uint64_t{1} << 32)) {
+    reason = "stream too short";
+    return false;
+  }
+  if (!readMore(static_cast<std::size_t>(resultBytes))) {
+    reason = "stream too short";
+    return false;
+  }
+  std::size_t used = 0;
+  return DecodeWheelStream(buf, data, used, reason);
+}
+
+tWheelStreamData WheelStreamData(const tFilteredWheel& wheel) {
+  const tWheelDef& def = wheel.Definition();
+  tWheelStreamData d;
+  d.PickSize = def.PickSize;
+  d.NumberCount = def.NumberCount;
+  d.PowerCount = def.PowerCount;
+  d.MaxNumber = def.MaxNumber;
+  d.Retrievable = wheel.Retrievable();
+  d.Numbers.assign(reinterpret_cast<const char*>(def.Numbers.data()) + 1, def.Numbers[0]);
+  d.Filters.reserve(wheel.Filters().size());
+  for (const tFilterRec& f : wheel.Filters()) {
+    tStreamFilterRec r;
+    r.FilterType = f.FilterType;
+    r.PickSize = f.PickSize;
+    r.MaxNumber = f.MaxNumber;
+    r.Low = f.Low;
+    r.High = f.High;
+    r.xback = f.xback;
+    r.Choices = f.Choices.bits;
+    r.Omitted = f.Omitted;
+    r.Tested = f.Tested;
+    r.HistOmitted = f.HistOmitted;
+    r.HistTested = f.HistTested;
+    d.Filters.push_back(r);
+  }
+  d.Results = wheel.Results();
+  d.Total = wheel.Total();
+  return d;
+}
+
+void ApplyWheelStreamData(tFilteredWheel& wheel, const tWheelStreamData& data) {
+  tWheelDef def;
+  def.PickSize = data.PickSize;
+  def.NumberCount = data.NumberCount;
+  def.PowerCount = data.PowerCount;
+  def.MaxNumber = data.MaxNumber;
+  def.Numbers.fill(127);
+  def.Numbers[0] = static_cast<std::uint8_t>(data.Numbers.size());
+  std::memcpy(def.Numbers.data() + 1, data.Numbers.data(), data.Numbers.size());
+  tFilterList filters;
+  filters.reserve(data.Filters.size());
+  for (const tStreamFilterRec& r : data.Filters) {
+    tFilterRec f;
+    f.FilterType = static_cast<tFiltType>(r.FilterType);
+    f.PickSize = r.PickSize;
+    f.MaxNumber = r.MaxNumber;
+    f.Low = r.Low;
+    f.High = r.High;
+    f.xback = r.xback;
+    f.Choices.bits = r.Choices;
+    f.Omitted = r.Omitted;
+    f.Tested = r.Tested;
+    f.HistOmitted = r.HistOmitted;
+    f.HistTested = r.HistTested;
+    filters.push_back(f);
+  }
+  wheel.AssignLoaded(def, filters, data.Results);
+  wheel.SetRetrievable(data.Retrievable);
+  wheel.SetSavedDate(data.Date);
+  wheel.SetName("");
+}
+
+void SaveToStream(const tFilteredWheel& wheel, std::ostream& out) {
+  tWheelStreamData data = WheelStreamData(wheel);
+  data.Date = Now();
+  const std::string bytes = EncodeWheelStream(data);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool LoadFromStream(tFilteredWheel& wheel, std::istream& in) {
+  tWheelStreamData data;
+  std::string reason;
+  try {
+    if (!ReadWheelStream(in, data, reason)) {
+      LogFmt("LoadFromStream - stream refused: %s", {reason});
+      return false;
+    }
+    ApplyWheelStreamData(wheel, data);
+  } catch (const std::exception& e) {
+    LogFmt("LoadFromStream - stream refused: %s", {e.what()});
+    return false;
+  }
+  return true;
+}
+
+std::uint64_t StreamSizeEstimate(const tFilteredWheel& wheel) {
+  return 49ull * static_cast<std::uint64_t>(wheel.FilterCount()) +
+         static_cast<std::uint64_t>(wheel.Definition().NumberCount) + 24 + 4ull * wheel.Results().size();
+}
+
+std::string BinaryFileName(const tFilteredWheel& wheel) {
+  const tWheelDef& def = wheel.Definition();
+  return Format("%d%.2d%d-%d%s.bsw", {def.PickSize, def.NumberCount, def.PowerCount, wheel.CombinationCount(),
+                                      wheel.HasFilters() ? "F" : ""});
+}
+
+}  // namespace tavo

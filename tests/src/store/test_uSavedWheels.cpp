@@ -1,0 +1,654 @@
+#include "store/uSavedWheels.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <filesystem>
+#include <functional>
+
+#include "StoreTestHelpers.h"
+#include "TestSupport.h"
+#include "core/Errors.h"
+#include "platform/Clock.h"
+#include "platform/UserDialogs.h"
+#include "store/uWheelStream.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeWheel;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+std::uint32_t U32(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+std::uint16_t U16(const std::string& s, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
+}
+void Put32(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+}
+void Put16(std::string& s, std::size_t at, std::uint16_t v) {
+  s[at] = static_cast<char>(v);
+  s[at + 1] = static_cast<char>(v >> 8);
+}
+
+// A wheel whose stream is exactly 100 bytes (no filters) and one of 200 bytes (4 filters).
+std::unique_ptr<tFilteredWheel> Wheel100() { return MakeWheel(6, 20, 0, 0, 14); }
+std::unique_ptr<tFilteredWheel> Wheel200() { return MakeWheel(6, 24, 0, 4, 1); }
+
+class SavedWheels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClock(&clock_);
+    SetUserDialogs(&dialogs_);
+    file_ = dir_.File("nessatavo.sw");
+  }
+  void TearDown() override {
+    SetStoreStepHook({});
+    SetUserDialogs(nullptr);
+    SetClock(nullptr);
+  }
+  std::string Bytes() const { return ReadFileBytes(file_); }
+  // A store holding the 100- and 200-byte wheels, closed again.
+  void MakeTwo(const std::string& nameA = "A", const std::string& nameB = "B") {
+    tSavedWheels s(file_);
+    auto a = Wheel100();
+    a->SetName(nameA);
+    auto b = Wheel200();
+    b->SetName(nameB);
+    ASSERT_TRUE(s.SaveWheel(*a));
+    ASSERT_TRUE(s.SaveWheel(*b));
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.Path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  tFixedClock clock_{46006.5};
+  tRecordingDialogs dialogs_;
+  test::TempDir dir_;
+  std::string file_;
+};
+
+TEST_F(SavedWheels, NewStoreIsItsHeader) {
+  {
+    tSavedWheels s(file_);
+    EXPECT_TRUE(s.Ok());
+    EXPECT_EQ(s.Count(), 0);
+  }
+  const std::string b = Bytes();
+  ASSERT_EQ(b.size(), 24u);
+  EXPECT_EQ(b.substr(0, 4), "tav ");
+  EXPECT_EQ(U16(b, 4), 260);
+  EXPECT_EQ(U16(b, 6), 0);
+  EXPECT_EQ(U32(b, 8), 24u);
+  EXPECT_EQ(U32(b, 12), 0u);
+  EXPECT_EQ(U32(b, 16), 0u);
+  EXPECT_EQ(U32(b, 20), 0u);
+  EXPECT_TRUE(dialogs_.Messages.empty());
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"nessatavo.sw"});
+}
+
+TEST_F(SavedWheels, TwoBlobsLayout) {
+  MakeTwo("first", "second");
+  const std::string b = Bytes();
+  ASSERT_EQ(b.size(), 492u);
+  EXPECT_EQ(U16(b, 6), 2);
+  EXPECT_EQ(U32(b, 8), 324u);
+  EXPECT_EQ(U32(b, 12), 168u);
+  // Record 1 at 324: k 6, p 0, n 20, highest 49, count 14, date, name, flags, filters, size, 0, offset.
+  EXPECT_EQ(static_cast<unsigned char>(b[324]), 6);
+  EXPECT_EQ(static_cast<unsigned char>(b[326]), 20);
+  EXPECT_EQ(static_cast<unsigned char>(b[327]), 49);
+  EXPECT_EQ(U32(b, 328), 14u);
+  std::uint64_t date = U32(b, 332) | (std::uint64_t{U32(b, 336)} << 32);
+  EXPECT_EQ(std::bit_cast<double>(date), 46006.5);
+  EXPECT_EQ(static_cast<unsigned char>(b[340]), 5);
+  EXPECT_EQ(b.substr(341, 5), "first");
+  EXPECT_EQ(b[324 + 67], 0);
+  EXPECT_EQ(U32(b, 324 + 68), 0u);
+  EXPECT_EQ(U32(b, 324 + 72), 100u);
+  EXPECT_EQ(U32(b, 324 + 80), 24u);
+  // Record 2: has filters, 4 of them, 200 bytes at 124.
+  EXPECT_EQ(b[408 + 67], 2);
+  EXPECT_EQ(U32(b, 408 + 68), 4u);
+  EXPECT_EQ(U32(b, 408 + 72), 200u);
+  EXPECT_EQ(U32(b, 408 + 80), 124u);
+  EXPECT_EQ(U32(b, 124), 0x31415926u);
+
+  tSavedWheels s(file_);
+  ASSERT_EQ(s.Count(), 2);
+  EXPECT_EQ(s.WheelName(1), "second");
+  EXPECT_TRUE(s.HasFilters(1));
+  EXPECT_FALSE(s.HasFilters(0));
+  EXPECT_EQ(s.FilterCount(1), 4);
+  EXPECT_EQ(s.CombinationCount(1), 1);
+  EXPECT_EQ(s.PickSize(0), 6);
+  EXPECT_EQ(s.NumberCount(1), 24);
+  EXPECT_EQ(s.SavedDate(0), 46006.5);
+  EXPECT_EQ(s.IndexSize(), 168u);
+  EXPECT_EQ(s.PickSize(2), 0);
+  EXPECT_EQ(s.WheelName(-1), "");
+  EXPECT_THROW(s.GetIndexRecord(2), ERangeError);
+  EXPECT_EQ(s.GetIndexRecord(1).BlobOffset, 124u);
+}
+
+TEST_F(SavedWheels, SaveSetsSavedIndexAndIgnoresSavedWheels) {
+  tSavedWheels s(file_);
+  auto a = Wheel100();
+  ASSERT_TRUE(s.SaveWheel(*a));
+  EXPECT_EQ(a->SavedIndex(), 1);
+  const std::string before = Bytes();
+  EXPECT_FALSE(s.SaveWheel(*a));
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(s.Count(), 1);
+}
+
+TEST_F(SavedWheels, DeleteLastGivesItsSpaceBack) {
+  MakeTwo();
+  tSavedWheels s(file_);
+  ASSERT_TRUE(s.Delete(1));
+  const std::string b = Bytes();
+  EXPECT_EQ(b.size(), 208u);
+  EXPECT_EQ(U32(b, 8), 124u);
+  EXPECT_EQ(U32(b, 20), 0u);
+  ASSERT_TRUE(s.Delete(0));
+  EXPECT_EQ(Bytes().size(), 24u);
+  EXPECT_EQ(U32(Bytes(), 8), 24u);
+}
+
+TEST_F(SavedWheels, DeleteFirstLeavesDeadBytes) {
+  MakeTwo();
+  tSavedWheels s(file_);
+  ASSERT_TRUE(s.Delete(0));
+  const std::string b = Bytes();
+  EXPECT_EQ(b.size(), 408u);
+  EXPECT_EQ(U32(b, 8), 324u);
+  EXPECT_EQ(U32(b, 12), 84u);
+  EXPECT_EQ(U32(b, 20), 100u);
+  EXPECT_EQ(s.WheelName(0), "B");
+  auto w = MakeWheel(3, 4, 0, 0, 0);
+  ASSERT_TRUE(s.LoadWheel(*w, 0));
+  EXPECT_EQ(w->FilterCount(), 4);
+  EXPECT_FALSE(s.Delete(1));
+}
+
+TEST_F(SavedWheels, NamesAreCutToFifty) {
+  {
+    tSavedWheels s(file_);
+    auto a = Wheel100();
+    const std::string sixty(60, 'x');
+    a->SetName(sixty);
+    ASSERT_TRUE(s.SaveWheel(*a));
+    EXPECT_EQ(s.WheelName(0), sixty.substr(0, 50));
+    EXPECT_EQ(static_cast<unsigned char>(Bytes()[24 + 100 + 16]), 50);
+    ASSERT_TRUE(s.Rename(0, std::string(55, 'y')));
+  }
+  tSavedWheels again(file_);
+  EXPECT_EQ(again.WheelName(0), std::string(50, 'y'));
+}
+
+TEST_F(SavedWheels, LoadWheelTakesNameIndexAndFlagFromTheRecord) {
+  MakeTwo();
+  {
+    tSavedWheels s(file_);
+    s.SetRetrievable(1, true);
+    ASSERT_TRUE(s.WriteIndex());
+  }
+  tSavedWheels t(file_);
+  EXPECT_TRUE(t.GetRetrievable(1));
+  EXPECT_FALSE(t.GetRetrievable(0));
+  EXPECT_THROW(t.GetRetrievable(2), ERangeError);
+  EXPECT_THROW(t.SetRetrievable(-1, true), ERangeError);
+
+  auto w = MakeWheel(3, 4, 0, 0, 0);
+  ASSERT_TRUE(t.LoadWheel(*w, 1));
+  EXPECT_EQ(w->Name(), "B");
+  EXPECT_EQ(w->SavedIndex(), 2);
+  EXPECT_TRUE(w->Retrievable());
+  EXPECT_EQ(w->Definition(), Wheel200()->Definition());
+  EXPECT_EQ(w->Results(), Wheel200()->Results());
+  EXPECT_FALSE(t.LoadWheel(*w, 2));
+  EXPECT_FALSE(t.LoadWheel(*w, -1));
+}
+
+TEST_F(SavedWheels, BadBlobIsRefusedAndLeavesTheWheel) {
+  MakeTwo();
+  std::string b = Bytes();
+  b[124 + 14] = 42;  // pick size of the second blob
+  WriteFileBytes(file_, b);
+  tSavedWheels s(file_);
+  ASSERT_TRUE(s.Ok());
+  auto w = MakeWheel(5, 8, 0, 1, 3);
+  w->SetName("mine");
+  const tWheelDef def = w->Definition();
+  EXPECT_FALSE(s.LoadWheel(*w, 1));
+  EXPECT_EQ(w->Definition(), def);
+  EXPECT_EQ(w->Name(), "mine");
+  EXPECT_EQ(w->SavedIndex(), 0);
+  EXPECT_TRUE(s.LoadWheel(*w, 0));
+}
+
+// A version-259 file: 80-byte records without the count of filters.
+std::string Make259(int wheels, std::vector<std::string>& blobs) {
+  tSavedWheelsHeader h;
+  h.Tag = {'t', 'a', 'v', ' '};
+  h.Version = 259;
+  h.Count = static_cast<std::uint16_t>(wheels);
+  std::string body;
+  std::string index;
+  for (int i = 0; i < wheels; ++i) {
+    auto w = MakeWheel(6, 10 + i, 0, i, i + 1);
+    tWheelStreamData d = WheelStreamData(*w);
+    d.Date = 40000 + i;
+    blobs.push_back(EncodeWheelStream(d));
+    tSavedWheelRec r;
+    r.PickSize = 6;
+    r.NumberCount = static_cast<std::uint8_t>(10 + i);
+    r.HighestNumber = 49;
+    r.CombinationCount = i + 1;
+    r.SavedDate = 40000 + i;
+    r.Name = "old " + std::to_string(i);
+    r.Flags = i ? 2 : 0;
+    r.BlobSize = static_cast<std::uint32_t>(blobs.back().size());
+    r.BlobOffset = static_cast<std::uint32_t>(24 + body.size());
+    std::string rec = EncodeSavedWheelRec(r).substr(0, 68);
+    std::string tail(12, '\0');
+    Put32(tail, 0, r.BlobSize);
+    Put32(tail, 8, r.BlobOffset);
+    index += rec + tail;
+    body += blobs.back();
+  }
+  h.IndexOffset = static_cast<std::uint32_t>(24 + body.size());
+  h.IndexSize = static_cast<std::uint32_t>(index.size());
+  return EncodeSavedWheelsHeader(h) + body + index;
+}
+
+TEST_F(SavedWheels, UpgradeFrom259) {
+  std::vector<std::string> blobs;
+  const std::string old = Make259(3, blobs);
+  WriteFileBytes(file_, old);
+  {
+    tSavedWheels s(file_);
+    ASSERT_TRUE(s.Ok());
+    ASSERT_EQ(s.Count(), 3);
+    EXPECT_EQ(s.Header().Version, 260);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(s.FilterCount(i), 0);
+      EXPECT_EQ(s.WheelName(i), "old " + std::to_string(i));
+      EXPECT_EQ(s.GetIndexRecord(i).BlobSize, blobs[i].size());
+      auto w = MakeWheel(3, 4, 0, 0, 0);
+      ASSERT_TRUE(s.LoadWheel(*w, i));
+      EXPECT_EQ(w->FilterCount(), i);
+    }
+    EXPECT_TRUE(s.HasFilters(1));
+  }
+  const std::string b = Bytes();
+  EXPECT_EQ(b.size(), old.size() + 12);
+  EXPECT_EQ(U16(b, 4), 260);
+  EXPECT_EQ(U32(b, 12), 3 * 84u);
+  EXPECT_EQ(b.substr(24, U32(b, 8) - 24), old.substr(24, U32(old, 8) - 24));  // same blobs
+  EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+struct tDamage {
+  const char* name;
+  std::function<void(std::string&)> damage;
+  const char* reason;
+};
+
+// Each unreadable store is kept whole as ".bad", the user is told, and a new one starts.
+TEST_F(SavedWheels, UnreadableStoresAreKeptAndReplaced) {
+  MakeTwo();
+  const std::string good = Bytes();
+  const char* damaged = "Saved wheel file is apparently damaged. ";
+  const tDamage cases[] = {
+      {"wrong tag", [](std::string& s) { s[0] = 'T'; }, "Saved Wheel File is not proper Format. "},
+      {"newer version", [](std::string& s) { Put16(s, 4, 261); }, "Sorry but the Saved Wheels file is not the correct verison. "},
+      {"version 0", [](std::string& s) { Put16(s, 4, 0); }, "Sorry but the Saved Wheels file is not the correct verison. "},
+      {"short header", [](std::string& s) { s.resize(10); }, damaged},
+      {"short index", [](std::string& s) { s.resize(450); }, damaged},
+      {"index size not count x 84", [](std::string& s) { Put32(s, 12, 160); }, damaged},
+      {"count without index", [](std::string& s) { Put16(s, 6, 3); }, damaged},
+      {"index offset past the end", [](std::string& s) { Put32(s, 8, 400); }, damaged},
+      {"index offset inside the header", [](std::string& s) { Put32(s, 8, 0); Put16(s, 6, 0); Put32(s, 12, 0); }, damaged},
+      {"blob past the index", [](std::string& s) { Put32(s, 408 + 80, 200); }, damaged},
+      {"blob inside the header", [](std::string& s) { Put32(s, 324 + 80, 10); }, damaged},
+      {"name longer than 50", [](std::string& s) { s[324 + 16] = 60; }, damaged},
+      {"259 index past the end", [](std::string& s) { Put16(s, 4, 259); Put32(s, 8, 480); }, damaged},
+  };
+  for (const tDamage& c : cases) {
+    std::string bad = good;
+    c.damage(bad);
+    WriteFileBytes(file_, bad);
+    fs::remove(file_ + ".bad");
+    dialogs_.Messages.clear();
+    {
+      tSavedWheels s(file_);
+      EXPECT_TRUE(s.Ok()) << c.name;
+      EXPECT_EQ(s.Count(), 0) << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(file_ + ".bad"), bad) << c.name;
+    EXPECT_EQ(Bytes().size(), 24u) << c.name;
+    ASSERT_EQ(dialogs_.Messages.size(), 1u) << c.name;
+    EXPECT_EQ(dialogs_.Messages[0].Text, std::string(c.reason) +
+                                             "It cannot be used due to changes in the program. "
+                                             "a new empty Saved Wheel file has been created.")
+        << c.name;
+    EXPECT_NE(dialogs_.Messages[0].Detail.find(file_ + ".bad"), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(SavedWheels, SecondBadCopyKeepsTheFirst) {
+  WriteFileBytes(file_, "garbage garbage garbage garbage");
+  { tSavedWheels s(file_); }
+  WriteFileBytes(file_, "other garbage other garbage !!");
+  { tSavedWheels s(file_); }
+  EXPECT_EQ(ReadFileBytes(file_ + ".bad"), "garbage garbage garbage garbage");
+  EXPECT_EQ(ReadFileBytes(file_ + ".2.bad"), "other garbage other garbage !!");
+}
+
+TEST_F(SavedWheels, EmptyFileBecomesBlankWithoutMessage) {
+  WriteFileBytes(file_, "");
+  tSavedWheels s(file_);
+  EXPECT_TRUE(s.Ok());
+  EXPECT_EQ(Bytes().size(), 24u);
+  EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+TEST_F(SavedWheels, UnopenableFileIsReportedAndLeftAlone) {
+  MakeTwo();
+  const std::string before = Bytes();
+  tSavedWheels first(file_);  // holds the lock
+  tSavedWheels second(file_);
+  EXPECT_FALSE(second.Ok());
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text.rfind("Saved Wheels file cannot be opened. The error reported by windows is: ", 0), 0u);
+  EXPECT_NE(dialogs_.Messages[0].Text.find(". Try to run the program as administrater."), std::string::npos);
+  auto w = Wheel100();
+  EXPECT_FALSE(second.SaveWheel(*w));
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(SavedWheels, DestroyBlanksAnEmptyIndexWithTrailingBytes) {
+  std::string b = EncodeSavedWheelsHeader({{'t', 'a', 'v', ' '}, 260, 0, 24, 0, 0, 0}) + std::string(50, 'z');
+  WriteFileBytes(file_, b);
+  { tSavedWheels s(file_); }
+  EXPECT_EQ(Bytes().size(), 24u);
+}
+
+TEST_F(SavedWheels, BackupAndRestore) {
+  MakeTwo();
+  const std::string two = Bytes();
+  const std::string backup = dir_.File("copy.swbak");
+  tSavedWheels s(file_);
+  ASSERT_TRUE(s.Backup(backup));
+  EXPECT_EQ(ReadFileBytes(backup), two);
+  ASSERT_TRUE(s.Delete(0));
+  ASSERT_TRUE(s.Restore(backup));
+  EXPECT_EQ(s.Count(), 2);
+  EXPECT_EQ(Bytes(), two);
+  EXPECT_TRUE(s.Ok());
+  auto w = Wheel100();
+  EXPECT_TRUE(s.SaveWheel(*w));  // the reopened store works
+  EXPECT_EQ(s.Count(), 3);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"copy.swbak", "nessatavo.sw"}));
+}
+
+TEST_F(SavedWheels, BackupOfEmptyStoreAndRestoreOfMissingFileAreAssertions) {
+  tSavedWheels s(file_);
+  EXPECT_THROW(s.Backup(dir_.File("x.swbak")), ERangeError);
+  EXPECT_THROW(s.Restore(dir_.File("missing.swbak")), ERangeError);
+}
+
+TEST_F(SavedWheels, BadBackupLeavesTheStore) {
+  MakeTwo();
+  const std::string two = Bytes();
+  const std::string backup = dir_.File("copy.swbak");
+  const tDamage cases[] = {
+      {"bad blob", [](std::string& s) { s[124 + 16] = 9; }, ""},
+      {"cut", [](std::string& s) { s.resize(300); }, ""},
+      {"not a store", [](std::string& s) { s = "hello"; }, ""},
+      {"blob ordinal", [](std::string& s) { Put32(s, 24 + 44, 0); }, ""},
+  };
+  tSavedWheels s(file_);
+  for (const tDamage& c : cases) {
+    std::string b = two;
+    c.damage(b);
+    WriteFileBytes(backup, b);
+    dialogs_.Messages.clear();
+    EXPECT_FALSE(s.Restore(backup)) << c.name;
+    EXPECT_EQ(Bytes(), two) << c.name;
+    EXPECT_EQ(s.Count(), 2) << c.name;
+    EXPECT_TRUE(s.Ok()) << c.name;
+    EXPECT_EQ(dialogs_.Messages.size(), 1u) << c.name;
+  }
+  auto w = MakeWheel(3, 4, 0, 0, 0);
+  EXPECT_TRUE(s.LoadWheel(*w, 1));
+}
+
+TEST_F(SavedWheels, RestoreOf259BackupUpgrades) {
+  std::vector<std::string> blobs;
+  const std::string backup = dir_.File("old.swbak");
+  WriteFileBytes(backup, Make259(2, blobs));
+  tSavedWheels s(file_);
+  ASSERT_TRUE(s.Restore(backup));
+  EXPECT_EQ(s.Count(), 2);
+  EXPECT_EQ(s.Header().Version, 260);
+}
+
+TEST_F(SavedWheels, RoomAndSpace) {
+  tSavedWheels s(file_);
+  auto w = MakeWheel(6, 21, 0, 2, 10);
+  EXPECT_EQ(s.SpaceNeeded(*w), StreamSizeEstimate(*w) + 84);
+  EXPECT_TRUE(s.HasRoomFor(*w));
+  tSavedWheels nowhere(dir_.File("no/such/folder/x.sw"));
+  EXPECT_FALSE(nowhere.HasRoomFor(*w));
+}
+
+TEST_F(SavedWheels, SavePastFourGigabytesIsRefused) {
+  // A sparse file whose index lies just below 4 GiB.
+  const std::uint32_t at = 0xFFFFFFA0u;
+  WriteFileBytes(file_, EncodeSavedWheelsHeader({{'t', 'a', 'v', ' '}, 260, 0, at, 0, 0, 0}));
+  fs::resize_file(file_, at);
+  tSavedWheels s(file_);
+  ASSERT_TRUE(s.Ok());
+  auto w = Wheel100();
+  EXPECT_FALSE(s.SaveWheel(*w));
+  EXPECT_EQ(w->SavedIndex(), 0);
+  EXPECT_EQ(s.Count(), 0);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_NE(dialogs_.Messages[0].Text.find("4 GB"), std::string::npos);
+  EXPECT_EQ(fs::file_size(file_), at);
+}
+
+// ---- Crash and I/O failure at every write step
+
+struct tOperation {
+  const char* name;
+  std::function<void(const std::string& file)> prepare;     // writes the old store
+  std::function<bool(tSavedWheels& store)> change;          // the change under test
+};
+
+std::vector<tOperation> Operations() {
+  auto two = [](const std::string& file) {
+    tSavedWheels s(file);
+    auto a = Wheel100();
+    auto b = Wheel200();
+    auto c = MakeWheel(5, 9, 1, 1, 4);
+    s.SaveWheel(*a);
+    s.SaveWheel(*b);
+    s.SaveWheel(*c);
+  };
+  return {
+      {"save", two, [](tSavedWheels& s) { auto w = MakeWheel(6, 30, 0, 3, 500); w->SetName("new"); return s.SaveWheel(*w); }},
+      {"save into empty", [](const std::string& f) { tSavedWheels s(f); },
+       [](tSavedWheels& s) { auto w = Wheel100(); return s.SaveWheel(*w); }},
+      {"delete middle", two, [](tSavedWheels& s) { return s.Delete(1); }},
+      {"delete last", two, [](tSavedWheels& s) { return s.Delete(2); }},
+      {"delete first", two, [](tSavedWheels& s) { return s.Delete(0); }},
+      {"rename", two, [](tSavedWheels& s) { return s.Rename(1, "renamed"); }},
+      {"flag", two, [](tSavedWheels& s) { s.SetRetrievable(0, true); return s.WriteIndex(); }},
+  };
+}
+
+// The bytes before and after an operation, run without failures.
+std::pair<std::string, std::string> OldAndNew(const tOperation& op, const std::string& file, int& steps) {
+  fs::remove(file);
+  op.prepare(file);
+  const std::string before = ReadFileBytes(file);
+  int count = 0;
+  {
+    tSavedWheels s(file);
+    SetStoreStepHook([&](int, const std::string&) {
+      ++count;
+      return tStoreStepAction::Continue;
+    });
+    EXPECT_TRUE(op.change(s)) << op.name;
+    SetStoreStepHook({});
+  }
+  steps = count;
+  return {before, ReadFileBytes(file)};
+}
+
+TEST_F(SavedWheels, CrashAtEveryStepLeavesOldOrNewStore) {
+  for (const tOperation& op : Operations()) {
+    int steps = 0;
+    const auto [before, after] = OldAndNew(op, file_, steps);
+    ASSERT_NE(before, after) << op.name;
+    ASSERT_GE(steps, 6) << op.name;
+    for (tStoreStepAction action : {tStoreStepAction::Crash, tStoreStepAction::TornCrash}) {
+      int sawOld = 0, sawNew = 0;
+      for (int at = 0; at < steps; ++at) {
+        WriteFileBytes(file_, before);
+        bool crashed = false;
+        {
+          tSavedWheels s(file_);
+          SetStoreStepHook([&](int step, const std::string&) { return step == at ? action : tStoreStepAction::Continue; });
+          try {
+            op.change(s);
+          } catch (const tSimulatedCrash&) {
+            crashed = true;
+          }
+          SetStoreStepHook({});
+        }
+        EXPECT_TRUE(crashed) << op.name << " step " << at;
+        dialogs_.Messages.clear();
+        tSavedWheels reopened(file_);
+        EXPECT_TRUE(reopened.Ok()) << op.name << " step " << at;
+        const std::string now = ReadFileBytes(file_);
+        const bool isOld = now == before, isNew = now == after;
+        EXPECT_TRUE(isOld || isNew) << op.name << " step " << at << " action " << static_cast<int>(action);
+        sawOld += isOld;
+        sawNew += isNew;
+        EXPECT_FALSE(fs::exists(reopened.JournalName())) << op.name << " step " << at;
+        EXPECT_TRUE(dialogs_.Messages.empty()) << op.name << " step " << at;
+        // Every wheel of the recovered store can be read.
+        for (int i = 0; i < reopened.Count(); ++i) {
+          auto w = MakeWheel(3, 4, 0, 0, 0);
+          EXPECT_TRUE(reopened.LoadWheel(*w, i)) << op.name << " step " << at << " wheel " << i;
+        }
+      }
+      EXPECT_GT(sawOld, 0) << op.name;
+      EXPECT_GT(sawNew, 0) << op.name;
+    }
+  }
+}
+
+TEST_F(SavedWheels, IoErrorAtEveryStepKeepsTheOldStore) {
+  for (const tOperation& op : Operations()) {
+    int steps = 0;
+    const auto [before, after] = OldAndNew(op, file_, steps);
+    for (int at = 0; at < steps; ++at) {
+      WriteFileBytes(file_, before);
+      dialogs_.Messages.clear();
+      tSavedWheels s(file_);
+      const int count = s.Count();
+      const std::string name1 = s.WheelName(1);
+      SetStoreStepHook([&](int step, const std::string&) {
+        return step == at ? tStoreStepAction::Fail : tStoreStepAction::Continue;
+      });
+      const bool done = op.change(s);
+      SetStoreStepHook({});
+      const std::string now = ReadFileBytes(file_);
+      if (done) {
+        // Only the last folder sync may fail without undoing a finished change.
+        EXPECT_EQ(now, after) << op.name << " step " << at;
+        EXPECT_EQ(at, steps - 1) << op.name;
+      } else {
+        EXPECT_EQ(now, before) << op.name << " step " << at;
+        EXPECT_EQ(s.Count(), count) << op.name << " step " << at;
+        if (std::string(op.name) != "flag") EXPECT_EQ(s.WheelName(1), name1) << op.name << " step " << at;
+        EXPECT_EQ(dialogs_.Messages.size(), 1u) << op.name << " step " << at;
+        EXPECT_FALSE(fs::exists(s.JournalName())) << op.name << " step " << at;
+        EXPECT_TRUE(s.Ok());
+      }
+    }
+  }
+}
+
+TEST_F(SavedWheels, CrashDuringUpgradeFrom259) {
+  std::vector<std::string> blobs;
+  const std::string old = Make259(3, blobs);
+  WriteFileBytes(file_, old);
+  { tSavedWheels s(file_); }
+  const std::string upgraded = Bytes();
+  int steps = 0;
+  WriteFileBytes(file_, old);
+  SetStoreStepHook([&](int, const std::string&) {
+    ++steps;
+    return tStoreStepAction::Continue;
+  });
+  { tSavedWheels s(file_); }
+  SetStoreStepHook({});
+  ASSERT_GE(steps, 6);
+  for (tStoreStepAction action : {tStoreStepAction::Crash, tStoreStepAction::TornCrash}) {
+    for (int at = 0; at < steps; ++at) {
+      WriteFileBytes(file_, old);
+      SetStoreStepHook([&](int step, const std::string&) { return step == at ? action : tStoreStepAction::Continue; });
+      try {
+        tSavedWheels s(file_);
+        ADD_FAILURE() << "no crash at step " << at;
+      } catch (const tSimulatedCrash&) {
+      }
+      SetStoreStepHook({});
+      const std::string now = Bytes();
+      EXPECT_TRUE(now == old || now == upgraded || fs::exists(file_ + ".journal")) << at;
+      tSavedWheels s(file_);
+      EXPECT_EQ(Bytes(), upgraded) << at;
+      EXPECT_EQ(s.Count(), 3) << at;
+    }
+  }
+}
+
+TEST_F(SavedWheels, JournalOfAReplacedFileIsDiscarded) {
+  MakeTwo();
+  const std::string two = Bytes();
+  // A valid-looking journal from another file (other inode) must not touch this one.
+  const std::string other = dir_.File("other.sw");
+  {
+    tSavedWheels s(other);
+    auto w = Wheel100();
+    SetStoreStepHook([](int step, const std::string&) {
+      return step == 3 ? tStoreStepAction::Crash : tStoreStepAction::Continue;
+    });
+    EXPECT_THROW(s.SaveWheel(*w), tSimulatedCrash);
+    SetStoreStepHook({});
+  }
+  fs::rename(other + ".journal", file_ + ".journal");
+  tSavedWheels s(file_);
+  EXPECT_EQ(Bytes(), two);
+  EXPECT_FALSE(fs::exists(file_ + ".journal"));
+  EXPECT_EQ(s.Count(), 2);
+}
+
+}  // namespace
+}  // namespace tavo
