@@ -1,0 +1,47 @@
+// libFuzzer target for the history reader: any bytes, read as a ".cvh" or ".anz" file,
+// must load or be refused without reading or writing out of bounds, and every accessor
+// must stay within the draws held.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "history/cvhu.h"
+#include "platform/UserDialogs.h"
+
+namespace {
+
+class tSilentDialogs final : public tavo::tUserDialogs {
+ public:
+  tavo::tDialogResult ShowMessage(const tavo::tMessageRequest& request) override { return request.Default; }
+  bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
+  bool OpenDocument(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static tSilentDialogs dialogs;
+  tavo::SetUserDialogs(&dialogs);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  tavo::tCvh h;
+  if (!h.LoadHistoryFromBytes(bytes, size % 2 ? "fuzz.anz" : "fuzz.cvh")) return 0;
+
+  unsigned sink = 0;
+  const int count = h.DrawCount();
+  for (int i = -1; i <= count + 1; ++i) {
+    const std::uint8_t* r = h.DrawRecord(i);
+    if (!r) __builtin_trap();
+    for (int b = 0; b < h.RecordLength(); ++b) sink += r[b];
+    sink += static_cast<unsigned>(h.DrawDate(i) + h.PoolMaxOfDraw(i) + h.BonusMaxOfDraw(i));
+    sink += h.PackedDrawDate(i);
+  }
+  sink += static_cast<unsigned>(h.FindDrawByDate(h.PackedDrawDate(count / 2 + 1)));
+  sink += static_cast<unsigned>(h.GameName().size() + h.BonusName().size() + h.PoolSize() + h.HighestNumber(0));
+  for (int k = 0; k < 10; ++k) sink += static_cast<unsigned>(h.PoolBonusMax(k));
+  int first = 0, last = 0;
+  h.GetDrawRange(first, last);
+  h.SetFirstDraw(-count - 5);
+  h.SetLastDraw(count);
+  if (h.FirstDraw() < 1 || h.DrawsInRange() > count + 1) __builtin_trap();
+  return static_cast<int>(sink & 0);
+}
