@@ -1,0 +1,66 @@
+#include "gui/WindowHelpers.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace tavo {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+TEST(WindowHelpers, CenterInParent) {
+  App();
+  QWidget parent;
+  parent.resize(301, 200);
+  QWidget child(&parent);
+  child.setGeometry(0, 17, 100, 20);
+  CenterInParent(&child);
+  EXPECT_EQ(child.x(), 100);  // (301 - 100) div 2
+  EXPECT_EQ(child.y(), 17);
+  child.resize(400, 20);
+  CenterInParent(&child);
+  EXPECT_EQ(child.x(), -49);  // div truncates toward zero
+  CenterInParent(nullptr);
+  QWidget alone;
+  alone.move(5, 5);
+  CenterInParent(&alone);
+  EXPECT_EQ(alone.x(), 5);
+}
+
+TEST(WindowHelpers, PlacementThroughTheSettingsStore) {
+  App();
+  test::TempDir dir;
+  tConfig c(dir.File("w.ini"));
+  QWidget w;
+  tWidgetPlacement place(&w);
+  c.WriteString("Win", "Main", "-50,100,800,600,0");
+  c.ReadFormPlacement("Win", "Main", &place);
+  EXPECT_EQ(w.x(), 0);
+  EXPECT_EQ(w.y(), 100);
+  EXPECT_EQ(w.width(), 800);
+  EXPECT_EQ(w.height(), 600);
+  EXPECT_FALSE(w.isMaximized());
+  c.WriteString("Win", "Main", "-50,100,800,600,1");
+  c.ReadCurFormPlacement("Main", &place);
+  EXPECT_TRUE(w.isMaximized());
+  c.WriteCurFormPlacement("Main", &place);
+  EXPECT_EQ(c.GetString("Win", "Main", ""), "-50,100,800,600,1");
+  QWidget normal;
+  tWidgetPlacement p2(&normal);
+  normal.move(10, 20);
+  normal.resize(640, 150);
+  c.WriteCurFormPlacement("Other", &p2);
+  EXPECT_EQ(c.GetString("Win", "Other", ""), "10,20,640,200,0");
+}
+
+}  // namespace
+}  // namespace tavo
