@@ -6,6 +6,7 @@ Serves the files of --root (GET and HEAD) and a few fixed answers:
   /nolength/<file>    200 with the file, no Content-Length
   /notfoundpage       200 with an HTML "Not Found" page
   /huge               200 announcing 600 MiB, sending nothing
+  /short/<file>       HEAD announces 100 bytes more than GET sends
   /slow/<file>        the file in 1,024-byte pieces, --delay seconds apart
   /redirect-http/<p>  302 to the same server over plain http
   /redirect-https/<p> 302 to /<p> over https
@@ -91,6 +92,17 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        if path.startswith("/short/"):
+            data = self.file_bytes(path[len("/short/"):])
+            if data is not None:
+                if body:
+                    self.send_bytes(200, data, ctype, body=True)
+                else:
+                    self.send_response(200)
+                    self.send_header("Content-Type", ctype)
+                    self.send_header("Content-Length", str(len(data) + 100))
+                    self.end_headers()
+                return
         if path.startswith("/nolength/"):
             data = self.file_bytes(path[len("/nolength/"):])
             if data is not None:

@@ -1,0 +1,487 @@
+#include "web/uCVvers.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "core/Format.h"
+#include "core/QorUtilsBytes.h"
+#include "core/QorUtilsText.h"
+#include "files/QorUtilsFiles.h"
+#include "files/uLogging.h"
+#include "platform/UserDialogs.h"
+
+namespace tavo {
+
+namespace {
+
+constexpr const char* kTag = "#CVV";
+constexpr size_t kHeadLength = 12;
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// --- progress window ---
+
+class tSilentProgress final : public tDownloadProgress {
+ public:
+  void Prepare(const std::string&, const std::string&, std::int32_t) override {}
+  void SetPosition(std::int32_t) override {}
+  bool IsCancelled() const override { return false; }
+};
+
+std::unique_ptr<tDownloadProgress> SilentProgress() { return std::make_unique<tSilentProgress>(); }
+
+tDownloadProgressFactory g_progressFactory = nullptr;
+tDownloadProgress* g_progressWindow = nullptr;
+
+// The one progress window of a running download, in the global reference while it lives;
+// the callback is removed from the web object when it goes.
+class tProgressScope {
+ public:
+  tProgressScope(tAbstractWebAccess& web, const std::string& title, const std::string& fileName, std::int32_t size,
+                 bool colours)
+      : web_(web), window_(CreateDownloadProgress()) {
+    window_->Prepare(title, fileName, size);
+    if (colours) window_->ApplyColours();
+    window_->ShowProgress();
+    window_->ProcessMessages();
+    g_progressWindow = window_.get();
+    web_.OnProgress = WebGetFileProgress;
+  }
+  ~tProgressScope() {
+    web_.OnProgress = nullptr;
+    g_progressWindow = nullptr;
+    window_.reset();
+  }
+  bool Cancelled() const { return window_->IsCancelled(); }
+
+ private:
+  tAbstractWebAccess& web_;
+  std::unique_ptr<tDownloadProgress> window_;
+};
+
+bool Inflate(const std::string& payload, std::uint32_t expected, std::string& text) {
+  if (expected > kMaxVersionsTextLength) return false;
+  std::string out(static_cast<size_t>(expected) + 1, '\0');
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.data()));
+  zs.avail_in = static_cast<uInt>(payload.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  const int rc = inflate(&zs, Z_FINISH);
+  const size_t produced = out.size() - zs.avail_out;
+  inflateEnd(&zs);
+  if (rc != Z_STREAM_END || produced != expected) return false;
+  out.resize(produced);
+  text.swap(out);
+  return true;
+}
+
+// Splits "a/b/c" into its folder part and the name; the folder's segments and the name are
+// percent-encoded. False when the name is not a plain file name or a segment is empty or "..".
+bool EncodeWebPath(const std::string& folder, const std::string& path, std::string& encoded, std::string& fileName) {
+  const size_t slash = path.rfind('/');
+  fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!IsPlainFileName(fileName)) return false;
+  std::string result;
+  std::string part;
+  std::string dir = folder;
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  if (!dir.empty()) {
+    if (!UrlEncodePath(dir, part)) return false;
+    result = part + "/";
+  }
+  if (!UrlEncodePath(path, part)) return false;
+  encoded = result + part;
+  return true;
+}
+
+void ShowUpdateFailed(const std::string& text, const std::string& detail) {
+  tMessageRequest box;
+  box.Caption = "Update Failed";
+  box.Icon = tDialogIcon::Error;
+  box.Text = text;
+  box.Detail = detail;
+  UserDialogs().ShowMessage(box);
+}
+
+}  // namespace
+
+void SetDownloadProgressFactory(tDownloadProgressFactory factory) { g_progressFactory = factory; }
+
+std::unique_ptr<tDownloadProgress> CreateDownloadProgress() {
+  auto window = g_progressFactory ? g_progressFactory() : nullptr;
+  return window ? std::move(window) : SilentProgress();
+}
+
+tDownloadProgress* DownloadProgressWindow() { return g_progressWindow; }
+
+void WebGetFileProgress(const std::string&, std::int32_t bytesSoFar, std::int32_t, bool& cancel) {
+  if (!g_progressWindow) return;
+  g_progressWindow->SetPosition(bytesSoFar);
+  cancel = g_progressWindow->IsCancelled();
+}
+
+bool UnpackVersionsFile(const std::string& raw, const std::string& fileName, std::string& text, std::string& error) {
+  text.clear();
+  error.clear();
+  if (raw.size() < kHeadLength || raw.compare(0, 4, kTag) != 0) {
+    error = "Data is not in correct format";
+    return false;
+  }
+  const std::uint32_t packed = HexToCard(raw.data() + 4, 8);
+  const std::string payload = raw.substr(kHeadLength);
+  if (packed == 0) {
+    text = payload;
+    return true;
+  }
+  if (!Inflate(payload, packed ^ kVersionsLengthMask, text)) {
+    text.clear();
+    error = Format("Error decompressing file %s.", {fileName});
+    return false;
+  }
+  return true;
+}
+
+TcvVers::TcvVers(const std::string& url, const std::string& ftpUser, const std::string& ftpPassword)
+    : urlAsGiven_(url) {
+  Url = url;
+  InitSharedDir();
+  if (!ftpPassword.empty()) {
+    const size_t q = url.find('?');
+    FtpServer = url.substr(0, q);
+    Url = q == std::string::npos ? std::string() : url.substr(q + 1);
+    FtpUser = ftpUser;
+    Web = std::make_unique<tftpAccess>(FtpServer, FtpUser, ftpPassword);
+  } else {
+    SiteRoot = UrlRoot(url);
+    Web = std::make_unique<thttpAccess>("", "", "");
+  }
+  LoadFile(false);
+}
+
+TcvVers::~TcvVers() { ClearData(); }
+
+void TcvVers::ClearData() {
+  VersionsText.clear();
+  Upgrades.clear();
+  Alerts.clear();
+  Extra.clear();
+  Head.clear();
+  Valid = false;
+}
+
+void TcvVers::Refresh() {
+  if (!CachePath.empty()) LoadFile(true);
+}
+
+void TcvVers::SetError(const std::string& text) {
+  LastError = text;
+  Valid = false;
+}
+
+void TcvVers::InitSharedDir() {
+  const std::string exe = ExeFileName();
+  ProgramDir = ExeDir();
+  if (!IsSuiteInstall(exe)) {
+    SharedDir = CommonDocsDir() + "corvanta/";
+  } else {
+    const size_t nz = Lower(exe).find("/nz/");
+    SharedDir = nz != std::string::npos ? exe.substr(0, nz + 4) : ProgramDir + "nz/";
+  }
+  InstallerUpdateRunParms = "/dir=\"" + ProgramDir + "\"";
+  CachePath = SharedDir + UrlFileName(urlAsGiven_);
+  SharedIni = SharedDir + "CVCommon.ini";
+  LogFmt("Cvvers.InitSharedDir: Shared=<%s>", {DisplayPath(SharedDir)});
+  LogFmt("Cvvers.InstallerUpdateRunParms=<%s>", {InstallerUpdateRunParms});
+}
+
+std::string TcvVers::LoadFromDisk() {
+  ScrambleKey = DefaultScrambleKey();
+  Stale = true;
+  std::string data;
+  if (FileExists(CachePath)) {
+    CacheDate = FileDate(CachePath);
+    data = Loadstring(CachePath);
+    KeyUnscramble(ScrambleKey, data);
+    Stale = std::floor(CacheDate) < Today();
+  }
+  LogFmt("Cvvers.LoadFromDisk: %s", {data.empty() ? "No File" : "Success"});
+  return data;
+}
+
+bool TcvVers::SaveToDisk(const std::string& data) {
+  std::string copy = data;
+  KeyScramble(ScrambleKey, copy);
+  std::string dir = SharedDir;
+  EnsureDirExists(dir);
+  const bool ok = WriteFileAtomic(CachePath, copy);
+  Log("Cvvers.SaveToDisk");
+  return ok;
+}
+
+std::string TcvVers::DownloadVerionsFile(bool forced) {
+  std::string data = LoadFromDisk();
+  std::string outcome = data.empty() ? "No Disk copy found." : Format("Disk File found=%s.", {DisplayPath(CachePath)});
+  if (forced) outcome += " (forced)";
+  if (forced || Stale) {
+    const std::string kept = data;
+    data.clear();
+    Web->GetFile(Url, data);
+    // Only a file that passes its checks replaces the cache.
+    std::string text, error;
+    if (!data.empty() && UnpackVersionsFile(data, UrlFileName(Url), text, error)) {
+      if (SaveToDisk(data)) CacheDate = Now();
+      outcome = Format("New File Downloaded and saved (%s).", {DisplayPath(CachePath)});
+    } else if (!kept.empty()) {
+      data = kept;
+      outcome = "Download file restored";
+    } else if (data.empty()) {
+      outcome = "No Download file available.";
+    } else {
+      // Handed on so that its fault is reported; it is not cached.
+      outcome = "Version file download failed.";
+    }
+  }
+  LastOutcome = outcome;
+  Log("Cvvers.DownloadVerionsFile." + outcome);
+  return data;
+}
+
+void TcvVers::LoadFile(bool forced) {
+  VersionsText.clear();
+  Valid = false;
+  const std::string raw = DownloadVerionsFile(forced);
+  std::string error;
+  if (raw.empty()) {
+    error = Format("No file: %s.", {Url});
+  } else {
+    Head = raw.substr(0, kHeadLength);
+    if (raw.size() >= kHeadLength && raw.compare(0, 4, kTag) == 0) {
+      const bool packed = HexToCard(raw.data() + 4, 8) != 0;
+      Log(packed ? "Cvvers.LoadFile: decompress" : "Cvvers.LoadFile: Data not compressed");
+    }
+    UnpackVersionsFile(raw, UrlFileName(Url), VersionsText, error);
+  }
+  if (!error.empty()) {
+    SetError(error);
+    LogFmt("Cvvers.LoadFile.Error %s", {error});
+    return;
+  }
+  InitializeData();
+  Log("Cvvers.LoadFile.InitializeData");
+}
+
+std::string TcvVers::ReadSection(const std::string& text, size_t& position) {
+  std::string out;
+  size_t p = std::min(position, text.size());
+  auto lineEnd = [&](size_t from) {
+    const size_t e = text.find_first_of("\r\n", from);
+    return e == std::string::npos ? text.size() : e;
+  };
+  auto skipBreaks = [&](size_t from) {
+    while (from < text.size() && (text[from] == '\r' || text[from] == '\n')) ++from;
+    return from;
+  };
+  size_t e = lineEnd(p);
+  out.append(text, p, e - p);
+  p = skipBreaks(e);
+  while (p < text.size() && text[p] != '[') {
+    e = lineEnd(p);
+    out.append(text, p, e - p);
+    out += ';';
+    p = skipBreaks(e);
+  }
+  position = p;
+  return out;
+}
+
+void TcvVers::InitializeData() {
+  size_t position = 0;
+  Upgrades = ReadSection(VersionsText, position);
+  ReadSection(VersionsText, position);
+  Alerts = ReadSection(VersionsText, position);
+  Extra = Lower(ReadSection(VersionsText, position));
+  auto good = [](const std::string& s) { return !s.empty() && s[0] == '['; };
+  Valid = good(Upgrades) && good(Alerts) && good(Extra);
+}
+
+int TcvVers::FindUpgradeKey(const std::string& key) const {
+  if (key.empty()) return -1;
+  const std::string needle = Lower(key) + "=";
+  // The whole key: an occurrence inside a longer key ("bc" in "abc=") does not count.
+  for (size_t at = Upgrades.find(needle); at != std::string::npos; at = Upgrades.find(needle, at + 1)) {
+    if (at > 0 && (Upgrades[at - 1] == ';' || Upgrades[at - 1] == ']')) return static_cast<int>(at) + 1;
+  }
+  return -1;
+}
+
+std::string TcvVers::EntryValue(const std::string& text, int position, int n) {
+  if (position < 2 || n < 1 || static_cast<size_t>(position) > text.size()) return {};
+  const size_t start = static_cast<size_t>(position) - 1;
+  const char before = text[start - 1];
+  if (before != ';' && before != ']') return {};
+  const size_t end = text.find(';', start);
+  if (end == std::string::npos) return {};
+  const std::string entry = text.substr(start, end - start);
+  const size_t eq = entry.find('=');
+  if (eq == std::string::npos) return {};
+  size_t from = eq + 1;
+  for (int i = 1;; ++i) {
+    const size_t comma = entry.find(',', from);
+    if (i == n) return entry.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (comma == std::string::npos) return {};
+    from = comma + 1;
+  }
+}
+
+std::string TcvVers::UpgradeMinVersion(int position) const { return EntryValue(Upgrades, position, 1); }
+std::string TcvVers::UpgradeVersion(int position) const { return EntryValue(Upgrades, position, 2); }
+
+std::string TcvVers::UpgradeBaseDir() const {
+  const size_t eq = Upgrades.find('=');
+  if (eq == std::string::npos) return {};
+  const size_t close = Upgrades.find(']', eq);
+  if (close == std::string::npos || close - eq - 1 < 2) return {};
+  return Upgrades.substr(eq + 1, close - eq - 1) + "/";
+}
+
+std::string TcvVers::UpgradeFileUrl(int position) const { return UpgradeBaseDir() + EntryValue(Upgrades, position, 4); }
+
+bool TcvVers::GetUpgrade(const std::string& key) {
+  Log("Cvvers.GetUpgrade");
+  SetError("");
+  std::string fileName;
+  bool cancelled = false;
+  bool boxShown = false;
+  const int position = FindUpgradeKey(key);
+  if (position == -1) {
+    SetError("Versions file does not show an update for key, " + key);
+  } else {
+    std::string path;
+    if (!EncodeWebPath(UpgradeBaseDir(), EntryValue(Upgrades, position, 4), path, fileName)) {
+      SetError("The versions file names an installer that is not a plain file name: " +
+               EntryValue(Upgrades, position, 4));
+      fileName.clear();
+    }
+    std::string url = SiteRoot;
+    if (!url.empty() && url.back() != '/') url += '/';
+    url += path;
+    if (url.find("https://") == std::string::npos) url = "https://" + url;
+    std::int32_t size = 0;
+    if (LastError.empty()) {
+      LogFmt("Cvvers.GetUpgrade.Filesize %s", {url});
+      size = Web->GetFileSize(url);
+      if (size <= 0)
+        SetError(
+            "Update item was found in the versions file\rbut update file was NOT found on web site.\rThis is almost "
+            "certainly due to an anti-virus\rprogram.");
+    }
+    std::string data;
+    if (LastError.empty()) {
+      LogFmt("Cvvers.GetUpgrade.Filesize %d", {size});
+      {
+        tProgressScope progress(*Web, AppTitle(), fileName, size, false);
+        Web->GetFile(url, data);
+        cancelled = progress.Cancelled();
+      }
+      if (static_cast<std::int64_t>(data.size()) != size)
+        SetError(cancelled ? "Download Cancelled!" : "Download of file failed.");
+    }
+    if (LastError.empty()) {
+      Log("Cvvers.GetUpgrade.RunUpgrade");
+      std::string folder = AddBackslash(CommonDocsDir()) + "corvanta/";
+      EnsureDirExists(folder);
+      LogFmt("Cvvers.GetUpgrade.Run.EnsureDirExists=%s", {DisplayPath(folder)});
+      const std::string target = folder + fileName;
+      std::string oldVersion;
+      if (FileExists(target)) {
+        if (ProcessRunning(fileName)) {
+          SetError(Format(
+              "The previous version of %s is apparently still running, so the executable cannot be deleted and "
+              "replaced by the new download.\n\nPlease close that program if you can find it, then start this "
+              "installer again. You may need to use task manager to find and kill the process which should appear "
+              "as %s.",
+              {target, fileName}));
+          ShowUpdateFailed(LastError, "");
+          LogFmt("Cvvers.GetUpgrade.error %s", {LastError});
+          return false;
+        }
+        oldVersion = FileVersionText(target);
+        int tries = 0;
+        while (tries < 5 && FileExists(target)) {
+          ++tries;
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          std::error_code ec;
+          std::filesystem::remove(target, ec);
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        LogFmt("Installer %s %s (tries: %d).",
+               {target, FileExists(target) ? "Failed to delete" : "was deleted successfully", tries});
+      }
+      Log("Cvvers.GetUpgrade.run.Save");
+      // Written whole under a temporary name and renamed, then checked before it is started.
+      errno = 0;
+      const bool written = WriteFileAtomic(target, data) && FileSize64(target) == size;
+      if (!written) {
+        const int code = errno;
+        InfoBox("QorUtils: Savestring: " + target + "\nFailed to write with error code=" + std::to_string(code));
+        SetError("Download of file failed.");
+        boxShown = true;
+      } else {
+        std::error_code ec;
+        std::filesystem::permissions(target, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add,
+                                     ec);
+        if (!oldVersion.empty() && FileVersionText(target) == oldVersion)
+          Log("After saving download, Version number did not change");
+        Log("Cvvers.GetUpgrade.Run.ShellExecute");
+        if (UserDialogs().StartProgram(target, {"/dir=" + ProgramDir})) return true;
+        SetError("The installer " + fileName + " could not be started.");
+      }
+    }
+  }
+  if (!boxShown) {
+    const std::string detail =
+        cancelled ? std::string()
+                  : Format("Please report this problem by e-mail to %s with the subject line \"%s Install Error\".",
+                           {kSupportAddress, fileName});
+    ShowUpdateFailed(LastError, detail);
+  }
+  LogFmt("Cvvers.GetUpgrade.error %s", {LastError});
+  return false;
+}
+
+void TcvVers::WebGetFile(const std::string& title, const std::string& url, std::string& data) {
+  data.clear();
+  LogFmt("Cvvers.WebGetFile %s", {url});
+  const std::string full = "https://" + url;
+  const std::string fileName = UrlFileName(url);
+  const std::int32_t size = Web->GetFileSize(full);
+  if (size <= 0) {
+    SetError("File was not found on site: " + title);
+    return;
+  }
+  bool cancelled = false;
+  {
+    tProgressScope progress(*Web, title, fileName, size, true);
+    Web->GetFile(full, data);
+    cancelled = progress.Cancelled();
+  }
+  if (static_cast<std::int64_t>(data.size()) != size) {
+    SetError(cancelled ? "Download Cancelled!" : "Download of file failed.");
+    LogFmt("Cvvers.WebGetFile %s %s", {full, LastError});
+    data.clear();
+  }
+}
+
+}  // namespace tavo

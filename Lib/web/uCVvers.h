@@ -1,0 +1,96 @@
+#pragma once
+// The maker's versions file: fetched at most once a day, kept as a scrambled copy in the
+// shared folder, checked, unpacked and split into its sections. It answers the upgrade
+// questions, downloads and starts upgrade installers, and downloads other files of the
+// site with the progress window.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "web/DownloadProgress.h"
+#include "web/uWWW.h"
+
+namespace tavo {
+
+// The head's eight hex digits hold the unpacked length combined with this mask.
+inline constexpr std::uint32_t kVersionsLengthMask = 0x5A3C96E1u;
+// Longest unpacked text accepted.
+inline constexpr std::uint32_t kMaxVersionsTextLength = 16u * 1024 * 1024;
+// Where upgrade problems are to be reported.
+inline constexpr const char* kSupportAddress = "support@corvanta.com";
+
+// Checks the tag and unpacks the payload: true with the text, or false with the error
+// ("Data is not in correct format", "Error decompressing file %s.").
+bool UnpackVersionsFile(const std::string& raw, const std::string& fileName, std::string& text, std::string& error);
+
+class TcvVers {
+ public:
+  // Url without scheme; an FTP password selects FTP ("server?path" in Url).
+  TcvVers(const std::string& url, const std::string& ftpUser, const std::string& ftpPassword);
+  ~TcvVers();
+  TcvVers(const TcvVers&) = delete;
+  TcvVers& operator=(const TcvVers&) = delete;
+
+  void ClearData();
+  void Refresh();
+  void LoadFile(bool forced);
+  void SetError(const std::string& text);
+
+  // 1-based position of "key=" (key lower-cased) in Upgrades right after ";" or "]";
+  // -1 when there is none.
+  int FindUpgradeKey(const std::string& key) const;
+  // Value n (from 1) of the entry at the 1-based position; empty when there is none.
+  static std::string EntryValue(const std::string& text, int position, int n);
+  std::string UpgradeMinVersion(int position) const;
+  std::string UpgradeVersion(int position) const;
+  std::string UpgradeBaseDir() const;
+  std::string UpgradeFileUrl(int position) const;
+
+  bool GetUpgrade(const std::string& key);
+  // Data gets the file, or stays empty on failure (LastError says why).
+  void WebGetFile(const std::string& title, const std::string& url, std::string& data);
+
+  // The steps, public for the tests.
+  void InitSharedDir();
+  std::string LoadFromDisk();
+  bool SaveToDisk(const std::string& data);
+  std::string DownloadVerionsFile(bool forced);
+  void InitializeData();
+  // Reads the section at the 0-based position and moves the position to the next one.
+  static std::string ReadSection(const std::string& text, size_t& position);
+
+  std::unique_ptr<tAbstractWebAccess> Web;
+  std::string SiteRoot;
+  std::string FtpServer;
+  std::string FtpUser;
+  std::string Url;
+  tDateTime CacheDate = 0;
+  std::string Head;
+  std::string VersionsText;
+  std::string Upgrades;
+  std::string Alerts;
+  std::string Extra;
+  bool Valid = false;
+  std::string SharedDir;
+  std::string SharedIni;
+  std::string InstallerUpdateRunParms;
+  std::string LastError;
+  std::string CachePath;
+  std::string ScrambleKey;
+  bool Stale = true;
+  // The program's folder, given to an upgrade installer as "/dir=".
+  std::string ProgramDir;
+  // Outcome of the last DownloadVerionsFile, as logged.
+  std::string LastOutcome;
+
+ private:
+  std::string urlAsGiven_;
+};
+
+// The progress procedure of these downloads: moves the open progress window.
+void WebGetFileProgress(const std::string& fileName, std::int32_t bytesSoFar, std::int32_t total, bool& cancel);
+// The progress window while a download runs, else null.
+tDownloadProgress* DownloadProgressWindow();
+
+}  // namespace tavo

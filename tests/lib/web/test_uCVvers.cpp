@@ -1,0 +1,414 @@
+#include "web/uCVvers.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WebTestServer.h"
+#include "core/Format.h"
+#include "core/QorUtilsBytes.h"
+#include "files/QorUtilsFiles.h"
+#include "platform/UserDialogs.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kText =
+    "[upgrade=exes]\r\n"
+    "abc=1.0.0.1,2.0.0.5,x,abc_setup.exe\r\n"
+    "\r\n"
+    "big=1.0.0.0,1.0.0.5,x,big_setup.exe\r\n"
+    "short=1.0.0.0,1.0.0.5,x,../short/exes/abc_setup.exe\r\n"
+    "evil=1.0.0.0,1.0.0.5,x,..\r\n"
+    "gone=1.0.0.0,1.0.0.5,x,gone_setup.exe\r\n"
+    "[other]\r\n"
+    "skipped=1\r\n"
+    "[alerts=alerts]\r\n"
+    "a1=20261201,x\n"
+    "[List]\r\n"
+    "Tavo\r\n";
+
+std::string Packed(const std::string& text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string z(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+            static_cast<uLong>(text.size()), 9);
+  z.resize(size);
+  return "#CVV" + Format("%.8x", {static_cast<std::uint32_t>(text.size()) ^ kVersionsLengthMask}) + z;
+}
+
+std::string Bytes(size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+  return s;
+}
+
+// A progress window that records what it is told and cancels at a set position.
+struct tScript {
+  std::vector<std::int32_t> positions;
+  std::string title, fileName;
+  std::int32_t total = 0;
+  bool coloured = false;
+  bool shown = false;
+  int alive = 0;
+  std::int32_t cancelAt = -1;
+} g_script;
+
+class tScriptedProgress final : public tDownloadProgress {
+ public:
+  tScriptedProgress() { ++g_script.alive; }
+  ~tScriptedProgress() override { --g_script.alive; }
+  void Prepare(const std::string& title, const std::string& fileName, std::int32_t total) override {
+    g_script.title = title;
+    g_script.fileName = fileName;
+    g_script.total = total;
+  }
+  void ApplyColours() override { g_script.coloured = true; }
+  void ShowProgress() override { g_script.shown = true; }
+  void SetPosition(std::int32_t bytes) override {
+    g_script.positions.push_back(bytes);
+    if (g_script.cancelAt >= 0 && bytes >= g_script.cancelAt) cancelled_ = true;
+  }
+  bool IsCancelled() const override { return cancelled_; }
+
+ private:
+  bool cancelled_ = false;
+};
+
+std::unique_ptr<tDownloadProgress> MakeScripted() { return std::make_unique<tScriptedProgress>(); }
+
+class VersionsFile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new test::tHttpsTestServer();
+    ASSERT_TRUE(server_->Running());
+    SetDefaultCaBundle(server_->CaBundle());
+  }
+  static void TearDownTestSuite() {
+    SetDefaultCaBundle("");
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    setenv("TAVO_DOCS_DIR", docs_.Path().c_str(), 1);
+    SetUserDialogs(&dialogs_);
+    SetDownloadProgressFactory(MakeScripted);
+    g_script = tScript{};
+    server_->Put("exes/cvvers.dat", Packed(kText));
+    server_->Put("exes/abc_setup.exe", Bytes(5000, 1));
+    server_->Put("short/exes/abc_setup.exe", Bytes(5000, 1));
+    server_->Put("exes/big_setup.exe", Bytes(10000, 2));
+    server_->ClearRequests();
+  }
+  void TearDown() override {
+    SetDownloadProgressFactory(nullptr);
+    SetUserDialogs(nullptr);
+    unsetenv("TAVO_DOCS_DIR");
+  }
+  std::string Url() const { return server_->Host() + "/exes/cvvers.dat"; }
+  fs::path Cache() const { return docs_.Path() / "corvanta" / "cvvers.dat"; }
+  int VersionRequests() const { return server_->CountRequests("/exes/cvvers.dat"); }
+  void AgeCache(int days) const {
+    fs::last_write_time(Cache(), fs::last_write_time(Cache()) - std::chrono::hours(24 * days));
+  }
+
+  static test::tHttpsTestServer* server_;
+  test::TempDir docs_;
+  tRecordingDialogs dialogs_;
+};
+test::tHttpsTestServer* VersionsFile::server_ = nullptr;
+
+TEST(VersionsText, ReadSectionJoinsLines) {
+  const std::string text = "[upgrade=exes]\r\n\r\nabc=1.0.0.1,2.0.0.5,x,abc_setup.exe\n\r[b]\nx";
+  size_t position = 0;
+  EXPECT_EQ(TcvVers::ReadSection(text, position), "[upgrade=exes]abc=1.0.0.1,2.0.0.5,x,abc_setup.exe;");
+  EXPECT_EQ(text[position], '[');
+  EXPECT_EQ(TcvVers::ReadSection(text, position), "[b]x;");
+  EXPECT_EQ(position, text.size());
+  EXPECT_EQ(TcvVers::ReadSection(text, position), "");
+}
+
+TEST(VersionsText, EntryValues) {
+  const std::string s = "[u=exes]abc=1,2,3,abc_setup.exe;";
+  const int at = 9;
+  const char* expected[] = {"1", "2", "3", "abc_setup.exe", ""};
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(TcvVers::EntryValue(s, at, n), expected[n - 1]) << n;
+  EXPECT_EQ(TcvVers::EntryValue(s, 1, 1), "");
+  EXPECT_EQ(TcvVers::EntryValue(s, 10, 1), "");  // not after ";" or "]"
+  EXPECT_EQ(TcvVers::EntryValue("[u=exes]abc=1,2", 9, 1), "");  // no ";" follows
+  EXPECT_EQ(TcvVers::EntryValue(s, 400, 1), "");
+}
+
+TEST(VersionsText, Unpack) {
+  const std::string text = "[a]\r\nb\r\n";
+  std::string out, error;
+  EXPECT_TRUE(UnpackVersionsFile(Packed(text), "v.dat", out, error));
+  EXPECT_EQ(out, text);
+  EXPECT_TRUE(UnpackVersionsFile("#CVV00000000" + text, "v.dat", out, error));
+  EXPECT_EQ(out, text);
+  struct {
+    std::string raw;
+    const char* error;
+  } bad[] = {
+      {"#CVX00000000" + text, "Data is not in correct format"},
+      {"#CVV0000", "Data is not in correct format"},
+      {"", "Data is not in correct format"},
+      {"#CVV12345678garbage", "Error decompressing file v.dat."},
+      // the length in the head differs from the stream's
+      {"#CVV" + Format("%.8x", {9u ^ kVersionsLengthMask}) + Packed(text).substr(12), "Error decompressing file v.dat."},
+      // a length above the cap is refused before anything is inflated
+      {"#CVV" + Format("%.8x", {0x7FFFFFFFu ^ kVersionsLengthMask}) + Packed(text).substr(12),
+       "Error decompressing file v.dat."},
+  };
+  for (const auto& b : bad) {
+    EXPECT_FALSE(UnpackVersionsFile(b.raw, "v.dat", out, error));
+    EXPECT_EQ(error, b.error);
+    EXPECT_EQ(out, "");
+  }
+}
+
+TEST_F(VersionsFile, FirstRunDownloadsAndCachesScrambled) {
+  TcvVers vers(Url(), "", "");
+  EXPECT_EQ(VersionRequests(), 1);
+  ASSERT_TRUE(vers.Valid) << vers.LastError;
+  EXPECT_EQ(vers.SharedDir, docs_.Path().string() + "/corvanta/");
+  EXPECT_EQ(vers.CachePath, Cache().string());
+  EXPECT_EQ(vers.SiteRoot, server_->Host());
+  EXPECT_EQ(vers.InstallerUpdateRunParms, "/dir=\"" + ExeDir() + "\"");
+  EXPECT_EQ(vers.Upgrades.substr(0, 50), "[upgrade=exes]abc=1.0.0.1,2.0.0.5,x,abc_setup.exe;");
+  EXPECT_EQ(vers.Alerts, "[alerts=alerts]a1=20261201,x;");
+  EXPECT_EQ(vers.Extra, "[list]tavo;");
+  EXPECT_EQ(vers.Head, Packed(kText).substr(0, 12));
+  const std::string cached = test::ReadFileBytes(Cache());
+  const std::string served = Packed(kText);
+  EXPECT_NE(cached, served);
+  std::string back = cached;
+  KeyUnscramble(DefaultScrambleKey(), back);
+  EXPECT_EQ(back, served);
+}
+
+TEST_F(VersionsFile, CacheOfTodayIsUsedWithoutRequest) {
+  { TcvVers first(Url(), "", ""); }
+  server_->ClearRequests();
+  TcvVers vers(Url(), "", "");
+  EXPECT_EQ(VersionRequests(), 0);
+  EXPECT_FALSE(vers.Stale);
+  EXPECT_TRUE(vers.Valid);
+  vers.Refresh();  // forced
+  EXPECT_EQ(VersionRequests(), 1);
+  EXPECT_TRUE(vers.Valid);
+}
+
+TEST_F(VersionsFile, CacheOfYesterdayIsFetchedAgain) {
+  { TcvVers first(Url(), "", ""); }
+  AgeCache(1);
+  server_->ClearRequests();
+  const std::string newer = std::string(kText) + "more\r\n";
+  server_->Put("exes/cvvers.dat", Packed(newer));
+  TcvVers vers(Url(), "", "");
+  EXPECT_EQ(VersionRequests(), 1);
+  EXPECT_TRUE(vers.Valid);
+  EXPECT_EQ(vers.Extra, "[list]tavo;more;");
+  EXPECT_EQ(vers.LastOutcome.rfind("New File Downloaded and saved", 0), 0u) << vers.LastOutcome;
+}
+
+TEST_F(VersionsFile, FailedOrBadFetchKeepsTheOldCache) {
+  { TcvVers first(Url(), "", ""); }
+  const std::string before = test::ReadFileBytes(Cache());
+  for (const std::string& served : {std::string(), std::string("#CVV12345678 not a zlib stream"),
+                                    std::string("<!DOCTYPE html><p>maintenance</p>")}) {
+    AgeCache(1);
+    if (served.empty())
+      fs::remove(server_->Root() / "exes" / "cvvers.dat");  // 404
+    else
+      server_->Put("exes/cvvers.dat", served);
+    TcvVers vers(Url(), "", "");
+    EXPECT_EQ(vers.LastOutcome, "Download file restored");
+    EXPECT_TRUE(vers.Valid) << vers.LastError;
+    EXPECT_TRUE(vers.Stale);
+    EXPECT_EQ(test::ReadFileBytes(Cache()), before);
+  }
+}
+
+TEST_F(VersionsFile, NoCacheAndNoFile) {
+  fs::remove(server_->Root() / "exes" / "cvvers.dat");
+  TcvVers vers(Url(), "", "");
+  EXPECT_FALSE(vers.Valid);
+  EXPECT_EQ(vers.LastError, "No file: " + Url() + ".");
+  EXPECT_EQ(vers.LastOutcome, "No Download file available.");
+  EXPECT_FALSE(fs::exists(Cache()));
+}
+
+TEST_F(VersionsFile, DamagedOrIncompleteFile) {
+  struct {
+    std::string served;
+    const char* error;
+    bool cached;  // it passed the tag and inflate checks
+  } cases[] = {
+      {"#CVV00000000[u=exes]\r\na=1\r\n[x]\r\n[alerts=a]\r\n", "", true},  // three sections only
+      {"#CVV00000000a=1\r\n[x]\r\n[alerts=a]\r\n[l]\r\nq\r\n", "", true},  // no head line for the upgrades
+      {"#CVW00000000" + std::string(kText), "Data is not in correct format", false},
+      {"#CVV00001234" + std::string(kText), "Error decompressing file cvvers.dat.", false},
+  };
+  for (const auto& c : cases) {
+    fs::remove(Cache());
+    server_->Put("exes/cvvers.dat", c.served);
+    TcvVers vers(Url(), "", "");
+    EXPECT_FALSE(vers.Valid) << c.served;
+    EXPECT_EQ(vers.LastError, c.error);
+    EXPECT_EQ(fs::exists(Cache()), c.cached) << c.served;
+  }
+  // Not packed: the rest of the file is the text.
+  server_->Put("exes/cvvers.dat", "#CVV00000000" + std::string(kText));
+  TcvVers plain(Url(), "", "");
+  EXPECT_TRUE(plain.Valid);
+}
+
+TEST_F(VersionsFile, UpgradeKeys) {
+  TcvVers vers(Url(), "", "");
+  vers.Upgrades = "[u=exes]xabc=9,9,9,x.exe;abc=1.0.0.1,2.0.0.5,x,abc_setup.exe;Def=1,2,3,d.exe;";
+  const int abc = vers.FindUpgradeKey("Abc");
+  EXPECT_EQ(abc, 26);  // the whole key, not the tail of "xabc="
+  EXPECT_EQ(vers.UpgradeMinVersion(abc), "1.0.0.1");
+  EXPECT_EQ(vers.UpgradeVersion(abc), "2.0.0.5");
+  EXPECT_EQ(vers.UpgradeFileUrl(abc), "exes/abc_setup.exe");
+  EXPECT_EQ(vers.FindUpgradeKey("bc"), -1);
+  EXPECT_EQ(vers.FindUpgradeKey("Def"), -1);  // entries are written in lower case
+  EXPECT_EQ(vers.FindUpgradeKey("u"), -1);
+  EXPECT_EQ(vers.FindUpgradeKey(""), -1);
+  EXPECT_EQ(vers.UpgradeBaseDir(), "exes/");
+  vers.Upgrades = "[u=x]abc=1,2,3,a.exe;";
+  EXPECT_EQ(vers.UpgradeBaseDir(), "");
+  vers.Upgrades = "";
+  EXPECT_EQ(vers.UpgradeBaseDir(), "");
+}
+
+TEST_F(VersionsFile, GetUpgradeSavesAndStartsTheInstaller) {
+  TcvVers vers(Url(), "", "");
+  const fs::path target = docs_.Path() / "corvanta" / "abc_setup.exe";
+  test::WriteFileBytes(target, "old installer");
+  ASSERT_TRUE(vers.GetUpgrade("ABC")) << vers.LastError;
+  EXPECT_EQ(test::ReadFileBytes(target), Bytes(5000, 1));
+  ASSERT_EQ(dialogs_.Started.size(), 1u);
+  EXPECT_EQ(dialogs_.Started[0].Program, target.string());
+  EXPECT_EQ(dialogs_.Started[0].Args, std::vector<std::string>{"/dir=" + ExeDir()});
+  EXPECT_TRUE(dialogs_.Messages.empty());
+  EXPECT_EQ(g_script.title, AppTitle());
+  EXPECT_EQ(g_script.fileName, "abc_setup.exe");
+  EXPECT_EQ(g_script.total, 5000);
+  EXPECT_EQ(g_script.positions.back(), 5000);
+  EXPECT_EQ(g_script.alive, 0);
+  EXPECT_EQ(vers.Web->OnProgress, nullptr);
+  EXPECT_FALSE(vers.Valid);  // until it is loaded again
+}
+
+TEST_F(VersionsFile, GetUpgradeFailures) {
+  struct {
+    const char* key;
+    std::int32_t cancelAt;
+    const char* error;
+    bool detail;  // the box asks to report the problem
+  } cases[] = {
+      {"zzz", -1, "Versions file does not show an update for key, zzz", true},
+      {"gone", -1,
+       "Update item was found in the versions file\rbut update file was NOT found on web site.\rThis is almost "
+       "certainly due to an anti-virus\rprogram.",
+       true},
+      {"short", -1, "The versions file names an installer that is not a plain file name: ../short/exes/abc_setup.exe",
+       true},
+      {"evil", -1, "The versions file names an installer that is not a plain file name: ..", true},
+      {"big", 2048, "Download Cancelled!", false},
+  };
+  for (const auto& c : cases) {
+    dialogs_.Messages.clear();
+    g_script = tScript{};
+    g_script.cancelAt = c.cancelAt;
+    TcvVers vers(Url(), "", "");
+    EXPECT_FALSE(vers.GetUpgrade(c.key)) << c.key;
+    EXPECT_EQ(vers.LastError, c.error);
+    ASSERT_EQ(dialogs_.Messages.size(), 1u) << c.key;
+    EXPECT_EQ(dialogs_.Messages[0].Caption, "Update Failed");
+    EXPECT_EQ(dialogs_.Messages[0].Icon, tDialogIcon::Error);
+    EXPECT_EQ(dialogs_.Messages[0].Text, c.error);
+    EXPECT_EQ(!dialogs_.Messages[0].Detail.empty(), c.detail) << c.key;
+    EXPECT_EQ(vers.Web->OnProgress, nullptr);
+  }
+  EXPECT_TRUE(dialogs_.Started.empty());
+  EXPECT_FALSE(fs::exists(docs_.Path() / "corvanta" / "big_setup.exe"));
+}
+
+TEST_F(VersionsFile, GetUpgradeSizeMismatch) {
+  TcvVers vers(Url(), "", "");
+  vers.Upgrades = "[upgrade=short/exes]abc=1,2,x,abc_setup.exe;";
+  EXPECT_FALSE(vers.GetUpgrade("abc"));
+  EXPECT_EQ(vers.LastError, "Download of file failed.");
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_NE(dialogs_.Messages[0].Detail.find("\"abc_setup.exe Install Error\""), std::string::npos);
+  EXPECT_TRUE(dialogs_.Started.empty());
+  EXPECT_FALSE(fs::exists(docs_.Path() / "corvanta" / "abc_setup.exe"));
+}
+
+TEST_F(VersionsFile, GetUpgradeWriteFailureStartsNothing) {
+  TcvVers vers(Url(), "", "");
+  fs::remove_all(docs_.Path() / "corvanta");
+  test::WriteFileBytes(docs_.Path() / "corvanta", "a file where the folder should be");
+  EXPECT_FALSE(vers.GetUpgrade("abc"));
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text.rfind("QorUtils: Savestring: " + docs_.Path().string() + "/corvanta/abc_setup.exe\n"
+                                            "Failed to write with error code=",
+                                            0),
+            0u)
+      << dialogs_.Messages[0].Text;
+  EXPECT_TRUE(dialogs_.Started.empty());
+}
+
+TEST_F(VersionsFile, GetUpgradeReportsAnInstallerThatDoesNotStart) {
+  TcvVers vers(Url(), "", "");
+  dialogs_.StartResult = false;
+  EXPECT_FALSE(vers.GetUpgrade("abc"));
+  EXPECT_EQ(vers.LastError, "The installer abc_setup.exe could not be started.");
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Caption, "Update Failed");
+}
+
+TEST_F(VersionsFile, WebGetFile) {
+  TcvVers vers(Url(), "", "");
+  std::string data;
+  vers.WebGetFile("Big File", server_->Host() + "/exes/big_setup.exe", data);
+  EXPECT_EQ(data, Bytes(10000, 2));
+  EXPECT_EQ(g_script.title, "Big File");
+  EXPECT_EQ(g_script.fileName, "big_setup.exe");
+  EXPECT_TRUE(g_script.coloured);
+  EXPECT_TRUE(g_script.shown);
+  EXPECT_EQ(g_script.positions.size(), 10u);
+  EXPECT_EQ(g_script.alive, 0);
+  EXPECT_EQ(vers.Web->OnProgress, nullptr);
+  EXPECT_TRUE(vers.Valid);
+
+  vers.WebGetFile("Nothing", server_->Host() + "/exes/none.exe", data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(vers.LastError, "File was not found on site: Nothing");
+
+  g_script = tScript{};
+  g_script.cancelAt = 3000;
+  vers.WebGetFile("Big File", server_->Host() + "/exes/big_setup.exe", data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(vers.LastError, "Download Cancelled!");
+  EXPECT_EQ(g_script.positions.back(), 3072);
+
+  g_script = tScript{};
+  vers.WebGetFile("Short", server_->Host() + "/short/exes/abc_setup.exe", data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(vers.LastError, "Download of file failed.");
+}
+
+}  // namespace
+}  // namespace tavo
