@@ -10,13 +10,10 @@ namespace tavo {
 constexpr int kWinSetLevels = 5;  // tier sets 0..4
 constexpr int kWinSetMaxBonus = 4;
 
-#pragma pack(push, 1)
 struct tWinSet {
   std::uint8_t BonusLevels = 0;              // bonus numbers that take part, 0..4
   std::array<std::uint32_t, kWinSetLevels> Tiers{};  // bit m of Tiers[b]: m main + b bonus wins
 };
-#pragma pack(pop)
-static_assert(sizeof(tWinSet) == 21);
 
 // False when Bonus >= 5 or Main > 31 (or either is negative).
 bool WinSetHas(const tWinSet& set, int main, int bonus);
