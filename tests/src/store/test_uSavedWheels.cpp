@@ -296,6 +296,14 @@ TEST_F(SavedWheels, UpgradeFrom259) {
   EXPECT_EQ(U16(b, 4), 260);
   EXPECT_EQ(U32(b, 12), 3 * 84u);
   EXPECT_EQ(b.substr(24, U32(b, 8) - 24), old.substr(24, U32(old, 8) - 24));  // same blobs
+  const std::size_t at = U32(b, 8);
+  ASSERT_EQ(U32(old, 8), at);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string was = old.substr(at + 80 * i, 80), now = b.substr(at + 84 * i, 84);
+    EXPECT_EQ(now.substr(0, 68), was.substr(0, 68)) << i;
+    EXPECT_EQ(U32(now, 68), 0u) << i;                   // count of filters
+    EXPECT_EQ(now.substr(72, 12), was.substr(68, 12)) << i;  // size, reserved, offset
+  }
   EXPECT_TRUE(dialogs_.Messages.empty());
 }
 
