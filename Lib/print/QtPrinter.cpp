@@ -177,6 +177,15 @@ void tQtPrintDevice::SetPdfFileName(const std::string& path) {
   if (IsPdf()) printer_->setOutputFileName(ToQString(path));
 }
 
+void tQtPrintDevice::TakeDialogChoice() {
+  if (printer_->outputFormat() == QPrinter::PdfFormat) {
+    current_ = kPdfPrinterName;
+    pdfFile_ = FromQString(printer_->outputFileName());
+  } else {
+    current_ = FromQString(printer_->printerName());
+  }
+}
+
 void tQtPrintDevice::SetColorMode(bool color) { printer_->setColorMode(color ? QPrinter::Color : QPrinter::GrayScale); }
 
 void tQtPrintDevice::SetPortrait(bool portrait) {

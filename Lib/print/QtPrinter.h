@@ -84,6 +84,8 @@ class tQtPrintDevice final : public tPrintDevice {
   void SetPdfFileName(const std::string& path);
   const std::string& PdfFileName() const { return pdfFile_; }
   bool Portrait() const;
+  // Takes the printer and file that the print set-up dialog chose on Printer().
+  void TakeDialogChoice();
 
   // Starts the document; false when the printer cannot start a job.
   bool BeginDoc();

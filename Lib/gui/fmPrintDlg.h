@@ -1,0 +1,90 @@
+#pragma once
+// The "Print" dialog that every printing window shows before it prints: printer,
+// margins and their unit, colour, orientation, pages, fonts and grid lines.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "print/PrintDialogModel.h"
+#include "print/PrintSettings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tavo {
+
+class TPrintDialogForm final : public QDialog {
+ public:
+  TPrintDialogForm(int pageCount, int helpContext, const std::string& title, const tPrintSettings& settings,
+                   QWidget* parent = nullptr);
+  ~TPrintDialogForm() override;
+
+  // Shows the dialog modally; true when "Print" was pressed, and only then are the
+  // settings changed.
+  static bool ShowPrintDialog(int pageCount, int helpContext, const std::string& title, tPrintSettings& settings);
+
+  // Fills the controls from the dialog's copy of the settings.
+  void LoadControls();
+  const tPrintSettings& Settings() const { return model_.Settings; }
+  int HelpContext() const { return helpContext_; }
+
+  // The font picker behind the font labels (Qt's font dialog unless a test sets one);
+  // nullptr restores Qt's.
+  using tFontChooser = std::function<bool(QWidget* parent, tFontRec& font)>;
+  static void SetFontChooser(tFontChooser chooser);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void ShowMargins(bool inches);
+  void StoreLeftEdit();
+  void ApplyAllEqual();
+  void ShowFonts();
+  void ChooseFont(bool mainFont);
+  void SelectColorBox(tColorRef color);
+  void SetupClicked();
+  void PrintClicked();
+  void SelectListedPrinter(const std::string& name);
+
+  tPrintDialogModel model_;
+  int helpContext_;
+  std::string title_;
+
+  QTabWidget* pages_ = nullptr;
+  QComboBox* cbxPrinters = nullptr;
+  QPushButton* BtnSetup = nullptr;
+  QCheckBox* ckBxAllEqual = nullptr;
+  QLineEdit* edLeft = nullptr;
+  QLineEdit* edRight = nullptr;
+  QLineEdit* edTop = nullptr;
+  QLineEdit* edbottom = nullptr;
+  QRadioButton* rbInches = nullptr;
+  QRadioButton* rbCentimeters = nullptr;
+  QRadioButton* rbFullDoc = nullptr;
+  QRadioButton* rbPages = nullptr;
+  QLineEdit* edStart = nullptr;
+  QLineEdit* edStop = nullptr;
+  QRadioButton* rbColor = nullptr;
+  QRadioButton* rbBlackWhite = nullptr;
+  QRadioButton* rbPortrait = nullptr;
+  QRadioButton* rbLandscape = nullptr;
+  QLabel* lbMainFont = nullptr;
+  QLabel* lbColHdg = nullptr;
+  QComboBox* cbxColHdg = nullptr;
+  QCheckBox* cbLineHdg = nullptr;
+  QCheckBox* cbLinesVert = nullptr;
+  QCheckBox* cbLinesHorz = nullptr;
+  QCheckBox* cbLinesAround = nullptr;
+  QPushButton* btnDefault = nullptr;
+  QPushButton* BtnPrint = nullptr;
+  QPushButton* BtnCancel = nullptr;
+};
+
+}  // namespace tavo

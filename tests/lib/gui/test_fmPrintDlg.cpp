@@ -1,0 +1,293 @@
+#include "gui/fmPrintDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "TestSupport.h"
+#include "platform/Locale.h"
+#include "platform/UserDialogs.h"
+#include "print/QtPrinter.h"
+
+namespace tavo {
+namespace {
+
+void EnsureApp() {
+  static int argc = 1;
+  static char name[] = "test_fmPrintDlg";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+}
+
+void SendKey(QWidget* widget, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+// Types into an edit as the user does, replacing its text.
+void Type(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  for (QChar c : text) SendKey(edit, c.unicode(), QString(c));
+}
+
+void ClickLabel(QLabel* label) {
+  const QPointF at(2, 2);
+  QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(label, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(label, &release);
+}
+
+class PrintDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApp();
+    SetUserDialogs(&dialogs_);
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
+    SystemPrinter().SetPdfFileName("");
+  }
+  void TearDown() override {
+    SetUserDialogs(nullptr);
+    TPrintDialogForm::SetFontChooser(nullptr);
+  }
+
+  std::unique_ptr<TPrintDialogForm> Open(const tPrintSettings& settings, int pages = 3) {
+    auto form = std::make_unique<TPrintDialogForm>(pages, 1234, "Filters", settings);
+    form->LoadControls();
+    return form;
+  }
+  template <class T>
+  static T* Find(TPrintDialogForm& form, const char* name) {
+    T* widget = form.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  static QLineEdit* Edit(TPrintDialogForm& form, const char* name) { return Find<QLineEdit>(form, name); }
+
+  // Presses "Print" with the PDF file answered.
+  void Print(TPrintDialogForm& form) {
+    dialogs_.SaveFileAnswers = {dir_.File("out.pdf")};
+    Find<QPushButton>(form, "BtnPrint")->click();
+  }
+
+  ScopedFormatSettings english_{test::EnglishFormat()};
+  tRecordingDialogs dialogs_;
+  test::TempDir dir_;
+};
+
+TEST_F(PrintDialogTest, OpensWithTheSettings) {
+  auto form = Open(tPrintSettings{});
+  EXPECT_EQ(form->windowTitle(), "Print Filters");
+  EXPECT_EQ(form->HelpContext(), 1234);
+  auto* printers = Find<QComboBox>(*form, "cbxPrinters");
+  EXPECT_EQ(printers->currentText(), kPdfPrinterName);
+  EXPECT_EQ(Edit(*form, "edLeft")->text(), "0.500");
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbInches")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbFullDoc")->isChecked());
+  EXPECT_EQ(Edit(*form, "edStart")->text(), "1");
+  EXPECT_EQ(Edit(*form, "edStop")->text(), "3");
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbColor")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbPortrait")->isChecked());
+  EXPECT_EQ(Find<QLabel>(*form, "lbMainFont")->text(), "Tahoma 9 pt Black");
+  EXPECT_EQ(Find<QLabel>(*form, "lbColHdg")->text(), "Tahoma 7 pt Bold White");
+  EXPECT_EQ(Find<QComboBox>(*form, "cbxColHdg")->currentText(), "Blue");
+  EXPECT_TRUE(Find<QCheckBox>(*form, "cbLinesHorz")->isChecked());
+
+  tPrintSettings s;
+  s.PrinterID = "Gone";
+  s.Portrait = false;
+  s.ForceBW = true;
+  s.HorzLines = 0;
+  form = Open(s);
+  EXPECT_EQ(Find<QComboBox>(*form, "cbxPrinters")->currentIndex(), -1);  // not installed
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbLandscape")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbBlackWhite")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*form, "cbLinesHorz")->isChecked());
+}
+
+TEST_F(PrintDialogTest, EqualAndUnequalMargins) {
+  auto form = Open(tPrintSettings{});
+  auto* allEqual = Find<QCheckBox>(*form, "ckBxAllEqual");
+  EXPECT_TRUE(allEqual->isChecked());
+  for (const char* name : {"edRight", "edTop", "edbottom"}) EXPECT_FALSE(Edit(*form, name)->isEnabled()) << name;
+  EXPECT_TRUE(Edit(*form, "edLeft")->isEnabled());
+
+  tPrintSettings s;
+  s.Margins = {0.5, 0.25, 0.5, 0.5};
+  form = Open(s);
+  allEqual = Find<QCheckBox>(*form, "ckBxAllEqual");
+  EXPECT_FALSE(allEqual->isChecked());
+  for (const char* name : {"edRight", "edTop", "edbottom"}) EXPECT_TRUE(Edit(*form, name)->isEnabled()) << name;
+  EXPECT_EQ(Edit(*form, "edRight")->text(), "0.250");
+
+  // Unequal margins are read from their edits.
+  Edit(*form, "edTop")->setText("1.25");
+  Print(*form);
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(form->Settings().Margins, (tPrintMargins{0.5, 0.25, 1.25, 0.5}));
+  EXPECT_EQ(form->Settings().PrinterID, kPdfPrinterName);
+  EXPECT_EQ(dialogs_.SaveFileCaptions, std::vector<std::string>{kPdfPrinterName});
+  EXPECT_EQ(SystemPrinter().PdfFileName(), dir_.File("out.pdf"));
+
+  // Checking the box spreads the left edit over the other three.
+  form = Open(s);
+  allEqual = Find<QCheckBox>(*form, "ckBxAllEqual");
+  Edit(*form, "edLeft")->setText("0.3");
+  allEqual->click();
+  EXPECT_TRUE(allEqual->isChecked());
+  for (const char* name : {"edLeft", "edRight", "edTop", "edbottom"}) EXPECT_EQ(Edit(*form, name)->text(), "0.300") << name;
+  EXPECT_FALSE(Edit(*form, "edRight")->isEnabled());
+}
+
+TEST_F(PrintDialogTest, EnterInTheLeftEditSetsAllFourMargins) {
+  auto form = Open(tPrintSettings{});
+  auto* left = Edit(*form, "edLeft");
+  Type(left, "0.75");
+  dialogs_.SaveFileAnswers = {dir_.File("out.pdf")};
+  SendKey(left, Qt::Key_Return);
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(form->Settings().Margins, (tPrintMargins{0.75, 0.75, 0.75, 0.75}));
+}
+
+TEST_F(PrintDialogTest, UnitSwitchConverts) {
+  tPrintSettings s;
+  s.Margins = {1, 0.5, 0.5, 0.5};
+  auto form = Open(s);
+  Find<QRadioButton>(*form, "rbCentimeters")->click();
+  EXPECT_EQ(Edit(*form, "edLeft")->text(), "2.540");
+  EXPECT_EQ(Edit(*form, "edRight")->text(), "1.270");
+  Find<QRadioButton>(*form, "rbInches")->click();
+  EXPECT_EQ(Edit(*form, "edLeft")->text(), "1.000");
+  Find<QRadioButton>(*form, "rbCentimeters")->click();
+  Print(*form);
+  EXPECT_FALSE(form->Settings().Inches);
+  EXPECT_DOUBLE_EQ(form->Settings().Margins.Right, 1.27);
+}
+
+TEST_F(PrintDialogTest, HeadingFontIsCappedAtTheMainFont) {
+  tPrintSettings s;
+  s.ColHdgFont.Size = 12;
+  auto form = Open(s);
+  EXPECT_EQ(Find<QLabel>(*form, "lbColHdg")->text(), "Tahoma 9 pt Bold White");
+
+  // A larger heading font chosen in the dialog is capped again by "Print".
+  TPrintDialogForm::SetFontChooser([](QWidget*, tFontRec& font) {
+    font.Size = 14;
+    font.Color = 0x0000FF;
+    return true;
+  });
+  ClickLabel(Find<QLabel>(*form, "lbColHdg"));
+  EXPECT_EQ(Find<QLabel>(*form, "lbColHdg")->text(), "Tahoma 14 pt Bold Red");
+  Print(*form);
+  EXPECT_EQ(form->Settings().ColHdgFont, (tFontRec{"Tahoma", 9, tFontRec::fsBold, 0x0000FF}));
+
+  form = Open(tPrintSettings{});
+  ClickLabel(Find<QLabel>(*form, "lbMainFont"));
+  EXPECT_EQ(Find<QLabel>(*form, "lbMainFont")->text(), "Tahoma 14 pt Red");
+  EXPECT_EQ(form->Settings().MainFont.Size, 14);
+}
+
+TEST_F(PrintDialogTest, ColourAndBlackAndWhite) {
+  auto form = Open(tPrintSettings{});
+  auto* colorBox = Find<QComboBox>(*form, "cbxColHdg");
+  Find<QRadioButton>(*form, "rbBlackWhite")->click();
+  EXPECT_EQ(colorBox->currentText(), "Black");
+  Print(*form);
+  EXPECT_TRUE(form->Settings().ForceBW);
+  EXPECT_EQ(form->Settings().ColHdgBack, 0x000000u);
+
+  form = Open(form->Settings());
+  colorBox = Find<QComboBox>(*form, "cbxColHdg");
+  Find<QRadioButton>(*form, "rbColor")->click();
+  EXPECT_EQ(colorBox->currentText(), "Blue");
+  Find<QRadioButton>(*form, "rbLandscape")->click();
+  Find<QCheckBox>(*form, "cbLinesHorz")->click();
+  Print(*form);
+  EXPECT_FALSE(form->Settings().ForceBW);
+  EXPECT_EQ(form->Settings().ColHdgBack, 0xFF0000u);
+  EXPECT_FALSE(form->Settings().Portrait);
+  EXPECT_EQ(form->Settings().HorzLines, 0);
+}
+
+TEST_F(PrintDialogTest, PagesTwoToThree) {
+  auto form = Open(tPrintSettings{}, 5);
+  Print(*form);
+  EXPECT_EQ(form->Settings().FirstPage, 1);
+  EXPECT_EQ(form->Settings().LastPage, 5);
+
+  form = Open(tPrintSettings{}, 5);
+  Type(Edit(*form, "edStart"), "2");
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbPages")->isChecked());
+  Type(Edit(*form, "edStop"), "3");
+  Print(*form);
+  EXPECT_EQ(form->Settings().FirstPage, 2);
+  EXPECT_EQ(form->Settings().LastPage, 3);
+}
+
+TEST_F(PrintDialogTest, DefaultButtonReloads) {
+  tPrintSettings s;
+  s.Margins = {1, 2, 3, 4};
+  s.ForceBW = true;
+  auto form = Open(s);
+  Find<QPushButton>(*form, "btnDefault")->click();
+  EXPECT_EQ(Edit(*form, "edbottom")->text(), "0.500");
+  EXPECT_TRUE(Find<QCheckBox>(*form, "ckBxAllEqual")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbColor")->isChecked());
+  EXPECT_EQ(form->Settings(), DefaultPrintSettings);
+}
+
+TEST_F(PrintDialogTest, NoFileOrABadFileKeepsTheDialogOpen) {
+  tPrintSettings s;
+  s.Margins = {1, 1, 1, 1};
+  auto form = Open(s);
+  Find<QPushButton>(*form, "BtnPrint")->click();  // the file picker is cancelled
+  EXPECT_NE(form->result(), QDialog::Accepted);
+
+  dialogs_.SaveFileAnswers = {dir_.File("missing/dir/out.pdf")};
+  Find<QPushButton>(*form, "BtnPrint")->click();
+  EXPECT_NE(form->result(), QDialog::Accepted);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Icon, tDialogIcon::Error);
+
+  SendKey(Edit(*form, "edLeft"), Qt::Key_Escape);
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+}
+
+TEST_F(PrintDialogTest, ShowPrintDialogChangesSettingsOnlyOnPrint) {
+  tPrintSettings s;
+  s.Margins = {1, 1, 1, 1};
+  auto press = [](const char* button) {
+    QTimer::singleShot(50, [button] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      auto* form = static_cast<TPrintDialogForm*>(modal);
+      form->findChild<QLineEdit*>("edLeft")->setText("0.25");
+      form->findChild<QPushButton*>(button)->click();
+    });
+  };
+  press("BtnCancel");
+  EXPECT_FALSE(TPrintDialogForm::ShowPrintDialog(2, 1, "Wheel", s));
+  EXPECT_EQ(s.Margins.Left, 1.0);
+
+  dialogs_.SaveFileAnswers = {dir_.File("wheel.pdf")};
+  press("BtnPrint");
+  EXPECT_TRUE(TPrintDialogForm::ShowPrintDialog(2, 1, "Wheel", s));
+  EXPECT_EQ(s.Margins, (tPrintMargins{0.25, 0.25, 0.25, 0.25}));
+  EXPECT_EQ(s.LastPage, 2);
+}
+
+}  // namespace
+}  // namespace tavo
