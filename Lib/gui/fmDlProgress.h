@@ -1,0 +1,77 @@
+#pragma once
+// The download progress window: shows the bytes of a running download and lets the user
+// pause, resume and cancel it. The download waits inside its progress callback while the
+// window is paused.
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "web/DownloadProgress.h"
+
+class QEventLoop;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tavo {
+
+// Lets window messages through until the condition no longer holds; Wake ends a wait early
+// so that the condition is looked at again.
+class tPauseWait {
+ public:
+  void Wait(const std::function<bool()>& keepWaiting);
+  void Wake();
+  bool Waiting() const { return loop_ != nullptr; }
+
+ private:
+  QEventLoop* loop_ = nullptr;
+};
+
+class TdlProgressForm : public QWidget, public tDownloadProgress {
+  Q_OBJECT
+
+ public:
+  explicit TdlProgressForm(QWidget* parent = nullptr);
+  ~TdlProgressForm() override;
+
+  void Prepare(const std::string& title, const std::string& fileName, std::int32_t total) override;
+  void ApplyColours() override;
+  void ShowProgress() override;
+  void ProcessMessages() override;
+  void SetPosition(std::int32_t bytes) override;
+  bool IsCancelled() const override { return Cancelled; }
+  void SetPaused(bool flag);
+  void SetCancelled(bool flag);
+
+  bool Paused = false;
+  bool Cancelled = false;
+  std::int32_t Total = 0;
+  std::int32_t Position = 0;
+  std::string Units;
+  std::int32_t Step = 0;
+  // The byte count last written into the counter label, shared by all windows.
+  static std::int32_t LastWritten;
+
+  QWidget* MainPanel;
+  QLabel* lbState;
+  QLabel* lbCommonName;
+  QLabel* lbFileName;
+  QLabel* lbPercentDone;
+  QLabel* lbTotal;
+  QProgressBar* pbar;
+  QPushButton* btnPause;
+  QPushButton* btnCancel;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void PauseClick();
+  tPauseWait pause_;
+};
+
+// Makes the download progress of the versions file use this window.
+void InstallDownloadProgressWindow();
+
+}  // namespace tavo
