@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "core/DateUtils.h"
 #include "core/Errors.h"
+#include "files/uLogging.h"
 #include "platform/UserDialogs.h"
 
 namespace tavo {
@@ -456,6 +457,20 @@ TEST_F(CvhTest, MalformedFilesAreRefusedWithAMessage) {
   // The object loads again after a refused file.
   EXPECT_TRUE(h.LoadHistory(Write("good.cvh", Encode(DailyGame(5)))));
   EXPECT_EQ(h.DrawCount(), 5);
+}
+
+TEST_F(CvhTest, RefusedFileGetsALogLine) {
+  std::string file = Encode(DailyGame(5), tCvhEncoding::Scheme1);
+  Patch(file, 255, {0x0C});  // bit width 12
+  InitLog(dir_.File("tavo.ini"), true);
+  tCvh h;
+  EXPECT_FALSE(h.LoadHistory(Write("bad.cvh", file)));
+  LogEnabled = false;
+  const std::string log = test::ReadFileBytes(dir_.File("tavo.log"));
+  LogFileName.clear();
+  EXPECT_NE(log.find("cvh.LoadHistory refused " + dir_.File("bad.cvh") + ": bit width 12"), std::string::npos) << log;
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text, "Unable to Read file " + dir_.File("bad.cvh") + " (bit width 12).");
 }
 
 TEST_F(CvhTest, UnopenableFileShowsTheOpenMessage) {
