@@ -74,6 +74,9 @@ std::vector<std::string> MatchingFiles(const std::string& pattern) {
   const std::string folder = ExtractFilePath(pattern);
   const std::string mask = ExtractFileName(pattern);
   if (mask.empty()) return {};
+  // A plain name that exists as written is that file, whatever others differ in case.
+  std::error_code ec;
+  if (mask.find_first_of("*?") == std::string::npos && fs::is_regular_file(pattern, ec)) return {mask};
   return MatchingEntries(folder, mask, true);
 }
 

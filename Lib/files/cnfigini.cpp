@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/DateUtils.h"
 #include "core/Format.h"
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
@@ -99,6 +100,58 @@ bool ParseFloat(const std::string& text, double& value) {
   if (v.empty()) return false;
   const auto r = std::from_chars(v.data(), v.data() + v.size(), value);
   return r.ec == std::errc() && r.ptr == v.data() + v.size();
+}
+
+// Whole numbers separated by Sep; false on anything else.
+bool SplitNumbers(std::string_view text, char sep, std::vector<int>& numbers) {
+  numbers.clear();
+  size_t p = 0;
+  while (true) {
+    int v = 0;
+    const auto r = std::from_chars(text.data() + p, text.data() + text.size(), v);
+    if (r.ec != std::errc() || v < 0) return false;
+    numbers.push_back(v);
+    p = static_cast<size_t>(r.ptr - text.data());
+    if (p == text.size()) return true;
+    if (text[p] != sep) return false;
+    ++p;
+  }
+}
+
+// A date in the locale's short date order ("m/d/yyyy", "dd.mm.yyyy", "yyyy-mm-dd" ...).
+bool ParseDate(std::string_view text, tDateTime& value) {
+  const tFormatSettings& fs = FormatSettings();
+  std::string order;
+  for (char c : fs.ShortDateFormat) {
+    const char l = LowerAscii(c);
+    if ((l == 'd' || l == 'm' || l == 'y') && order.find(l) == std::string::npos) order += l;
+  }
+  if (order.size() != 3) order = "mdy";
+  std::vector<int> n;
+  if (!SplitNumbers(text, fs.DateSeparator, n) || n.size() != 3) return false;
+  int y = n[order.find('y')], m = n[order.find('m')], d = n[order.find('d')];
+  if (y < 100) y += y < 50 ? 2000 : 1900;
+  if (!IsValidDate(y, m, d)) return false;
+  value = EncodeDate(y, m, d);
+  return true;
+}
+
+bool ParseTime(std::string_view text, tDateTime& value) {
+  std::vector<int> n;
+  std::string_view main = text;
+  int ms = 0;
+  const auto dot = text.find('.');
+  if (dot != std::string_view::npos) {
+    main = text.substr(0, dot);
+    std::vector<int> z;
+    if (!SplitNumbers(text.substr(dot + 1), ':', z) || z.size() != 1 || z[0] > 999) return false;
+    ms = z[0];
+  }
+  if (!SplitNumbers(main, ':', n) || n.size() < 2 || n.size() > 3) return false;
+  if (n.size() == 2) n.push_back(0);
+  if (n[0] > 23 || n[1] > 59 || n[2] > 59) return false;
+  value = EncodeTime(n[0], n[1], n[2], ms);
+  return true;
 }
 
 }  // namespace
@@ -271,6 +324,39 @@ double tMemIniFile::ReadFloat(const std::string& section, const std::string& key
 
 void tMemIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
   WriteString(section, key, FloatText(value));
+}
+
+tDateTime tMemIniFile::ReadDate(const std::string& section, const std::string& key, tDateTime def) const {
+  tDateTime v = 0;
+  return ParseDate(Trim(ReadString(section, key, "")), v) ? v : def;
+}
+
+tDateTime tMemIniFile::ReadDateTime(const std::string& section, const std::string& key, tDateTime def) const {
+  const std::string text = Trim(ReadString(section, key, ""));
+  const auto blank = text.find(' ');
+  tDateTime d = 0, t = 0;
+  if (!ParseDate(std::string_view(text).substr(0, blank), d)) return def;
+  if (blank != std::string::npos && !ParseTime(Trim(std::string_view(text).substr(blank + 1)), t)) return def;
+  return d + t;
+}
+
+tDateTime tMemIniFile::ReadTime(const std::string& section, const std::string& key, tDateTime def) const {
+  tDateTime v = 0;
+  return ParseTime(Trim(ReadString(section, key, "")), v) ? v : def;
+}
+
+void tMemIniFile::WriteDate(const std::string& section, const std::string& key, tDateTime value) {
+  WriteString(section, key, DateToStr(value));
+}
+
+void tMemIniFile::WriteDateTime(const std::string& section, const std::string& key, tDateTime value) {
+  std::string text = DateToStr(value);
+  if (value != std::floor(value)) text += " " + FormatDateTime("hh:nn:ss", value);
+  WriteString(section, key, text);
+}
+
+void tMemIniFile::WriteTime(const std::string& section, const std::string& key, tDateTime value) {
+  WriteString(section, key, FormatDateTime("hh:nn:ss", value));
 }
 
 std::vector<std::string> tMemIniFile::ReadSection(const std::string& section) const {

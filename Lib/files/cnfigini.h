@@ -61,6 +61,14 @@ class tMemIniFile {
   // Floats are written with "." and read with "." or the locale's separator.
   virtual double ReadFloat(const std::string& section, const std::string& key, double def) const;
   virtual void WriteFloat(const std::string& section, const std::string& key, double value);
+  // Dates in the locale's short date form, times as "hh:nn:ss"; a text that is no valid
+  // date or time reads as the default.
+  virtual tDateTime ReadDate(const std::string& section, const std::string& key, tDateTime def) const;
+  virtual tDateTime ReadDateTime(const std::string& section, const std::string& key, tDateTime def) const;
+  virtual tDateTime ReadTime(const std::string& section, const std::string& key, tDateTime def) const;
+  virtual void WriteDate(const std::string& section, const std::string& key, tDateTime value);
+  virtual void WriteDateTime(const std::string& section, const std::string& key, tDateTime value);
+  virtual void WriteTime(const std::string& section, const std::string& key, tDateTime value);
   // Key names of a section, in file order.
   virtual std::vector<std::string> ReadSection(const std::string& section) const;
   virtual std::vector<std::string> ReadSections() const;

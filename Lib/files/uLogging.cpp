@@ -47,7 +47,7 @@ bool AppendLine(const std::string& line) {
 }
 
 std::string WriteLine(const std::string& text, bool forceStamp) {
-  std::lock_guard<std::mutex> lock(LogMutex());
+  std::unique_lock<std::mutex> lock(LogMutex());
   const tDateTime now = Now();
   bool fullStamp = forceStamp;
   if (LogStartTime == 0) {
@@ -62,7 +62,9 @@ std::string WriteLine(const std::string& text, bool forceStamp) {
       stamp = fullStamp ? FormatDateTime("yymmdd hh:nn:ss.zzz ", now) : FormatDateTime("hh:nn:ss.zzz ", now - LogStartTime);
   }
   if (!AppendLine(stamp + text + memory)) return {};
-  if (LogEcho) EchoBox(stamp + text + "\n" + memory);
+  const bool echo = LogEcho;
+  lock.unlock();  // the box may log in turn
+  if (echo) EchoBox(stamp + text + "\n" + memory);
   return text;
 }
 

@@ -139,6 +139,10 @@ TEST(QorUtilsFiles, MasksAndSizes) {
   EXPECT_TRUE(MatchesMask("a1c.dat", "a?c*"));
   EXPECT_FALSE(MatchesMask("abc.cvhx", "*.cvh"));
   EXPECT_EQ(FileSize64(dir.File("pa.cvh")), 5);  // case ignored
+  WriteFileBytes(dir.Path() / "Ny.cvh", "123");
+  EXPECT_EQ(FileSize64(dir.File("ny.cvh")), 2);  // the name as written comes first
+  EXPECT_EQ(FileSize64(dir.File("NY.CVH")), 3);
+  std::filesystem::remove(dir.Path() / "Ny.cvh");
   EXPECT_EQ(FileSize64(dir.File("*.cvh")), 5);  // first file in byte order; the folder is no file
   EXPECT_EQ(FileSize64(dir.File("missing.cvh")), -1);
   EXPECT_EQ(FileSize64(""), -1);

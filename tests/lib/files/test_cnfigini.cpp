@@ -9,6 +9,7 @@
 
 #include "FilesTestSupport.h"
 #include "TestSupport.h"
+#include "core/DateUtils.h"
 #include "files/uLogging.h"
 #include "platform/Locale.h"
 
@@ -133,6 +134,32 @@ TEST(Config, FloatsUseAPointWhateverTheLocale) {
   EXPECT_FALSE(c.KeyExists("S", "x"));
   c.WriteFloatDef("S", "e", 1e20, 0);
   EXPECT_EQ(c.GetString("S", "e", ""), "1E20");
+}
+
+TEST(Config, DatesAndTimes) {
+  TempDir dir;
+  ScopedFormatSettings english(test::EnglishFormat());
+  tConfig c(dir.File("t.ini"));
+  const tDateTime day = EncodeDate(2026, 3, 7);
+  c.WriteDate("S", "d", day);
+  EXPECT_EQ(c.GetString("S", "d", ""), "3/7/2026");
+  EXPECT_DOUBLE_EQ(c.ReadDate("S", "d", 0), day);
+  c.WriteDateTime("S", "dt", day + EncodeTime(13, 4, 5, 0));
+  EXPECT_EQ(c.GetString("S", "dt", ""), "3/7/2026 13:04:05");
+  EXPECT_NEAR(c.ReadDateTime("S", "dt", 0), day + EncodeTime(13, 4, 5, 0), 1e-9);
+  c.WriteTime("S", "t", EncodeTime(7, 8, 9, 0));
+  EXPECT_EQ(c.GetString("S", "t", ""), "07:08:09");
+  EXPECT_NEAR(c.ReadTime("S", "t", 0), EncodeTime(7, 8, 9, 0), 1e-9);
+  for (const char* bad : {"2/30/2026", "3/7", "x", "", "3/7/2026 25:00"}) {
+    c.WriteString("S", "bad", bad);
+    EXPECT_EQ(c.ReadDateTime("S", "bad", -1), -1) << bad;
+  }
+  tFormatSettings german = test::EnglishFormat();
+  german.DateSeparator = '.';
+  german.ShortDateFormat = "dd.mm.yyyy";
+  ScopedFormatSettings g(german);
+  c.WriteString("S", "g", "07.03.2026");
+  EXPECT_DOUBLE_EQ(c.ReadDate("S", "g", 0), day);
 }
 
 TEST(Config, IntegerAndBoolReads) {
