@@ -20,6 +20,7 @@ import ssl
 import sys
 import threading
 import time
+import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 NOT_FOUND_PAGE = (b"<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>"
@@ -57,6 +58,7 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(data)
 
     def file_bytes(self, rel):
+        rel = urllib.parse.unquote(rel)
         path = os.path.realpath(os.path.join(self.server.root, rel.lstrip("/")))
         if not path.startswith(self.server.root + os.sep) or not os.path.isfile(path):
             return None

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "WebTestServer.h"
+#include "fmProgress.h"
+#include "platform/CommandLine.h"
+#include "platform/UserDialogs.h"
+#include "uMainRun.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_Runvale";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+const char* kUsageTail =
+    "\r\n\r\n"
+    "syntax:  Runvale #1  #2  #3\r\n"
+    "     #1 = quoted program-name\r\n"
+    "     #2 = web-directory\r\n"
+    "     #3 = installer-filename\r\n"
+    "\r\n"
+    "Example:\r\n"
+    "  RunVale \"Kestrin\" exes kestrinsetup.exe";
+
+std::string Bytes(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 13 + 5) & 0xFF);
+  return s;
+}
+
+class RunvaleProgram : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    App();
+    server_ = new test::tHttpsTestServer(0.01);
+    ASSERT_TRUE(server_->Running());
+    server_->Put("exes/setup.exe", Bytes(6000));
+    server_->Put("exes/big setup.exe", Bytes(30000));
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    SetMakerSiteHost(server_->Host());
+    SetDefaultCaBundle(server_->CaBundle());
+    setenv("TAVO_DOCS_DIR", docs_.Path().c_str(), 1);
+    SetUserDialogs(&dialogs_);
+    server_->ClearRequests();
+  }
+  void TearDown() override {
+    SetUserDialogs(nullptr);
+    unsetenv("TAVO_DOCS_DIR");
+    SetDefaultCaBundle("");
+  }
+  int Run(const std::vector<std::string>& params) {
+    std::vector<std::string> argv{"Runvale"};
+    argv.insert(argv.end(), params.begin(), params.end());
+    SetCommandLineArgs(argv);
+    return RunMain();
+  }
+  fs::path Saved(const std::string& name) const { return docs_.Path() / "corvanta" / name; }
+  std::string Base() const { return "https://" + server_->Host() + "/"; }
+
+  static test::tHttpsTestServer* server_;
+  test::TempDir docs_;
+  tRecordingDialogs dialogs_;
+};
+test::tHttpsTestServer* RunvaleProgram::server_ = nullptr;
+
+TEST_F(RunvaleProgram, TooFewParametersShowUsage) {
+  for (const auto& params : {std::vector<std::string>{}, std::vector<std::string>{"Tavo", "exes"}}) {
+    dialogs_.Messages.clear();
+    EXPECT_EQ(Run(params), 1);
+    ASSERT_EQ(dialogs_.Messages.size(), 1u);
+    EXPECT_EQ(dialogs_.Messages[0].Caption, "Corvanta Web Downloader/Installer");
+    EXPECT_EQ(dialogs_.Messages[0].Icon, tDialogIcon::Information);
+    EXPECT_EQ(dialogs_.Messages[0].Text, std::string("Program requires three parameters.") + kUsageTail);
+  }
+  EXPECT_TRUE(server_->Requests().empty());
+}
+
+TEST_F(RunvaleProgram, MissingFileShowsNotFound) {
+  struct {
+    std::vector<std::string> params;
+    std::string url;
+  } cases[] = {
+      {{"Tavo", "exes", "none.exe"}, Base() + "exes/none.exe"},
+      {{"Tavo", "nolength/exes", "setup.exe"}, Base() + "nolength/exes/setup.exe"},  // 200 without a size
+  };
+  for (const auto& c : cases) {
+    dialogs_.Messages.clear();
+    EXPECT_EQ(Run(c.params), 1);
+    ASSERT_EQ(dialogs_.Messages.size(), 1u);
+    EXPECT_EQ(dialogs_.Messages[0].Text, "Web file: " + c.url + " was not found." + kUsageTail);
+  }
+  EXPECT_TRUE(dialogs_.Started.empty());
+}
+
+TEST_F(RunvaleProgram, NamesMustBePlain) {
+  for (const auto& params : {std::vector<std::string>{"Tavo", "exes", "../setup.exe"},
+                             std::vector<std::string>{"Tavo", "exes", "sub/setup.exe"},
+                             std::vector<std::string>{"Tavo", "../exes", "setup.exe"}}) {
+    dialogs_.Messages.clear();
+    EXPECT_EQ(Run(params), 1);
+    ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  }
+  EXPECT_EQ(dialogs_.Messages[0].Text.rfind("Web directory is not valid: ../exes", 0), 0u);
+  EXPECT_TRUE(server_->Requests().empty());
+  EXPECT_TRUE(dialogs_.Started.empty());
+}
+
+TEST_F(RunvaleProgram, GoodDownloadIsSavedAndStarted) {
+  std::string shownName, shownUrl;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (ProgressForm) {
+      shownName = ProgressForm->lbDownloading->text().toStdString();
+      shownUrl = ProgressForm->lbFilename->text().toStdString();
+    }
+  });
+  watch.start(2);
+  // Quotes and blanks are taken off, a fourth parameter changes nothing; the shared
+  // folder is made when it is missing.
+  EXPECT_EQ(Run({"  \"My Program\" ", " exes ", "setup.exe ", "extra"}), 0);
+  EXPECT_EQ(test::ReadFileBytes(Saved("setup.exe")), Bytes(6000));
+  ASSERT_EQ(dialogs_.Started.size(), 1u);
+  EXPECT_EQ(dialogs_.Started[0].Program, Saved("setup.exe").string());
+  EXPECT_TRUE(dialogs_.Started[0].Args.empty());
+  EXPECT_TRUE(dialogs_.Messages.empty());
+  EXPECT_EQ(shownName, "My Program");
+  EXPECT_EQ(shownUrl, Base() + "exes/setup.exe");
+  EXPECT_EQ(server_->CountRequests("/exes/setup.exe"), 2);  // size, then the file
+  EXPECT_EQ(ProgressForm, nullptr);
+}
+
+TEST_F(RunvaleProgram, WebFolderIsPercentEncoded) {
+  server_->Put("my dir/setup.exe", Bytes(6000));
+  EXPECT_EQ(Run({"Tavo", "my dir", "setup.exe"}), 0);
+  EXPECT_EQ(server_->CountRequests("/my%20dir/setup.exe"), 2);
+  EXPECT_EQ(test::ReadFileBytes(Saved("setup.exe")), Bytes(6000));
+}
+
+TEST_F(RunvaleProgram, CancelSavesNothing) {
+  server_->Put("exes/slowsetup.exe", Bytes(30000));
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    if (ProgressForm && ProgressForm->Position >= 4096) ProgressForm->btnCancel->click();
+  });
+  cancel.start(5);
+  EXPECT_EQ(Run({"Tavo", "slow/exes", "slowsetup.exe"}), 1);
+  EXPECT_FALSE(fs::exists(Saved("slowsetup.exe")));
+  EXPECT_TRUE(dialogs_.Started.empty());
+  EXPECT_TRUE(dialogs_.Messages.empty());  // silent
+}
+
+TEST_F(RunvaleProgram, PauseThenResumeCompletes) {
+  server_->Put("exes/slowsetup.exe", Bytes(20000));
+  QTimer pause;
+  int phase = 0;
+  QObject::connect(&pause, &QTimer::timeout, [&] {
+    if (phase == 0 && ProgressForm && ProgressForm->Position > 0) {
+      phase = 1;
+      QTimer::singleShot(100, [&] {
+        phase = 2;
+        if (ProgressForm) {
+          EXPECT_TRUE(ProgressForm->Paused);
+          EXPECT_EQ(ProgressForm->btnPause->text().toStdString(), "Pause");
+          ProgressForm->btnPause->click();
+        }
+      });
+      ProgressForm->btnPause->click();
+    }
+  });
+  pause.start(5);
+  EXPECT_EQ(Run({"Tavo", "slow/exes", "slowsetup.exe"}), 0);
+  EXPECT_EQ(phase, 2);
+  EXPECT_EQ(test::ReadFileBytes(Saved("slowsetup.exe")), Bytes(20000));
+}
+
+TEST_F(RunvaleProgram, WriteFailureIsReported) {
+  test::WriteFileBytes(docs_.Path() / "corvanta", "a file where the folder should be");
+  EXPECT_EQ(Run({"Tavo", "exes", "setup.exe"}), 1);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Caption, "Corvanta Web Downloader/Installer");
+  EXPECT_TRUE(dialogs_.Started.empty());
+}
+
+TEST_F(RunvaleProgram, StartFailureIsReported) {
+  dialogs_.StartResult = false;
+  EXPECT_EQ(Run({"Tavo", "exes", "setup.exe"}), 1);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text, "Unable to open " + Saved("setup.exe").string());
+}
+
+// --- the window ---
+
+class RunvaleWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { App(); }
+  TProgressForm form_;
+};
+
+TEST_F(RunvaleWindow, Layout) {
+  form_.Prepare("Kestrin", "https://host/exes/kestrinsetup.exe", 1000);
+  EXPECT_EQ(form_.windowTitle().toStdString(), "Corvanta Software Downloader");
+  EXPECT_EQ(form_.size(), QSize(413, 172));
+  EXPECT_TRUE(form_.windowFlags() & Qt::Tool);
+  EXPECT_EQ(form_.lbVersion->text().toStdString(), "Version 1.0.0.1");
+  EXPECT_EQ(form_.lbInstalling->text().toStdString(), "Downloading");
+  EXPECT_TRUE(form_.lbInstalling->font().bold());
+  EXPECT_EQ(form_.lbDownloading->text().toStdString(), "Kestrin");
+  EXPECT_NEAR(form_.lbDownloading->x() + form_.lbDownloading->width() / 2, 413 / 2, 1);
+  EXPECT_EQ(form_.lbFilename->text().toStdString(), "https://host/exes/kestrinsetup.exe");
+  EXPECT_EQ(form_.pbar->maximum(), 1000);
+  EXPECT_EQ(form_.btnPause->text().toStdString(), "Pause");
+  EXPECT_EQ(form_.btnCancel->text().toStdString(), "Cancel");
+  EXPECT_TRUE(form_.btnPause->toolTip().isEmpty());
+  EXPECT_TRUE(form_.btnCancel->toolTip().isEmpty());
+}
+
+TEST_F(RunvaleWindow, BarMovesByStep) {
+  form_.Prepare("P", "f", 1000000);
+  EXPECT_EQ(form_.Step, 20000);
+  form_.SetPosition(0);
+  form_.SetPosition(10000);
+  EXPECT_EQ(form_.pbar->value(), 0);
+  EXPECT_EQ(form_.Position, 10000);
+  form_.SetPosition(20000);
+  EXPECT_EQ(form_.pbar->value(), 20000);
+  form_.SetPosition(5000);  // below the bar: it stays
+  EXPECT_EQ(form_.pbar->value(), 20000);
+  form_.SetPosition(1000000);
+  EXPECT_EQ(form_.pbar->value(), 1000000);
+}
+
+TEST_F(RunvaleWindow, PauseThenCancelEndsBoth) {
+  form_.Prepare("P", "f", 100);
+  form_.show();
+  QTimer::singleShot(0, &form_, [&] { form_.btnPause->click(); });
+  QTimer::singleShot(30, &form_, [&] { form_.btnCancel->click(); });
+  form_.SetPosition(10);  // returns once the pause has ended
+  EXPECT_TRUE(form_.Cancelled);
+}
+
+TEST_F(RunvaleWindow, CloseBoxCancels) {
+  form_.show();
+  EXPECT_TRUE(form_.close());
+  EXPECT_TRUE(form_.Cancelled);
+  form_.show();
+  EXPECT_FALSE(form_.close());
+}
+
+}  // namespace
+}  // namespace tavo
