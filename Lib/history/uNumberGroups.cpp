@@ -4,25 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Errors.h"
 #include "core/QorUtilsText.h"
 #include "history/cvhu.h"
 
 namespace tavo {
-
-void tNumberSet::Include(int n) {
-  CheckRange(n, 0, 103, "Number set member out of range");
-  Bits[n >> 3] = static_cast<std::uint8_t>(Bits[n >> 3] | (1u << (n & 7)));
-}
-
-void tNumberSet::Exclude(int n) {
-  CheckRange(n, 0, 103, "Number set member out of range");
-  Bits[n >> 3] = static_cast<std::uint8_t>(Bits[n >> 3] & ~(1u << (n & 7)));
-}
-
-bool tNumberSet::Empty() const {
-  return std::all_of(Bits.begin(), Bits.end(), [](std::uint8_t b) { return b == 0; });
-}
 
 void ClearNumberGroups(tNumberGroups& groups) { groups = tNumberGroups{}; }
 
