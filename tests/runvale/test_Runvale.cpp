@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -267,6 +268,34 @@ TEST_F(RunvaleWindow, CloseBoxCancels) {
   EXPECT_TRUE(form_.Cancelled);
   form_.show();
   EXPECT_FALSE(form_.close());
+}
+
+}  // namespace
+}  // namespace tavo
+
+namespace tavo {
+namespace {
+
+// The built program end to end: site and CA bundle from the environment, the installer (a
+// script of the test) started by the program itself.
+TEST(RunvaleExecutable, DownloadsAndStartsTheInstaller) {
+  test::tHttpsTestServer server;
+  ASSERT_TRUE(server.Running());
+  test::TempDir docs;
+  const std::string marker = docs.File("installer-ran");
+  server.Put("exes/setup.sh", "#!/bin/sh\necho \"$#\" > '" + marker + "'\n");
+  setenv("TAVO_SITE_HOST", server.Host().c_str(), 1);
+  setenv("TAVO_CA_BUNDLE", server.CaBundle().c_str(), 1);
+  setenv("TAVO_DOCS_DIR", docs.Path().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const bool ok = test::RunProgram({TAVO_RUNVALE_EXE, "Setup", "exes", "setup.sh"}, 60);
+  unsetenv("TAVO_SITE_HOST");
+  unsetenv("TAVO_CA_BUNDLE");
+  unsetenv("TAVO_DOCS_DIR");
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(fs::exists(docs.Path() / "corvanta" / "setup.sh"));
+  for (int i = 0; i < 500 && !fs::exists(marker); ++i) QThread::msleep(10);
+  EXPECT_EQ(test::ReadFileBytes(marker), "0\n");  // started with no arguments
 }
 
 }  // namespace
