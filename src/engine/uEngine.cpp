@@ -1,0 +1,753 @@
+// The filtering engine: walks the wheel's combinations in lexicographic order, runs the
+// filter list on each, charges an omitted combination to the first filter that omits it,
+// and keeps the ordinals of the survivors.
+//
+// The walk goes by blocks: all combinations that share their first k - 1 indexes form one
+// block, and the last index runs over the rest. Each filter judges a whole block at once
+// as a 128-bit mask over the last index, from prefix state that is updated only for the
+// positions that changed; the counts, the order of random draws and the running counts of
+// the every-Nth kinds are exactly those of a walk one combination at a time.
+#include <algorithm>
+#include <vector>
+
+#include "core/Errors.h"
+#include "engine/uEngineSettings.h"
+#include "engine/uFilterTests.h"
+#include "engine/uWheel.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+namespace tavo {
+
+namespace {
+
+using tMask = unsigned __int128;
+
+inline int Pop(tMask m) {
+  return __builtin_popcountll(static_cast<std::uint64_t>(m)) + __builtin_popcountll(static_cast<std::uint64_t>(m >> 64));
+}
+inline int Lowest(tMask m) {
+  const auto lo = static_cast<std::uint64_t>(m);
+  return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(m >> 64));
+}
+inline int Highest(tMask m) {
+  const auto hi = static_cast<std::uint64_t>(m >> 64);
+  return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(static_cast<std::uint64_t>(m));
+}
+inline tMask Bit(int v) { return tMask(1) << v; }
+
+// Binomials for the subset ranks of the in-past kind (r up to 10).
+struct tSmallBinomials {
+  std::uint64_t c[128][11] = {};
+  tSmallBinomials() {
+    for (int n = 0; n < 128; ++n) {
+      c[n][0] = 1;
+      for (int r = 1; r <= 10 && r <= n; ++r) c[n][r] = c[n - 1][r - 1] + (r <= n - 1 ? c[n - 1][r] : 0);
+    }
+  }
+};
+const tSmallBinomials& SmallBinomials() {
+  static const tSmallBinomials table;
+  return table;
+}
+
+// Open-addressing map from a subset rank to the mask of indexes that complete it to a
+// subset of some draw.
+class tSubsetMap {
+ public:
+  void Reserve(std::size_t entries) {
+    std::size_t cap = 16;
+    while (cap < entries * 2) cap <<= 1;
+    keys_.assign(cap, 0);
+    values_.assign(cap, 0);
+    mask_ = cap - 1;
+  }
+  void Add(std::uint64_t rank, tMask bits) {
+    const std::uint64_t key = rank + 1;
+    std::size_t h = Hash(key);
+    while (keys_[h] != 0 && keys_[h] != key) h = (h + 1) & mask_;
+    keys_[h] = key;
+    values_[h] |= bits;
+  }
+  tMask Find(std::uint64_t rank) const {
+    const std::uint64_t key = rank + 1;
+    std::size_t h = Hash(key);
+    while (keys_[h] != 0) {
+      if (keys_[h] == key) return values_[h];
+      h = (h + 1) & mask_;
+    }
+    return 0;
+  }
+
+ private:
+  std::size_t Hash(std::uint64_t key) const {
+    key *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(key >> 29) & mask_;
+  }
+  std::vector<std::uint64_t> keys_;
+  std::vector<tMask> values_;
+  std::size_t mask_ = 0;
+};
+
+enum tMode : std::uint8_t {
+  mPassAll,
+  mGeneric,
+  mSums,
+  mOdd,
+  mLow,
+  mMembers,
+  mMultiHit,
+  mSpread,
+  mGap,
+  mNeighbors,
+  mLastDig,
+  mFirstDig,
+  mMultiples,
+  mUniqueGaps,
+  mStdDev,
+  mInPast,
+  mKeepNth,
+  mOmitNth,
+  mRandom,
+};
+
+struct tCompiled {
+  tFilterRec* rec = nullptr;
+  tFilterRec scratch;  // working copy for the plain tests
+  tMode mode = mGeneric;
+  std::int64_t tested = 0;
+  std::int64_t omitted = 0;
+  std::int64_t lastOrdinal = 0;
+  tMask member = 0;          // kinds 3, 12, 14, 15, 16: indexes whose number is in the set
+  std::int64_t stdLow = 0;   // kind 11: (2 Low - 1)^2 k (k - 1)
+  std::int64_t stdHigh = 0;  // kind 11: (2 High + 1)^2 k (k - 1)
+  int subset = 0;            // kind 13: High + 1
+  tSubsetMap* map = nullptr;
+  // Verdicts cached for the current block: -1 unknown, 0 pass, 1 omit.
+  std::uint64_t stamp = ~0ull;
+  std::int8_t cache[26];
+};
+
+class tEngine {
+ public:
+  tEngine(tFilteredWheel& wheel, tFilterList& filters, const tFilterContext& context)
+      : filters_(filters), context_(context) {
+    const tWheelDef& def = wheel.Definition();
+    k_ = def.PickSize;
+    n_ = def.NumberCount;
+    numbers_ = def.Numbers;
+    Prepare();
+  }
+
+  // Walks total combinations; returns false when cancelled.
+  bool Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& results, std::int64_t& passed,
+           const tApplyProgressProc& progress);
+  void Finish(bool completed);
+
+ private:
+  void Prepare();
+  void Compile(tFilterRec& f);
+  void BuildInPast(tCompiled& c);
+  void UpdatePrefix(int from);
+  tMask Range(int lo, int hi) const {
+    if (lo < 0) lo = 0;
+    if (hi > 255) hi = 255;
+    if (lo > hi) return 0;
+    return le_[hi + 1] & ~le_[lo];
+  }
+  bool Plain(tCompiled& c, int v) {
+    nums_[k_ - 1] = num_[v];
+    return FilterTest(nums_, c.scratch, context_);
+  }
+  int8_t Cached(tCompiled& c, int cls, int v) {
+    if (c.stamp != block_) {
+      c.stamp = block_;
+      std::fill(std::begin(c.cache), std::end(c.cache), std::int8_t(-1));
+    }
+    if (c.cache[cls] < 0) c.cache[cls] = Plain(c, v) ? 1 : 0;
+    return c.cache[cls];
+  }
+  tMask PlainEach(tCompiled& c, tMask r) {
+    tMask pass = 0;
+    while (r) {
+      const int v = Lowest(r);
+      r &= r - 1;
+      if (!Plain(c, v)) pass |= Bit(v);
+    }
+    return pass;
+  }
+  tMask Apply(tCompiled& c, tMask r);
+  void SortedPrefix();
+  void DiffPrefix();
+
+  tFilterList& filters_;
+  const tFilterContext& context_;
+  int k_ = 0;
+  int n_ = 0;
+  tWheelNumbers numbers_{};
+  std::uint8_t num_[128] = {};
+  tMask le_[257] = {};  // le_[x + 1]: indexes whose number is at most x
+  tMask odd_ = 0;
+  tMask multiples_[128] = {};  // indexes whose number is a multiple of number v (v >= 2)
+  bool fastNumbers_ = true;
+  std::vector<tCompiled> compiled_;
+  std::vector<tSubsetMap> maps_;
+  int firstSerial_ = -1;  // from here on element by element (two or more random filters)
+
+  tCombination cursor_{};
+  tCombination nums_{};
+  // Prefix state, entry j + 1 after position j; entry 0 the empty prefix.
+  int sum_[26] = {};
+  int sq_[26] = {};
+  tMask pm_[26] = {};
+  int min_[26] = {};
+  int max_[26] = {};
+  std::uint64_t block_ = 0;
+  // Lazy block state.
+  std::uint64_t sortedStamp_ = ~0ull;
+  int gapMin_ = 0, gapMax_ = 0;
+  std::uint64_t diffStamp_ = ~0ull;
+  tMask diff_ = 0, pnm_ = 0, rpnm_ = 0;
+  std::uint64_t claimStamp_ = ~0ull;
+  tMask claim_[25] = {};
+  tMask claimAll_ = 0;
+  int blockLo_ = 0;
+  std::int64_t blockBase_ = 0;
+};
+
+void tEngine::Prepare() {
+  for (int v = 1; v <= n_; ++v) {
+    num_[v] = numbers_[v];
+    if (num_[v] > 99) fastNumbers_ = false;
+  }
+  for (int x = -1; x <= 255; ++x) {
+    tMask m = 0;
+    for (int v = 1; v <= n_; ++v)
+      if (num_[v] <= x) m |= Bit(v);
+    le_[x + 1] = m;
+  }
+  for (int v = 1; v <= n_; ++v) {
+    if (num_[v] & 1) odd_ |= Bit(v);
+    if (num_[v] >= 2)
+      for (int w = 1; w <= n_; ++w)
+        if (num_[w] % num_[v] == 0) multiples_[v] |= Bit(w);
+  }
+  if (k_ < 3) fastNumbers_ = false;
+  std::size_t inPast = 0;
+  for (tFilterRec& f : filters_)
+    if (f.FilterType == ftInPast) ++inPast;
+  maps_.resize(inPast);
+  compiled_.reserve(filters_.size());
+  for (tFilterRec& f : filters_) {
+    if (f.FilterType < kFilterKindCount && KindNeedsHistory(f.FilterType) && !context_.historyLoaded) continue;
+    Compile(f);
+  }
+  int randoms = 0;
+  for (std::size_t i = 0; i < compiled_.size(); ++i) {
+    if (compiled_[i].mode == mRandom && ++randoms == 1) firstSerial_ = static_cast<int>(i);
+  }
+  if (randoms < 2) firstSerial_ = -1;
+}
+
+void tEngine::Compile(tFilterRec& f) {
+  tCompiled c;
+  c.rec = &f;
+  c.scratch = f;
+  c.scratch.Tested = 0;
+  const int kind = f.FilterType;
+  const bool fast = fastNumbers_ && f.PickSize == k_;
+  auto memberMask = [&](auto in) {
+    tMask m = 0;
+    for (int v = 1; v <= n_; ++v)
+      if (in(num_[v])) m |= Bit(v);
+    return m;
+  };
+  switch (kind) {
+    case ftKeepEveryNth:
+      c.mode = f.xback == 0 ? mPassAll : mKeepNth;
+      break;
+    case ftOmitEveryNth:
+      c.mode = f.xback == 0 ? mPassAll : mOmitNth;
+      break;
+    case ftRandomPct:
+      c.mode = f.xback == 0 ? mPassAll : mRandom;
+      break;
+    case ftSums:
+      c.mode = fast ? mSums : mGeneric;
+      break;
+    case ftOdd:
+      c.mode = fast ? mOdd : mGeneric;
+      break;
+    case ftLow: {
+      const int half = (f.MaxNumber + 1) / 2;
+      c.member = memberMask([&](int x) { return x <= half; });
+      c.mode = fast ? mLow : mGeneric;
+      break;
+    }
+    case ftForced:
+    case ftInLastX:
+    case ftInLastDraw:
+      c.member = memberMask([&](int x) { return f.Choices.Has(x); });
+      c.mode = fast ? mMembers : mGeneric;
+      break;
+    case ftMultiHit:
+      c.member = memberMask([&](int x) { return f.Choices.Has(x); });
+      c.mode = fast ? mMultiHit : mGeneric;
+      break;
+    case ftSpread:
+      c.mode = fast ? mSpread : mGeneric;
+      break;
+    case ftGap:
+      c.mode = fast ? mGap : mGeneric;
+      break;
+    case ftNeighbors:
+      c.mode = fast ? mNeighbors : mGeneric;
+      break;
+    case ftLastDig:
+      c.mode = fast ? mLastDig : mGeneric;
+      break;
+    case ftFirstDig:
+      c.mode = fast ? mFirstDig : mGeneric;
+      break;
+    case ftMultiples:
+      c.mode = fast ? mMultiples : mGeneric;
+      break;
+    case ftUniqueGaps:
+      c.mode = fast ? mUniqueGaps : mGeneric;
+      break;
+    case ftStdDev: {
+      const std::int64_t kk = static_cast<std::int64_t>(k_) * (k_ - 1);
+      const std::int64_t lo = 2 * static_cast<std::int64_t>(f.Low) - 1;
+      const std::int64_t hi = 2 * static_cast<std::int64_t>(f.High) + 1;
+      c.stdLow = lo * lo * kk;
+      c.stdHigh = hi * hi * kk;
+      c.mode = fast ? mStdDev : mGeneric;
+      break;
+    }
+    case ftInPast:
+      c.subset = f.High + 1;
+      if (context_.draws.Empty()) {
+        c.mode = mPassAll;
+      } else if (fast && c.subset > k_) {
+        c.mode = mPassAll;
+      } else {
+        c.mode = mGeneric;
+        if (fast) BuildInPast(c);
+      }
+      break;
+    default:  // kind 0 and unknown kinds omit nothing
+      c.mode = mPassAll;
+      break;
+  }
+  compiled_.push_back(c);
+}
+
+// The subsets of size High + 1 of every draw of the range, in index space, keyed by the
+// rank of all but one member.
+void tEngine::BuildInPast(tCompiled& c) {
+  const tDrawsView& d = context_.draws;
+  const int t = c.subset;
+  const int main = std::clamp(d.mainCount, 0, 255);
+  const tSmallBinomials& b = SmallBinomials();
+  std::vector<tMask> sets;
+  std::size_t entries = 0;
+  for (int i = d.first; i <= d.last; ++i) {
+    const std::uint8_t* m = d.Main(i);
+    tMask s = 0;
+    for (int j = 0; j < main; ++j) s |= Range(m[j], m[j]);
+    const int size = Pop(s);
+    if (size < t) continue;
+    sets.push_back(s);
+    entries += static_cast<std::size_t>(b.c[size][t]) * static_cast<std::size_t>(t);
+    if (entries > (std::size_t(1) << 20)) return;  // too large a table: the plain test serves
+  }
+  // One map per in-past filter, in list order (this one is not compiled yet).
+  std::size_t slot = 0;
+  for (const tCompiled& other : compiled_)
+    if (other.rec->FilterType == ftInPast) ++slot;
+  tSubsetMap& own = maps_[slot];
+  own.Reserve(entries + 1);
+  std::sort(sets.begin(), sets.end());
+  sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+  int members[128];
+  int pick[11];
+  for (const tMask s : sets) {
+    int size = 0;
+    for (tMask r = s; r; r &= r - 1) members[size++] = Lowest(r);
+    // Every t-subset of the draw's indexes, as positions pick[0..t-1] into members.
+    for (int j = 0; j < t; ++j) pick[j] = j;
+    for (;;) {
+      for (int leave = 0; leave < t; ++leave) {
+        std::uint64_t rank = 0;
+        int r = 0;
+        for (int j = 0; j < t; ++j) {
+          if (j == leave) continue;
+          rank += b.c[members[pick[j]] - 1][r + 1];
+          ++r;
+        }
+        own.Add(rank, Bit(members[pick[leave]]));
+      }
+      int j = t - 1;
+      while (j >= 0 && pick[j] == size - t + j) --j;
+      if (j < 0) break;
+      ++pick[j];
+      for (int q = j + 1; q < t; ++q) pick[q] = pick[q - 1] + 1;
+    }
+  }
+  c.map = &own;
+  c.mode = mInPast;
+}
+
+void tEngine::UpdatePrefix(int from) {
+  for (int j = from; j < k_ - 1; ++j) {
+    const int x = num_[cursor_[j]];
+    nums_[j] = static_cast<std::uint8_t>(x);
+    sum_[j + 1] = sum_[j] + x;
+    sq_[j + 1] = sq_[j] + x * x;
+    pm_[j + 1] = pm_[j] | Bit(cursor_[j]);
+    min_[j + 1] = std::min(min_[j], x);
+    max_[j + 1] = std::max(max_[j], x);
+  }
+  ++block_;
+}
+
+void tEngine::SortedPrefix() {
+  if (sortedStamp_ == block_) return;
+  sortedStamp_ = block_;
+  std::uint8_t s[25];
+  const int m = k_ - 1;
+  for (int i = 0; i < m; ++i) {
+    const std::uint8_t v = nums_[i];
+    int j = i;
+    while (j > 0 && s[j - 1] > v) {
+      s[j] = s[j - 1];
+      --j;
+    }
+    s[j] = v;
+  }
+  gapMin_ = 255;
+  gapMax_ = 0;
+  for (int i = 0; i + 1 < m; ++i) {
+    const int g = s[i + 1] - s[i] - 1;
+    gapMin_ = std::min(gapMin_, g);
+    gapMax_ = std::max(gapMax_, g);
+  }
+}
+
+void tEngine::DiffPrefix() {
+  if (diffStamp_ == block_) return;
+  diffStamp_ = block_;
+  const int m = k_ - 1;
+  diff_ = 0;
+  pnm_ = 0;
+  rpnm_ = 0;
+  for (int i = 0; i < m; ++i) {
+    pnm_ |= Bit(nums_[i]);
+    rpnm_ |= Bit(127 - nums_[i]);
+    for (int j = i + 1; j < m; ++j) diff_ |= Bit(nums_[i] > nums_[j] ? nums_[i] - nums_[j] : nums_[j] - nums_[i]);
+  }
+}
+
+tMask tEngine::Apply(tCompiled& c, tMask r) {
+  const int m = k_ - 1;  // prefix length
+  const tFilterRec& f = c.scratch;
+  switch (c.mode) {
+    case mPassAll:
+      return r;
+    case mGeneric:
+      return PlainEach(c, r);
+    case mSums:
+      return r & Range(f.Low - sum_[m], f.High - sum_[m]);
+    case mOdd: {
+      const int o = Pop(pm_[m] & odd_);
+      return r & ((f.Choices.Has(o) ? ~odd_ : 0) | (f.Choices.Has(o + 1) ? odd_ : 0));
+    }
+    case mLow: {
+      const int l = Pop(pm_[m] & c.member);
+      return r & ((f.Choices.Has(l) ? ~c.member : 0) | (f.Choices.Has(l + 1) ? c.member : 0));
+    }
+    case mMembers: {
+      const int cnt = Pop(pm_[m] & c.member);
+      const bool ok0 = cnt >= f.Low && cnt <= f.High;
+      const bool ok1 = cnt + 1 >= f.Low && cnt + 1 <= f.High;
+      return r & ((ok0 ? ~c.member : 0) | (ok1 ? c.member : 0));
+    }
+    case mMultiHit:
+      if (!context_.historyLoaded || f.Choices.Empty()) return r;
+      return (pm_[m] & c.member) ? 0 : r & ~c.member;
+    case mSpread: {
+      const int lo = min_[m];
+      const int hi = max_[m];
+      const int inner = hi - lo + 1;
+      tMask pass = (inner >= f.Low && inner <= f.High) ? Range(lo, hi) : 0;
+      pass |= Range(std::max(hi + 1, f.Low + lo - 1), f.High + lo - 1);
+      pass |= Range(hi + 1 - f.High, std::min(lo - 1, hi + 1 - f.Low));
+      return r & pass;
+    }
+    case mGap: {
+      SortedPrefix();
+      const int hi = max_[m];
+      const tMask above = ~le_[hi + 1];
+      tMask pass = 0;
+      if (gapMin_ >= f.Low && gapMax_ <= f.High) pass = r & above & Range(hi + 1 + f.Low, hi + 1 + f.High);
+      const tMask rest = r & ~above;
+      return rest ? pass | PlainEach(c, rest) : pass;
+    }
+    case mNeighbors: {
+      const int hi = max_[m];
+      tMask pass = 0;
+      for (tMask q = r; q; q &= q - 1) {
+        const int v = Lowest(q);
+        const int x = num_[v];
+        bool omit;
+        if (x <= hi)
+          omit = Plain(c, v);
+        else
+          omit = Cached(c, x == hi + 1 ? 0 : (x == f.MaxNumber ? 1 : 2), v);
+        if (!omit) pass |= Bit(v);
+      }
+      return pass;
+    }
+    case mLastDig:
+    case mFirstDig: {
+      tMask pass = 0;
+      const bool last = c.mode == mLastDig;
+      for (tMask q = r; q; q &= q - 1) {
+        const int v = Lowest(q);
+        const int x = num_[v];
+        if (!Cached(c, last ? x % 10 : x / 10, v)) pass |= Bit(v);
+      }
+      return pass;
+    }
+    case mMultiples: {
+      if (claimStamp_ != block_) {
+        claimStamp_ = block_;
+        claimAll_ = 0;
+        for (int i = 0; i < m; ++i) {
+          claim_[i] = multiples_[cursor_[i]] & ~claimAll_;
+          claimAll_ |= claim_[i];
+        }
+      }
+      tMask pass = 0;
+      for (int i = 0; i < m; ++i) {
+        const tMask part = r & claim_[i];
+        if (part && !Cached(c, i, Lowest(part))) pass |= part;
+      }
+      const tMask none = r & ~claimAll_;
+      if (none && !Cached(c, 25, Lowest(none))) pass |= none;
+      return pass;
+    }
+    case mUniqueGaps: {
+      DiffPrefix();
+      tMask pass = 0;
+      for (tMask q = r; q; q &= q - 1) {
+        const int v = Lowest(q);
+        const int x = num_[v];
+        const tMask dx = (pnm_ >> x) | (rpnm_ >> (127 - x));
+        const int value = Pop(diff_ | dx) - m;
+        if (value >= f.Low && value <= f.High) pass |= Bit(v);
+      }
+      return pass;
+    }
+    case mStdDev: {
+      tMask pass = 0;
+      for (tMask q = r; q; q &= q - 1) {
+        const int v = Lowest(q);
+        const std::int64_t x = num_[v];
+        const std::int64_t s = sum_[m] + x;
+        const std::int64_t y = sq_[m] + x * x;
+        const std::int64_t q4 = 4 * (k_ * y - s * s);
+        bool ok;
+        if ((f.Low != 0 && q4 == c.stdLow) || q4 == c.stdHigh) {
+          ok = !Plain(c, v);  // an exact tie: the extended-precision value decides
+        } else {
+          ok = (f.Low == 0 || q4 > c.stdLow) && q4 < c.stdHigh;
+        }
+        if (ok) pass |= Bit(v);
+      }
+      return pass;
+    }
+    case mInPast: {
+      const int t1 = c.subset - 1;  // size of the prefix subsets looked up
+      const tSmallBinomials& b = SmallBinomials();
+      tMask omit = 0;
+      int pick[11];
+      for (int j = 0; j < t1; ++j) pick[j] = j;
+      for (;;) {
+        std::uint64_t rank = 0;
+        for (int j = 0; j < t1; ++j) rank += b.c[cursor_[pick[j]] - 1][j + 1];
+        omit |= c.map->Find(rank);
+        if (omit & pm_[m]) return 0;
+        int j = t1 - 1;
+        while (j >= 0 && pick[j] == m - t1 + j) --j;
+        if (j < 0) break;
+        ++pick[j];
+        for (int q = j + 1; q < t1; ++q) pick[q] = pick[q - 1] + 1;
+      }
+      return r & ~omit;
+    }
+    case mKeepNth:
+    case mOmitNth: {
+      tMask pass = 0;
+      const std::int64_t nth = f.xback;
+      std::int64_t t = c.tested;  // running count before this block
+      for (tMask q = r; q; q &= q - 1) {
+        ++t;
+        const bool hit = t % nth == 0;
+        if (hit == (c.mode == mKeepNth)) pass |= q & (~q + 1);
+      }
+      return pass;
+    }
+    case mRandom: {
+      tMask pass = 0;
+      tRandom& random = ProgramRandom();
+      for (tMask q = r; q; q &= q - 1)
+        if (random.NextBelow(100) >= f.xback) pass |= q & (~q + 1);
+      return pass;
+    }
+  }
+  return r;
+}
+
+bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& results, std::int64_t& passed,
+                  const tApplyProgressProc& progress) {
+  const int k = k_;
+  const int n = n_;
+  for (int j = 0; j < k; ++j) cursor_[j] = static_cast<std::uint8_t>(j + 1);
+  sum_[0] = 0;
+  sq_[0] = 0;
+  pm_[0] = 0;
+  min_[0] = 99;
+  max_[0] = 0;
+  UpdatePrefix(0);
+  passed = 0;
+  std::int64_t done = 0;
+  std::int64_t sinceClock = 0;
+  std::uint32_t lastTick = GetTickCount();
+  bool cancel = false;
+  tCompiled* const first = compiled_.data();
+  tCompiled* const end = first + compiled_.size();
+  tCompiled* const serial = firstSerial_ >= 0 ? first + firstSerial_ : end;
+  std::uint32_t* const out = results.data();
+
+  auto charge = [](tCompiled& c, tMask reach, tMask pass, std::int64_t base, int lo) {
+    const int reached = Pop(reach);
+    c.tested += reached;
+    c.omitted += reached - Pop(pass);
+    c.lastOrdinal = base + (Highest(reach) - lo);
+  };
+
+  while (done < total) {
+    const int lo = cursor_[k - 1];
+    std::int64_t size = n - lo + 1;
+    if (size > total - done) size = total - done;
+    tMask r = ((size >= 127 ? ~tMask(0) : (Bit(static_cast<int>(size)) - 1))) << lo;
+    const std::int64_t base = done + 1;
+    blockLo_ = lo;
+    blockBase_ = base;
+    for (tCompiled* c = first; c != serial && r; ++c) {
+      const tMask pass = Apply(*c, r);
+      charge(*c, r, pass, base, lo);
+      r = pass;
+    }
+    if (serial != end && r) {
+      tMask kept = 0;
+      for (tMask q = r; q; q &= q - 1) {
+        tMask e = q & (~q + 1);
+        for (tCompiled* c = serial; c != end && e; ++c) {
+          const tMask pass = Apply(*c, e);
+          charge(*c, e, pass, base, lo);
+          e = pass;
+        }
+        kept |= e;
+      }
+      r = kept;
+    }
+    if (r) {
+      for (tMask q = r; q; q &= q - 1) {
+        ++passed;
+        if (passed <= maxWheel) out[passed - 1] = static_cast<std::uint32_t>(base + (Lowest(q) - lo));
+      }
+    }
+    done += size;
+    if (done >= total) break;
+    cursor_[k - 1] = static_cast<std::uint8_t>(n);
+    const int changed = NextCombination(cursor_, n, k);
+    if (changed < 0) break;
+    UpdatePrefix(changed);
+    if (progress) {
+      sinceClock += size;
+      if (sinceClock >= 4096) {
+        sinceClock = 0;
+        const std::uint32_t now = GetTickCount();
+        if (now - lastTick >= 200) {
+          lastTick = now;
+          progress(static_cast<std::int32_t>(done), static_cast<std::int32_t>(total),
+                   static_cast<std::uint32_t>(passed), cancel);
+          if (cancel) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// Counters into the records, and each filter's last value from the last combination that
+// reached it.
+void tEngine::Finish(bool completed) {
+  for (tCompiled& c : compiled_) {
+    if (completed) {
+      c.rec->Tested = static_cast<std::int32_t>(c.tested);
+      c.rec->Omitted = static_cast<std::int32_t>(c.omitted);
+    }
+    const int kind = c.rec->FilterType;
+    const bool writesValue = (kind >= ftSums && kind <= ftForced) || (kind >= ftInLastX && kind <= ftMultiHit);
+    if (c.lastOrdinal > 0 && writesValue) {
+      tCombination idx{};
+      CombinationAt(n_, k_, idx, c.lastOrdinal);
+      tCombination numbers{};
+      for (int j = 0; j < k_; ++j) numbers[j] = num_[idx[j]];
+      tFilterRec copy = *c.rec;
+      FilterTest(numbers, copy, context_);
+      c.rec->LastValue = copy.LastValue;
+    }
+  }
+}
+
+}  // namespace
+
+void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFilterContext& context,
+                                  std::int64_t maxWheel) {
+  ResetResults();
+  const int k = def_.PickSize;
+  const int n = def_.NumberCount;
+  const int p = def_.PowerCount;
+  CheckRange(k, 1, 10, "ApplyFilters pick size");
+  CheckRange(n, k, 99, "ApplyFilters count of numbers");
+  CheckRange(p, 0, k, "ApplyFilters count of power numbers");
+  const std::int64_t total = WheelTotal(def_);
+  if (total < 0 || total > 2147483647) RaiseRangeError("ApplyFilters: the wheel has too many combinations");
+  total_ = static_cast<std::int32_t>(total);
+  const std::uint32_t limit = ClampedMaxWheel(maxWheel);
+  results_.assign(static_cast<std::size_t>(std::min<std::int64_t>(limit, total)), 0);
+  std::int64_t passed = 0;
+  tEngine engine(*this, filters_, context);
+  const bool completed = engine.Run(total, limit, results_, passed, progress);
+  engine.Finish(completed);
+  if (!completed) {
+    ResetResults();
+    return;
+  }
+  filtered_ = true;
+  if (progress) {
+    bool cancel = false;
+    progress(total_, total_, static_cast<std::uint32_t>(passed), cancel);
+  }
+  if (passed <= static_cast<std::int64_t>(limit))
+    results_.resize(static_cast<std::size_t>(passed));
+  else
+    results_.clear();
+  passed_ = passed;
+}
+
+}  // namespace tavo

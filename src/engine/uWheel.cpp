@@ -1,0 +1,187 @@
+#include "engine/uWheel.h"
+
+#include <algorithm>
+
+#include "core/DateUtils.h"
+#include "core/Errors.h"
+#include "core/Format.h"
+#include "engine/uEngineSettings.h"
+
+namespace tavo {
+
+std::int64_t WheelTotal(const tWheelDef& def) {
+  return Combinations(def.NumberCount - def.PowerCount, def.PickSize - def.PowerCount);
+}
+
+std::string FullWheelTitle(const tWheelDef& def) {
+  const std::int64_t total = WheelTotal(def);
+  const std::string count = total <= 999999 ? Format("%.0n", {total})
+                                            : Format("%s (%.0n)", {BigCountText(total), total});
+  return Format("Full Wheel %s in %s combinations",
+                {WheelCode(def.PickSize, def.NumberCount, def.PowerCount), count});
+}
+
+tFilteredWheel::tFilteredWheel(const tWheelDef& definition) : def_(definition) {
+  const std::int64_t total = WheelTotal(def_);
+  total_ = total > 2147483647 ? 0 : static_cast<std::int32_t>(total);
+}
+
+void tFilteredWheel::Clear() {
+  filters_.clear();
+  results_.clear();
+  passed_ = -1;
+}
+
+void tFilteredWheel::ResetResults() {
+  filtered_ = false;
+  results_.clear();
+  passed_ = -1;
+  for (tFilterRec& f : filters_) {
+    f.Omitted = 0;
+    f.Tested = 0;
+  }
+}
+
+void tFilteredWheel::SetNumbers(const tWheelNumbers& numbers) { def_.Numbers = numbers; }
+
+void tFilteredWheel::SetHistoryBacktest(bool on) { historyBacktest_ = on && EngineSettings().HistoryLoaded(); }
+
+std::int32_t tFilteredWheel::HighestNumber() const {
+  const int n = std::clamp(def_.NumberCount, 0, 99);
+  int highest = n > 0 ? def_.Numbers[n] : 0;
+  const int p = std::clamp(def_.PowerCount, 0, n);
+  for (int i = 1; i <= p; ++i) highest = std::max<int>(highest, def_.Numbers[i]);
+  return highest;
+}
+
+std::int32_t tFilteredWheel::CombinationCount() const {
+  if (!results_.empty()) return static_cast<std::int32_t>(results_.size());
+  if (passed_ == 0) return 0;
+  return total_;
+}
+
+void tFilteredWheel::AssignLoaded(const tWheelDef& definition, const tFilterList& filters,
+                                  const tCardinalArray& results) {
+  def_ = definition;
+  const std::int64_t total = WheelTotal(def_);
+  total_ = total > 2147483647 ? 0 : static_cast<std::int32_t>(total);
+  filters_ = filters;
+  SetOwners();
+  results_ = results;
+  filtered_ = false;
+  passed_ = -1;
+}
+
+void tFilteredWheel::SetOwners() {
+  for (tFilterRec& f : filters_) f.Owner = this;
+}
+
+void tFilteredWheel::ListChanged() { BacktestFilters(); }
+
+void tFilteredWheel::AddFilter(const tFilterRec& filter) {
+  filters_.push_back(filter);
+  filters_.back().Owner = this;
+  ListChanged();
+}
+
+void tFilteredWheel::DeleteFilter(int i) {
+  if (i >= 0 && i < FilterCount()) filters_.erase(filters_.begin() + i);
+  ListChanged();
+}
+
+void tFilteredWheel::ReplaceFilter(int i, const tFilterRec& filter) {
+  if (i < 0 || i >= FilterCount()) return;
+  if (filters_[static_cast<size_t>(i)] == filter) return;
+  filters_[static_cast<size_t>(i)] = filter;
+  filters_[static_cast<size_t>(i)].Owner = this;
+  ListChanged();
+}
+
+void tFilteredWheel::MoveFilter(int i, int j) {
+  if (i < 0 || i >= FilterCount() || j < 0 || j >= FilterCount()) return;
+  const tFilterRec f = filters_[static_cast<size_t>(i)];
+  filters_.erase(filters_.begin() + i);
+  filters_.insert(filters_.begin() + j, f);
+  ListChanged();
+}
+
+void tFilteredWheel::MoveFilterUp(int i) {
+  if (i <= 0 || i >= FilterCount()) return;
+  std::swap(filters_[static_cast<size_t>(i)], filters_[static_cast<size_t>(i - 1)]);
+  ListChanged();
+}
+
+void tFilteredWheel::MoveFilterDown(int i) {
+  if (i < 0 || i + 1 >= FilterCount()) return;
+  std::swap(filters_[static_cast<size_t>(i)], filters_[static_cast<size_t>(i + 1)]);
+  ListChanged();
+}
+
+tFilterRec tFilteredWheel::GetFilter(int i) const {
+  CheckRange(i, 0, FilterCount() - 1, "GetFilter index");
+  return filters_[static_cast<size_t>(i)];
+}
+
+namespace {
+inline void NumbersOf(const tCombination& cursor, const tWheelNumbers& numbers, int k, tCombination& out) {
+  for (int j = 0; j < k; ++j) out[j] = cursor[j] ? numbers[cursor[j]] : 0;
+}
+}  // namespace
+
+void tFilteredWheel::GetCombination(tCombination& combination, std::int64_t i) {
+  const int k = def_.PickSize;
+  const int n = def_.NumberCount;
+  CheckRange(k, 1, 25, "GetCombination pick size");
+  const bool useResults = !results_.empty() || passed_ == 0;
+  if (!useResults) {
+    if (i == 1) {
+      combination.fill(0);
+      cursor_.fill(0);
+      for (int j = 0; j < k; ++j) cursor_[j] = static_cast<std::uint8_t>(j + 1);
+    } else {
+      NextCombination(cursor_, n, k);
+    }
+  } else if (i >= 1 && i <= static_cast<std::int64_t>(results_.size())) {
+    CombinationAt(n, k, cursor_, results_[static_cast<size_t>(i - 1)]);
+  }
+  NumbersOf(cursor_, def_.Numbers, k, combination);
+}
+
+void tFilteredWheel::GetCombinationAt(tCombination& combination, std::int64_t i) {
+  const int k = def_.PickSize;
+  CheckRange(k, 1, 25, "GetCombinationAt pick size");
+  std::int64_t ordinal = i;
+  if (!results_.empty() || passed_ == 0) {
+    if (i < 1 || i > static_cast<std::int64_t>(results_.size())) {
+      combination.fill(0);
+      return;
+    }
+    ordinal = results_[static_cast<size_t>(i - 1)];
+  }
+  CombinationAt(def_.NumberCount, k, cursor_, ordinal);
+  NumbersOf(cursor_, def_.Numbers, k, combination);
+}
+
+void tFilteredWheel::SeekCombination(std::int64_t i) {
+  CheckRange(i, 1, Combinations(def_.NumberCount, def_.PickSize), "SeekCombination index");
+  CombinationAt(def_.NumberCount, def_.PickSize, cursor_, i);
+  --cursor_[static_cast<size_t>(def_.PickSize - 1)];
+}
+
+std::string tFilteredWheel::Title() const {
+  if (!results_.empty() || passed_ == 0)
+    return Format("Filtered Wheel %s in %.0n combinations",
+                  {WheelCode(def_.PickSize, def_.NumberCount, def_.PowerCount), results_.size()});
+  return FullWheelTitle(def_);
+}
+
+std::string tFilteredWheel::SavedText() const {
+  if (savedDate_ == 0) return "Not Saved";
+  return Format("Saved: %s%s", {DateToStr(savedDate_), name_.empty() ? std::string() : " Ref: " + name_});
+}
+
+void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress) {
+  ApplyFilters(progress, CurrentFilterContext(), EngineSettings().MaxWheel());
+}
+
+}  // namespace tavo
