@@ -1,0 +1,194 @@
+#pragma once
+// The base settings object: where the settings file lies, the command line's history,
+// the history folders and the current history, the shared settings file, the versions
+// file, the hint settings and the main window's placement.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/QorUtilsTypes.h"
+#include "files/cnfigini.h"
+
+namespace tavo {
+
+class tCvh;
+class tCvcommon;
+class TcvVers;
+
+// ---- Hint settings, read by the base object and used by the hint window.
+struct tHintSettings {
+  std::string FontName = "Segoui";
+  std::int32_t FontSize = 13;
+  std::uint8_t FontStyle = 0;
+  tColor FontColor = 0xFFFFFF;  // colour references (blue in the high byte)
+  tColor Color = 0x800000;      // navy
+  std::int32_t Pause = 200;     // ms before a hint shows
+  std::int32_t HidePause = 15000;  // ms a hint stays
+};
+// The settings in force for every hint.
+tHintSettings& HintSettings();
+
+// The application's hints as the base object switches them; the window side installs
+// its own (the hint window unit), tests a recording one. Without one nothing happens.
+class tHintHost {
+ public:
+  virtual ~tHintHost() = default;
+  virtual void SetHintsEnabled(bool on) = 0;
+  // Applies HintSettings() to every hint from now on.
+  virtual void InstallHintWindow() = 0;
+};
+void SetHintHost(tHintHost* host);
+tHintHost* HintHost();
+
+// ---- The main window as the settings objects see it.
+struct tWorkArea {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+class tBaseMainWindow : public tFormPlacementTarget {
+ public:
+  virtual void CenterOnScreen() = 0;
+  virtual bool IsSizeable() const = 0;
+  virtual int MinWidth() const = 0;
+  virtual int MinHeight() const = 0;
+  virtual void SetWidth(int width) = 0;
+  // The screen's work area (the screen without task bars).
+  virtual tWorkArea WorkArea() const = 0;
+};
+
+// ---- Seams for tests and for the program's start.
+// The versions-file object is made by this factory (url without scheme). The default
+// makes a TcvVers, which loads its cache or the file from the maker's site.
+using tVersionsFactory = std::function<std::shared_ptr<TcvVers>(const std::string& url)>;
+void SetVersionsFactory(tVersionsFactory factory);  // empty restores the default
+// The running program's path as the settings objects see it (empty: the real one).
+void SetBaseDataExePath(const std::string& path);
+std::string BaseDataExePath();
+
+// The short date format with two-digit days and months ("d/m/yyyy" -> "dd/mm/yyyy").
+std::string FixedDateFormat(const std::string& format);
+// Applies FixedDateFormat to the format settings in force.
+void FixDateFormat();
+
+// The window placement rules of PlaceMainWindow on a placement (left, top, width, height).
+void FitToWorkArea(int& left, int& top, int& width, int& height, int minWidth, int minHeight,
+                   const tWorkArea& area);
+
+class TBaseData : public tConfig {
+ public:
+  // The settings file's path for the product code (see the .cpp for the rules).
+  static std::string IniFilePath(const std::string& productCode);
+  static std::string IniFilePathFor(const std::string& productCode, const std::string& exePath);
+
+  TBaseData(const std::string& iniPath, tBaseMainWindow* mainWindow, const std::string& productCode);
+  ~TBaseData() override;
+  TBaseData(const TBaseData&) = delete;
+  TBaseData& operator=(const TBaseData&) = delete;
+
+  const std::string& DataDir() const { return dataDir_; }
+  const std::string& Section() const { return section_; }
+  const std::string& ProductCode() const { return productCode_; }
+  bool FirstRun() const { return firstRun_; }
+  bool NoSplash() const { return noSplash_; }
+  bool NewVersionInstalled() const { return newVersion_; }
+  bool IsSuite() const { return suite_; }
+  const std::string& ExePath() const { return exePath_; }
+  const std::string& ExeDirectory() const { return exeDir_; }
+  const std::string& ExeBaseName() const { return exeBaseName_; }
+  tBaseMainWindow* MainWindow() const { return mainWindow_; }
+  const std::string& VersionsAddress() const { return versionsAddress_; }
+  TcvVers* Versions() const { return versions_.get(); }
+  tCvcommon* Cvcommon() const { return cvcommon_.get(); }
+  const std::string& HelpFile() const { return helpFile_; }
+  const std::string& CvhUpdaterPath() const { return updaterPath_; }
+
+  // The history object (logged when there is none).
+  tCvh* Getcvh() const;
+  std::string HistoryBaseName() const;
+
+  bool CommandLineHistory();
+  void InitHistory();
+  bool CommandLineHistoryOpened() const { return cmdHistory_; }
+  int CommandLineFirst() const { return cmdFirst_; }
+  int CommandLineLast() const { return cmdLast_; }
+  bool CommandLineBonus() const { return cmdBonus_; }
+  const std::string& CurrentHistoryPath() const { return currentHistoryPath_; }
+  // The command line named a history whose own file name holds "$" and it loaded: a
+  // temporary copy to delete at the end.
+  bool TemporaryHistory() const { return temporaryHistory_; }
+
+  bool UseAnzFiles() const;
+  void SetUseAnzFiles(bool value);
+  std::string GetCvhDir();
+  void SetCvhDir(const std::string& folder);
+  std::string AnzDir();
+  void SetAnzDir(const std::string& folder);
+  std::string DefaultAnzDir() const;
+  std::string HistoryDir();
+  std::string UpdateHistoryDir();
+  const std::string& HistoryFolder() const { return historyDir_; }
+  const std::string& HistoryExt() const { return historyExt_; }
+  std::string HistoryPathOf(const std::string& name) const;
+  bool IsInHistoryDir(const std::string& path);
+
+  void SetLastHistory(const std::string& fileName);
+  std::string LastHistoryPath();
+  std::string LastState() const;
+  void SetLastState(const std::string& text);
+
+  bool CvhOpen(const std::string& fileName);
+  void SaveCvhRange(const std::string& fileName, int first, bool bonus);
+  virtual bool SelectHistory(const std::string& text);
+  void LoadNumberGroups(bool remove);
+  std::string GetCvhUpdater();
+  void PlaceMainWindow();
+
+  // Hint keys of this object.
+  std::int32_t HintPauseSetting() const;
+  std::int32_t HintDurationSetting() const;
+  void InitHints();
+  void InitHelp();
+  // Opens the help file with the desktop's viewer; the topic's context number is logged.
+  void ShowHelp(int context);
+
+ protected:
+  std::unique_ptr<tCvh> history_;
+
+ private:
+  bool noSplash_ = false;
+  tBaseMainWindow* mainWindow_ = nullptr;
+  std::string dataDir_;
+  bool firstRun_ = false;
+  std::string section_;
+  bool newVersion_ = false;
+  std::shared_ptr<TcvVers> versions_;
+  std::string productCode_;
+  std::string versionsAddress_;
+  std::string programFilesDir_;
+  std::string commonDocsDir_;
+  std::string lastHistory_;
+  std::string exeBaseName_;
+  std::string exePath_;  // as found on disk; compared ignoring case
+  bool cmdHistory_ = false;
+  int cmdFirst_ = 1;
+  int cmdLast_ = 0;
+  std::string currentHistoryPath_;
+  bool cmdBonus_ = false;
+  bool temporaryHistory_ = false;
+  std::string anzDir_;
+  std::string defaultAnzDir_;
+  std::string historyDir_;
+  std::string historyExt_ = ".cvh";
+  std::string exeDir_;
+  std::string updaterPath_;
+  std::unique_ptr<tCvcommon> cvcommon_;
+  std::string helpFile_;
+  bool suite_ = false;
+  std::string cvhDir_;
+};
+
+}  // namespace tavo

@@ -1,0 +1,78 @@
+#include "gui/uHintWin.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tavo {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_uHintWin";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+TEST(HintWindow, LongHintWrapsAtAFifthOfTheScreenInTheConfiguredColours) {
+  App();
+  tHintSettings& s = HintSettings();
+  s.FontName = "segoui";
+  s.FontSize = 13;
+  s.FontColor = 0xFFFFFF;  // White
+  s.Color = 0x00FF00;      // "$00FF00": green
+  s.Pause = 0;
+  s.HidePause = 20000;
+  InstallHintWindow();
+
+  QPushButton button("Make Wheel");
+  const QString hint = QString("Check to make this set of filters available as a group to be added to a new "
+                               "wheel. Only wheels identified this way will show in the list of options.")
+                           .repeated(2);
+  button.setToolTip(hint);
+  button.show();
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&button, &help);
+
+  tCusHintWindow* w = ActiveHintWindow();
+  ASSERT_NE(w, nullptr);
+  const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+  EXPECT_LE(w->width(), screenWidth / 5);
+  EXPECT_GT(w->height(), 2 * w->fontMetrics().height());  // wrapped onto further lines
+  EXPECT_TRUE(w->wordWrap());
+  EXPECT_EQ(w->text(), hint);
+  EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 255, 0));
+  EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+  EXPECT_EQ(w->font().pointSize(), 13);
+
+  // Hints switched off: nothing shows.
+  SetHintsEnabled(false);
+  EXPECT_EQ(ActiveHintWindow(), nullptr);
+  QApplication::sendEvent(&button, &help);
+  EXPECT_EQ(ActiveHintWindow(), nullptr);
+  SetHintsEnabled(true);
+  QApplication::sendEvent(&button, &help);
+  EXPECT_NE(ActiveHintWindow(), nullptr);
+}
+
+TEST(HintWindow, ShortHintKeepsItsOwnWidth) {
+  App();
+  HintSettings().Pause = 0;
+  InstallHintWindow();
+  QPushButton button("x");
+  button.setToolTip("Short");
+  button.show();
+  QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), button.mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(&button, &help);
+  tCusHintWindow* w = ActiveHintWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_LT(w->width(), tCusHintWindow::MaxHintWidth(button.mapToGlobal(QPoint(1, 1))));
+  EXPECT_LE(w->height(), 2 * w->fontMetrics().height() + 8);
+}
+
+}  // namespace
+}  // namespace tavo
