@@ -289,5 +289,20 @@ TEST_F(PrintDialogTest, ShowPrintDialogChangesSettingsOnlyOnPrint) {
   EXPECT_EQ(s.LastPage, 2);
 }
 
+TEST_F(PrintDialogTest, SetupTakesThePrintersOrientation) {
+  auto form = Open(tPrintSettings{});
+  ASSERT_TRUE(Find<QRadioButton>(*form, "rbPortrait")->isChecked());
+  SystemPrinter().SetPortrait(false);
+  QTimer::singleShot(50, [] {
+    auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(setup, nullptr);
+    setup->accept();
+  });
+  Find<QPushButton>(*form, "BtnSetup")->click();
+  EXPECT_TRUE(Find<QRadioButton>(*form, "rbLandscape")->isChecked());
+  EXPECT_EQ(Find<QComboBox>(*form, "cbxPrinters")->currentText(), kPdfPrinterName);
+  SystemPrinter().SetPortrait(true);
+}
+
 }  // namespace
 }  // namespace tavo

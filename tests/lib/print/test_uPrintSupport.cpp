@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "core/DateUtils.h"
 #include "core/Errors.h"
+#include "files/uLogging.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 
@@ -169,6 +170,8 @@ TEST_F(PrintSupportTest, PageNumbersRunOn) {
 }
 
 TEST_F(PrintSupportTest, HeadingWithoutLogoHeightIsStillPrinted) {
+  test::TempDir dir;
+  InitLog(dir.File("print.ini"), true);
   const QImage empty;
   for (const QImage* logo : {&empty, static_cast<const QImage*>(nullptr)}) {
     device_.Paper.Ops.clear();
@@ -183,6 +186,12 @@ TEST_F(PrintSupportTest, HeadingWithoutLogoHeightIsStillPrinted) {
     EXPECT_EQ(heading->Y1, 300);
     EXPECT_NE(device_.Paper.FindText("Page 1"), nullptr);
   }
+  const std::string log = test::ReadFileBytes(dir.File("print.log"));
+  LogEnabled = false;
+  LogFileName.clear();
+  EXPECT_NE(log.find("tPrintSupport.pageHdg error: arect = (300,300,300,300)\r\nmleft=300,mRight=4800,mtop=300,mbottom=6300"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(PrintSupportTest, MarkupWidths) {
