@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "ReferenceEngine.h"
+#include "core/Errors.h"
+#include "engine/uBacktest.h"
+#include "engine/uEngineSettings.h"
+#include "engine/uWheel.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+namespace tavo {
+namespace {
+
+tWheelDef Def(int k, std::vector<int> numbers, int p = 0, int maxNumber = 49) {
+  tWheelDef d;
+  d.PickSize = k;
+  d.NumberCount = static_cast<int>(numbers.size());
+  d.PowerCount = p;
+  d.MaxNumber = maxNumber;
+  d.Numbers[0] = static_cast<std::uint8_t>(numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) d.Numbers[i + 1] = static_cast<std::uint8_t>(numbers[i]);
+  return d;
+}
+
+std::vector<int> Range(int from, int to) {
+  std::vector<int> v(static_cast<size_t>(to - from + 1));
+  std::iota(v.begin(), v.end(), from);
+  return v;
+}
+
+// A clock that moves on 300 ms at every read.
+class tRunningClock final : public tClock {
+ public:
+  tDateTime Now() const override { return 0; }
+  std::uint32_t TickCount() const override { return ticks_ += 300; }
+
+ private:
+  mutable std::uint32_t ticks_ = 0;
+};
+
+struct tProgressLog {
+  std::vector<std::uint32_t> passed;
+  std::vector<std::int32_t> current;
+  bool cancelFirst = false;
+  tApplyProgressProc Proc() {
+    return [this](std::int32_t cur, std::int32_t, std::uint32_t p, bool& cancel) {
+      current.push_back(cur);
+      passed.push_back(p);
+      if (cancelFirst) cancel = true;
+    };
+  }
+};
+
+TEST(Engine, NoFilterKeepsEveryOrdinal) {
+  tFilteredWheel w(Def(3, Range(1, 5)));
+  tProgressLog log;
+  w.ApplyFilters(log.Proc(), tFilterContext{}, 1000000);
+  EXPECT_TRUE(w.Filtered());
+  EXPECT_EQ(w.Results(), (tCardinalArray{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  ASSERT_EQ(log.passed.size(), 1u);  // the final call only
+  EXPECT_EQ(log.passed[0], 10u);
+  EXPECT_EQ(log.current[0], 10);
+}
+
+TEST(Engine, MaxWheelThreeWithThreeAndFourPassing) {
+  // Keep every Nth picks exactly the count we want out of 10.
+  for (int n : {3, 2}) {  // 3 pass (3,6,9) and 5 pass (2,4,6,8,10)
+    tFilteredWheel w(Def(3, Range(1, 5)));
+    tFilterRec f = NewFilterRec(ftKeepEveryNth, 3, 49, 10);
+    f.xback = static_cast<std::uint8_t>(n);
+    w.AddFilter(f);
+    tProgressLog log;
+    w.ApplyFilters(log.Proc(), tFilterContext{}, n == 3 ? 3 : 4);
+    EXPECT_TRUE(w.Filtered());
+    if (n == 3) {
+      EXPECT_EQ(w.Results(), (tCardinalArray{3, 6, 9}));
+      EXPECT_EQ(w.CombinationCount(), 3);
+    } else {
+      EXPECT_TRUE(w.Results().empty());
+      EXPECT_EQ(log.passed.back(), 5u);
+      EXPECT_EQ(w.CombinationCount(), 10);  // too many passed: counts as the full wheel
+      EXPECT_EQ(w.Title(), FullWheelTitle(w.Definition()));
+    }
+  }
+  // Exactly four passing with a limit of 3: none kept, the last report says 4.
+  tFilteredWheel w(Def(3, Range(1, 5)));
+  tFilterRec f = NewFilterRec(ftSums, 3, 49, 10);
+  f.High = 8;  // 123, 124, 125, 134
+  w.AddFilter(f);
+  tProgressLog log;
+  w.ApplyFilters(log.Proc(), tFilterContext{}, 3);
+  EXPECT_TRUE(w.Filtered());
+  EXPECT_TRUE(w.Results().empty());
+  EXPECT_EQ(log.passed.back(), 4u);
+  w.ApplyFilters(log.Proc(), tFilterContext{}, 4);
+  EXPECT_EQ(w.Results(), (tCardinalArray{1, 2, 3, 4}));
+}
+
+TEST(Engine, NonePassedIsNotTheFullWheel) {
+  tFilteredWheel w(Def(3, Range(1, 5)));
+  tFilterRec f = NewFilterRec(ftSums, 3, 49, 10);
+  f.Low = 100;
+  f.High = 200;
+  w.AddFilter(f);
+  w.ApplyFilters({}, tFilterContext{}, 1000000);
+  EXPECT_TRUE(w.Filtered());
+  EXPECT_TRUE(w.Results().empty());
+  EXPECT_EQ(w.PassedCount(), 0);
+  EXPECT_EQ(w.CombinationCount(), 0);
+  EXPECT_EQ(w.Title(), "Filtered Wheel 33005 in 0 combinations");
+  tCombination c;
+  w.GetCombinationAt(c, 1);
+  EXPECT_EQ(c[0], 0);
+  w.ResetResults();
+  EXPECT_EQ(w.CombinationCount(), 10);
+}
+
+TEST(Engine, MaxWheelIsClampedAndResultsSizedToTheTotal) {
+  tFilteredWheel w(Def(3, Range(1, 5)));
+  w.ApplyFilters({}, tFilterContext{}, 0);  // clamped to 1: 10 pass, none kept
+  EXPECT_TRUE(w.Results().empty());
+  EXPECT_EQ(w.PassedCount(), 10);
+  w.ApplyFilters({}, tFilterContext{}, 1LL << 40);  // no gigabytes asked for
+  EXPECT_EQ(w.Results().size(), 10u);
+  EXPECT_EQ(ClampedMaxWheel(1LL << 40), 2147483647u);
+  EXPECT_EQ(ClampedMaxWheel(-5), 1u);
+}
+
+TEST(Engine, HistoryKindSkippedWithoutHistory) {
+  tFilteredWheel w(Def(6, Range(1, 20)));
+  for (int i = 0; i < 14; ++i) {
+    tFilterRec f = NewFilterRec(i == 1 ? ftInPast : i == 13 ? ftSums : ftNone, 6, 49, 0);
+    f.High = i == 13 ? 60 : 0;
+    w.AddFilter(f);
+  }
+  w.ApplyFilters({}, tFilterContext{}, 1000000);
+  EXPECT_EQ(w.Filters()[1].Tested, 0);
+  EXPECT_EQ(w.Filters()[13].Tested, static_cast<std::int32_t>(Combinations(20, 6)));
+  EXPECT_GT(w.Filters()[13].Omitted, 0);
+  EXPECT_EQ(w.Filters()[0].Tested, static_cast<std::int32_t>(Combinations(20, 6)));
+}
+
+TEST(Engine, KeepEveryNthBehindOmitEveryNth) {
+  tFilteredWheel w(Def(3, Range(1, 8)));
+  tFilterRec omit = NewFilterRec(ftOmitEveryNth, 3, 49, 0);
+  omit.xback = 2;
+  tFilterRec keep = NewFilterRec(ftKeepEveryNth, 3, 49, 0);
+  keep.xback = 2;
+  w.AddFilter(omit);
+  w.AddFilter(keep);
+  w.ApplyFilters({}, tFilterContext{}, 1000000);
+  tCardinalArray expect;
+  for (std::uint32_t i = 3; i <= 56; i += 4) expect.push_back(i);
+  EXPECT_EQ(w.Results(), expect);
+  EXPECT_EQ(w.Filters()[0].Tested, 56);
+  EXPECT_EQ(w.Filters()[0].Omitted, 28);
+  EXPECT_EQ(w.Filters()[1].Tested, 28);
+  EXPECT_EQ(w.Filters()[1].Omitted, 14);
+}
+
+TEST(Engine, CancelAtTheFirstProgressCallLeavesNothing) {
+  tRunningClock clock;
+  SetClock(&clock);
+  tFilteredWheel w(Def(6, Range(1, 30)));
+  tFilterRec f = NewFilterRec(ftSums, 6, 49, 0);
+  f.Low = 50;
+  f.High = 120;
+  w.AddFilter(f);
+  tProgressLog log;
+  log.cancelFirst = true;
+  w.ApplyFilters(log.Proc(), tFilterContext{}, 1000000);
+  SetClock(nullptr);
+  EXPECT_EQ(log.passed.size(), 1u);
+  EXPECT_LT(log.current[0], static_cast<std::int32_t>(Combinations(30, 6)));
+  EXPECT_FALSE(w.Filtered());
+  EXPECT_TRUE(w.Results().empty());
+  EXPECT_EQ(w.Filters()[0].Tested, 0);
+  EXPECT_EQ(w.Filters()[0].Omitted, 0);
+}
+
+TEST(Engine, ProgressAtMostEvery200ms) {
+  tRunningClock clock;  // every read is 300 ms later: each read reports
+  SetClock(&clock);
+  tFilteredWheel w(Def(6, Range(1, 30)));
+  tProgressLog log;
+  w.ApplyFilters(log.Proc(), tFilterContext{}, 1000000);
+  SetClock(nullptr);
+  // The clock is read once per block of at least 4,096 combinations.
+  EXPECT_LE(log.current.size(), static_cast<size_t>(Combinations(30, 6) / 4096 + 2));
+  EXPECT_GT(log.current.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(log.current.begin(), log.current.end()));
+  EXPECT_EQ(log.current.back(), static_cast<std::int32_t>(Combinations(30, 6)));
+}
+
+TEST(Engine, PowerNumbersWalkOnlyTheirCombinations) {
+  tFilteredWheel w(Def(6, {5, 9, 1, 2, 3, 4, 6, 7}, 2));
+  w.ApplyFilters({}, tFilterContext{}, 1000000);
+  ASSERT_EQ(w.Results().size(), 15u);
+  for (std::int64_t i = 1; i <= 15; ++i) {
+    tCombination c;
+    w.GetCombinationAt(c, i);
+    EXPECT_EQ(c[0], 5);
+    EXPECT_EQ(c[1], 9);
+  }
+}
+
+TEST(Engine, WheelTooLargeIsARangeError) {
+  tFilteredWheel w(Def(10, Range(1, 99)));
+  EXPECT_THROW(w.ApplyFilters({}, tFilterContext{}, 10), ERangeError);
+}
+
+// ---- randomized equivalence against the plain engine ----
+
+struct tCase {
+  tWheelDef def;
+  tFilterList filters;
+  test::tTestDraws draws;
+  tFilterContext context;
+};
+
+int PlainValue(tFiltType kind, const tCombination& c, int k, int m) {
+  tFilterRec f = NewFilterRec(kind, k, m, 0);
+  FilterTest(c, f, tFilterContext{});
+  return f.LastValue;
+}
+
+tCase RandomCase(std::mt19937& g) {
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+  tCase t;
+  int k, n;
+  for (;;) {
+    k = rnd(3, 9);
+    n = rnd(k + 1, std::min(99, k + rnd(2, 40)));
+    if (Combinations(n, k) <= 400000) break;
+  }
+  const int p = rnd(0, 4) == 0 ? rnd(1, k - 1) : 0;
+  const int m = std::min(99, std::max(n, rnd(n, n + 20)));
+  std::vector<int> pool = Range(1, m);
+  std::shuffle(pool.begin(), pool.end(), g);
+  std::vector<int> nums(pool.begin(), pool.begin() + n);
+  const bool scrambled = rnd(0, 9) == 0;  // numbers in no order at all
+  if (!scrambled) {
+    std::sort(nums.begin(), nums.begin() + p);
+    std::sort(nums.begin() + p, nums.end());
+  }
+  t.def = Def(k, nums, p, m);
+  // A history of draws of k numbers (sometimes another count).
+  t.draws.mainCount = rnd(0, 5) == 0 ? rnd(3, 8) : k;
+  const int drawCount = rnd(1, 120);
+  for (int i = 0; i < drawCount; ++i) {
+    std::vector<int> d = Range(1, m);
+    std::shuffle(d.begin(), d.end(), g);
+    d.resize(static_cast<size_t>(std::min(t.draws.mainCount, m)));
+    t.draws.Add(d);
+  }
+  const int first = rnd(1, drawCount);
+  const int last = rnd(first, drawCount);
+  t.context = rnd(0, 4) == 0 ? tFilterContext{} : t.draws.Context(first, last, m);
+
+  auto sample = [&] {
+    tCombination idx{};
+    CombinationAt(n, k, idx, rnd(1, static_cast<int>(Combinations(n, k))));
+    tCombination c{};
+    for (int j = 0; j < k; ++j) c[j] = static_cast<std::uint8_t>(nums[static_cast<size_t>(idx[j] - 1)]);
+    return c;
+  };
+  const int count = rnd(1, 7);
+  for (int i = 0; i < count; ++i) {
+    const auto kind = static_cast<tFiltType>(rnd(0, 19));
+    const int fk = rnd(0, 9) == 0 ? rnd(3, 12) : k;
+    tFilterRec f = NewFilterRec(kind, fk, rnd(0, 9) == 0 ? rnd(1, 99) : m, 0);
+    f.LastValue = rnd(0, 1000);
+    switch (kind) {
+      case ftSums: case ftUniqueGaps: case ftSpread: case ftStdDev: {
+        const int a = PlainValue(kind, sample(), fk, m), b = PlainValue(kind, sample(), fk, m);
+        f.Low = static_cast<std::uint16_t>(std::max(0, std::min(a, b) - rnd(0, 2)));
+        f.High = static_cast<std::uint16_t>(std::max(a, b) + rnd(0, 2));
+        break;
+      }
+      case ftGap:
+        f.Low = static_cast<std::uint16_t>(rnd(0, 2));
+        f.High = static_cast<std::uint16_t>(rnd(1, 25));
+        break;
+      case ftOdd: case ftLow: case ftNeighbors: case ftLastDig: case ftFirstDig: case ftMultiples:
+        for (int j = 0; j < 3; ++j) f.Choices.Include(PlainValue(kind, sample(), fk, f.MaxNumber));
+        for (int j = 0; j < 3; ++j) f.Choices.Include(rnd(0, kind <= ftLow ? fk : 40));
+        break;
+      case ftForced: case ftInLastX: case ftInLastDraw:
+        for (int j = rnd(0, 12); j > 0; --j) f.Choices.Include(nums[static_cast<size_t>(rnd(0, n - 1))]);
+        f.Low = static_cast<std::uint16_t>(rnd(0, 2));
+        f.High = static_cast<std::uint16_t>(rnd(f.Low, fk));
+        break;
+      case ftInPast:
+        f.High = static_cast<std::uint16_t>(rnd(0, fk));
+        break;
+      case ftMultiHit:
+        for (int j = rnd(0, 4); j > 0; --j) f.Choices.Include(nums[static_cast<size_t>(rnd(0, n - 1))]);
+        break;
+      case ftKeepEveryNth: case ftOmitEveryNth:
+        f.xback = static_cast<std::uint8_t>(rnd(0, 5));
+        break;
+      case ftRandomPct:
+        f.xback = static_cast<std::uint8_t>(rnd(0, 60));
+        break;
+      default:
+        break;
+    }
+    t.filters.push_back(f);
+  }
+  return t;
+}
+
+TEST(Engine, EquivalentToThePlainEngine) {
+  std::mt19937 g(20261215);
+  for (int round = 0; round < 400; ++round) {
+    tCase t = RandomCase(g);
+    const std::int64_t maxWheel = g() % 5 == 0 ? static_cast<std::int64_t>(g() % 2000) : 1000000;
+    tFilterList ref = t.filters;
+    tLcgRandom r1(round), r2(round);
+    SetProgramRandom(&r1);
+    const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, maxWheel);
+    SetProgramRandom(&r2);
+    tFilteredWheel w(t.def);
+    w.AssignLoaded(t.def, t.filters, {});
+    w.ApplyFilters({}, t.context, maxWheel);
+    SetProgramRandom(nullptr);
+    ASSERT_EQ(r1.Seed(), r2.Seed()) << "round " << round;
+    ASSERT_EQ(w.Results(), expect.results) << "round " << round;
+    ASSERT_EQ(w.PassedCount(), expect.passed) << "round " << round;
+    for (size_t i = 0; i < ref.size(); ++i) {
+      const tFilterRec& a = w.Filters()[i];
+      ASSERT_EQ(a.Tested, ref[i].Tested) << "round " << round << " filter " << i << " kind " << int(a.FilterType);
+      ASSERT_EQ(a.Omitted, ref[i].Omitted) << "round " << round << " filter " << i << " kind " << int(a.FilterType);
+      ASSERT_EQ(a.LastValue, ref[i].LastValue) << "round " << round << " filter " << i << " kind " << int(a.FilterType);
+    }
+  }
+}
+
+// The pick-9 tie of kind 11 inside a wheel: the combination sits on the rounding edge.
+TEST(Engine, StdDevTieMatchesThePlainEngine) {
+  tWheelDef def = Def(9, {5, 8, 13, 14, 17, 18, 23, 25, 27, 30, 31});
+  for (int low : {7, 8}) {
+    tFilterRec f = NewFilterRec(ftStdDev, 9, 49, 0);
+    f.Low = static_cast<std::uint16_t>(low);
+    f.High = 7;
+    tFilterList ref{f};
+    const test::tReferenceRun expect = test::ReferenceApply(def, ref, tFilterContext{}, 1000000);
+    tFilteredWheel w(def);
+    w.AddFilter(f);
+    w.ApplyFilters({}, tFilterContext{}, 1000000);
+    EXPECT_EQ(w.Results(), expect.results);
+    EXPECT_EQ(w.Filters()[0].Omitted, ref[0].Omitted);
+  }
+  // Ordinal 1 is the tie itself (value 7): kept by 7..7, omitted by 8..20.
+  tFilterRec f = NewFilterRec(ftStdDev, 9, 49, 0);
+  f.Low = 7;
+  f.High = 7;
+  tFilteredWheel w(def);
+  w.AddFilter(f);
+  w.ApplyFilters({}, tFilterContext{}, 1000000);
+  ASSERT_FALSE(w.Results().empty());
+  EXPECT_EQ(w.Results()[0], 1u);
+}
+
+}  // namespace
+}  // namespace tavo
