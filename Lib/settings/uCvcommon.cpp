@@ -1,5 +1,6 @@
 #include "settings/uCvcommon.h"
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -77,12 +78,14 @@ class tWriteLock {
  public:
   explicit tWriteLock(const std::string& iniPath) {
     const std::string lockPath = ExtractFilePath(iniPath) + "." + ExtractFileName(iniPath) + ".lock";
+    int error = 0;
+    // Another writer holds the lock only for one change: wait up to 5 seconds for it.
     for (int attempt = 0; attempt < 500; ++attempt) {
-      file_ = tLockedFile::Open(lockPath, tLockedFile::tMode::Create, tLockedFile::tShare::Exclusive);
-      if (file_) return;
+      file_ = tLockedFile::Open(lockPath, tLockedFile::tMode::Create, tLockedFile::tShare::Exclusive, &error);
+      if (file_ || (error != EWOULDBLOCK && error != EAGAIN)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    LogFmt("cvcommon: no write lock for %s", {DisplayPath(iniPath)});
+    if (!file_) LogFmt("cvcommon: no write lock for %s (error %d)", {DisplayPath(iniPath), error});
   }
   explicit operator bool() const { return file_ != nullptr; }
 

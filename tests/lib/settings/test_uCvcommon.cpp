@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -264,6 +265,19 @@ TEST_F(CvcommonTest, WriteWaitsForTheLock) {
   lock.reset();
   writer.join();
   EXPECT_EQ(Value("cvcommon", "laststate"), "pa");
+}
+
+TEST_F(CvcommonTest, WriteWithoutLockFails) {
+  tCvcommon c(false, program, docs);
+  c.SetLastState("oh");
+  const std::string before = ReadFileBytes(ini);
+  fs::remove(docs + "corvanta/.cvcommon.ini.lock");
+  fs::create_directories(docs + "corvanta/.cvcommon.ini.lock");  // no lock can be had
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(c.SetLastState("ny"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));  // no wait for a lock no one holds
+  EXPECT_EQ(ReadFileBytes(ini), before);
+  EXPECT_EQ(c.GetLastState(), "oh");
 }
 
 TEST_F(CvcommonTest, SuiteInstallation) {
