@@ -43,7 +43,7 @@ bool FileIsLocked(const std::string& fileName) {
   struct stat st{};
   if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
   if (IsReadOnly(st)) return true;
-  const int fd = OpenNoIntr(fileName.c_str(), O_RDWR);
+  const int fd = OpenNoIntr(fileName.c_str(), O_RDWR | O_NONBLOCK);  // a FIFO must not hang us
   if (fd < 0) return true;
   const bool locked = FlockNoIntr(fd, LOCK_EX | LOCK_NB) != 0;
   ::close(fd);
@@ -144,7 +144,7 @@ tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_vi
   const bool exists = ::stat(fileName.c_str(), &old) == 0;
   if (exists) {
     if (IsReadOnly(old)) return fail(tReplaceResult::tStage::Locked, EACCES);
-    targetFd = OpenNoIntr(fileName.c_str(), O_RDWR);
+    targetFd = OpenNoIntr(fileName.c_str(), O_RDWR | O_NONBLOCK);
     if (targetFd < 0) return fail(tReplaceResult::tStage::Locked, errno);
     if (FlockNoIntr(targetFd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
