@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
@@ -40,7 +41,10 @@ QString PrintFontFamily(const std::string& name) {
   for (const tMap& m : kMap) {
     if (given.compare(QLatin1String(m.Name), Qt::CaseInsensitive) != 0) continue;
     const QString family = QLatin1String(m.Family);
-    if (QFontDatabase::hasFamily(family)) return family;
+    static QHash<QString, bool> installed;  // the font database is slow to ask
+    auto it = installed.find(family);
+    if (it == installed.end()) it = installed.insert(family, QFontDatabase::hasFamily(family));
+    if (it.value()) return family;
     break;
   }
   return given;
@@ -92,8 +96,24 @@ tFontRec FontToFontRec(const QFont& font, const QColor& color) {
 
 // ---- canvas
 
-QFont tQtPrintCanvas::CurrentQFont() const {
-  return FontRecToFont(Font(), device_ ? device_->logicalDpiY() : 96);
+tQtPrintCanvas::~tQtPrintCanvas() = default;
+
+const QFont& tQtPrintCanvas::CurrentQFont() {
+  const int dpi = device_ ? device_->logicalDpiY() : 96;
+  if (!cachedFont_ || cachedDevice_ != device_ || cachedDpi_ != dpi || !(cachedRec_ == Font())) {
+    cachedMetrics_.reset();
+    cachedFont_ = std::make_unique<QFont>(FontRecToFont(Font(), dpi));
+    cachedRec_ = Font();
+    cachedDevice_ = device_;
+    cachedDpi_ = dpi;
+  }
+  return *cachedFont_;
+}
+
+const QFontMetrics& tQtPrintCanvas::Metrics() {
+  const QFont& font = CurrentQFont();
+  if (!cachedMetrics_) cachedMetrics_ = std::make_unique<QFontMetrics>(font, device_);
+  return *cachedMetrics_;
 }
 
 QPainter& tQtPrintCanvas::ActivePainter() const {
@@ -101,24 +121,18 @@ QPainter& tQtPrintCanvas::ActivePainter() const {
   return *painter_;
 }
 
-int tQtPrintCanvas::TextWidth(const std::string& text) {
-  const QFontMetrics fm(CurrentQFont(), device_);
-  return fm.horizontalAdvance(ToQString(text));
-}
+int tQtPrintCanvas::TextWidth(const std::string& text) { return Metrics().horizontalAdvance(ToQString(text)); }
 
 int tQtPrintCanvas::TextHeight(const std::string&) {
   // Ascent plus descent, as the window system measures any text's height.
-  const QFontMetrics fm(CurrentQFont(), device_);
-  return fm.height();
+  return Metrics().height();
 }
 
 void tQtPrintCanvas::DrawText(int x, int y, const std::string& text) {
   QPainter& p = ActivePainter();
-  const QFont font = CurrentQFont();
-  p.setFont(font);
+  p.setFont(CurrentQFont());
   p.setPen(ColorRefToQColor(Font().Color));
-  const QFontMetrics fm(font, device_);
-  p.drawText(QPoint(x, y + fm.ascent()), ToQString(text));
+  p.drawText(QPoint(x, y + Metrics().ascent()), ToQString(text));
 }
 
 void tQtPrintCanvas::DrawLine(int x1, int y1, int x2, int y2) {

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 
 #include "print/PrintCanvas.h"
 #include "print/PrintSettings.h"
@@ -37,6 +38,7 @@ class tQtPrintCanvas final : public tPrintCanvas {
  public:
   explicit tQtPrintCanvas(QPaintDevice* device) : device_(device) {}
   void SetDevice(QPaintDevice* device) { device_ = device; }
+  ~tQtPrintCanvas() override;
   void SetPainter(QPainter* painter) { painter_ = painter; }
   QPainter* Painter() const { return painter_; }
 
@@ -50,11 +52,18 @@ class tQtPrintCanvas final : public tPrintCanvas {
   void DrawImage(int x, int y, int width, int height, const QImage& image) override;
 
  private:
-  QFont CurrentQFont() const;
+  // The current font and its metrics on the device, made again only when they change.
+  const QFont& CurrentQFont();
+  const QFontMetrics& Metrics();
   QPainter& ActivePainter() const;
 
   QPaintDevice* device_;
   QPainter* painter_ = nullptr;
+  tFontRec cachedRec_;
+  const QPaintDevice* cachedDevice_ = nullptr;
+  int cachedDpi_ = 0;
+  std::unique_ptr<QFont> cachedFont_;
+  std::unique_ptr<QFontMetrics> cachedMetrics_;
 };
 
 // The program's printer: one of the printers Qt lists, or a PDF file when none is
