@@ -1,6 +1,10 @@
 #include "web/uCVvers.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -377,6 +381,34 @@ TEST_F(VersionsFile, GetUpgradeReportsAnInstallerThatDoesNotStart) {
   EXPECT_EQ(vers.LastError, "The installer abc_setup.exe could not be started.");
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_EQ(dialogs_.Messages[0].Caption, "Update Failed");
+}
+
+TEST_F(VersionsFile, GetUpgradeRefusesWhileTheOldInstallerRuns) {
+  TcvVers vers(Url(), "", "");
+  const fs::path target = docs_.Path() / "corvanta" / "abc_setup.exe";
+  fs::create_directories(target.parent_path());
+  test::WriteFileBytes(target, "old installer");
+  // A running program of the installer's name.
+  test::TempDir bin;
+  const fs::path runner = bin.Path() / "abc_setup.exe";
+  fs::copy_file("/bin/sleep", runner);
+  fs::permissions(runner, fs::perms::owner_all);
+  const std::string program = runner.string();
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("30"), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, nullptr), 0);
+  for (int i = 0; i < 200 && !ProcessRunning("abc_setup.exe"); ++i) usleep(10000);
+  const bool result = vers.GetUpgrade("abc");
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(vers.LastError.rfind("The previous version of " + target.string() + " is apparently still running", 0), 0u)
+      << vers.LastError;
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Caption, "Update Failed");
+  EXPECT_EQ(dialogs_.Messages[0].Detail, "");
+  EXPECT_EQ(test::ReadFileBytes(target), "old installer");
+  EXPECT_TRUE(dialogs_.Started.empty());
 }
 
 TEST_F(VersionsFile, WebGetFile) {
