@@ -594,7 +594,9 @@ TEST_F(SavedWheels, IoErrorAtEveryStepKeepsTheOldStore) {
       } else {
         EXPECT_EQ(now, before) << op.name << " step " << at;
         EXPECT_EQ(s.Count(), count) << op.name << " step " << at;
-        if (std::string(op.name) != "flag") EXPECT_EQ(s.WheelName(1), name1) << op.name << " step " << at;
+        if (std::string(op.name) != "flag") {
+          EXPECT_EQ(s.WheelName(1), name1) << op.name << " step " << at;
+        }
         EXPECT_EQ(dialogs_.Messages.size(), 1u) << op.name << " step " << at;
         EXPECT_FALSE(fs::exists(s.JournalName())) << op.name << " step " << at;
         EXPECT_TRUE(s.Ok());
