@@ -1,0 +1,262 @@
+#include "settings/uBaseData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BaseDataTestSupport.h"
+#include "history/cvhu.h"
+#include "web/uWWW.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeHistory;
+using test::tSettingsEnv;
+
+std::vector<std::string> Keys(const TBaseData& d, const std::string& section) { return d.ReadSection(section); }
+
+TEST(IniFilePath, FolderRules) {
+  tSettingsEnv env;
+  const auto& root = env.dir.Path();
+  const std::string docs = (root / "docs").string() + "/";
+  // Below the installation prefix, or in the root folder: the shared folder.
+  EXPECT_EQ(TBaseData::IniFilePathFor("tavo", (root / "progs/bin/nessatavo").string()),
+            docs + "corvanta/tavo/nessatavo.ini");
+  EXPECT_EQ(TBaseData::IniFilePathFor("tavo", "/nessatavo"), docs + "corvanta/tavo/nessatavo.ini");
+  // A suite installation: the suite's "nz" folder.
+  fs::create_directories(root / "suite/nz/prog");
+  test::WriteFileBytes(root / "suite/nzmenu.exe", "x");
+  EXPECT_EQ(TBaseData::IniFilePathFor("tavo", (root / "suite/nz/prog/nessatavo").string()),
+            (root / "suite/nz/tavo/nessatavo.ini").string());
+  // One history file beside the program: beside it; two or more: its sub-folder.
+  fs::create_directories(root / "one");
+  MakeHistory((root / "one/pa.cvh").string(), 5);
+  EXPECT_EQ(TBaseData::IniFilePathFor("tavo", (root / "one/nessatavo").string()), (root / "one/nessatavo.ini").string());
+  MakeHistory((root / "one/NY.CVH").string(), 5);
+  EXPECT_EQ(TBaseData::IniFilePathFor("tavo", (root / "one/nessatavo").string()),
+            (root / "one/tavo/nessatavo.ini").string());
+  EXPECT_EQ(env.Ini(), env.dir.File("app/nessatavo.ini"));
+}
+
+TEST(BaseData, FirstRunSeedsTheSectionAndANewBuildIsDetectedOnce) {
+  tSettingsEnv env;
+  test::tFakeMainWindow window;
+  {
+    TBaseData d(env.Ini(), &window, "tavo");
+    EXPECT_TRUE(d.FirstRun());
+    EXPECT_TRUE(window.centred);
+    EXPECT_TRUE(d.NewVersionInstalled());
+    const auto keys = Keys(d, "nessatavo");
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(keys[0], "lastversion");
+    EXPECT_EQ(keys[1], "programdir");
+    EXPECT_EQ(keys[2], "MainForm");
+    EXPECT_EQ(d.GetString("nessatavo", "lastversion", ""), ExeVersionText());
+    // The hint keys land in the program's section even before it is current.
+    EXPECT_EQ(d.GetString("nessatavo", "hwfontname", ""), "segoui");
+    EXPECT_EQ(d.GetString("nessatavo", "hwfontsize", ""), "13");
+    EXPECT_EQ(d.GetString("nessatavo", "hwfontcolor", ""), "White");
+    EXPECT_EQ(d.GetString("nessatavo", "hwhintcolor", ""), "Blue");
+    EXPECT_EQ(d.CurrentSection, "nessatavo");
+  }
+  EXPECT_EQ(env.hints.Calls, (std::vector<std::string>{"off", "install", "on", "off"}));
+  TBaseData again(env.Ini(), &window, "tavo");
+  EXPECT_FALSE(again.FirstRun());
+  EXPECT_FALSE(again.NewVersionInstalled());
+  EXPECT_EQ(HintSettings().Pause, 1000);
+  EXPECT_EQ(HintSettings().HidePause, 20000);
+}
+
+TEST(BaseData, StoredHintSettingsAreKeptAndRead) {
+  tSettingsEnv env;
+  test::WriteFileBytes(env.Ini(), "[nessatavo]\r\nhwfontname=Arial\r\nhwhintcolor=$00FF00\r\nhwfontcolor=Nonsuch\r\n"
+                                  "hintpause=250\r\nhintduration=5000\r\n\r\n");
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  EXPECT_EQ(HintSettings().FontName, "Arial");
+  EXPECT_EQ(HintSettings().Color, 0x00FF00u);
+  EXPECT_EQ(HintSettings().FontColor, 0u);  // an unknown name gives black
+  EXPECT_EQ(HintSettings().Pause, 250);
+  EXPECT_EQ(HintSettings().HidePause, 5000);
+  EXPECT_FALSE(d.KeyExists("nessatavo", "hwfontsize"));  // not rewritten
+}
+
+TEST(BaseData, VersionsObjectComesFromTheFactoryWithTheSiteAddress) {
+  tSettingsEnv env;
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  ASSERT_EQ(env.versionUrls.size(), 1u);
+  EXPECT_EQ(env.versionUrls[0], MakerSiteHost() + "/exes/cvvers.dat");
+  EXPECT_EQ(d.VersionsAddress(), env.versionUrls[0]);
+  EXPECT_EQ(d.Versions(), nullptr);
+  EXPECT_EQ(d.HelpFile(), "");
+}
+
+TEST(BaseData, CommandLineHistoryWithRangeAndBonusOptions) {
+  tSettingsEnv env;
+  const std::string pa = MakeHistory(env.Hist("pa.cvh"), 300, 1);
+  MakeHistory(env.Hist("ny.cvh"), 10);
+  // "pa$.cvh" does not exist: "pa.cvh" is opened, and it is no temporary copy.
+  env.Args({"/A*=" + env.Hist("pa$.cvh"), "S=100", "e=200"});
+  {
+    TBaseData d(env.Ini(), nullptr, "tavo");
+    EXPECT_TRUE(d.CommandLineHistoryOpened());
+    EXPECT_EQ(d.CurrentHistoryPath(), pa);
+    EXPECT_EQ(d.CommandLineFirst(), 100);
+    EXPECT_EQ(d.CommandLineLast(), 200);
+    EXPECT_TRUE(d.CommandLineBonus());
+    EXPECT_FALSE(d.TemporaryHistory());
+    EXPECT_EQ(d.GetString("pa", "cvhrange", ""), "100,300,1");
+    EXPECT_EQ(d.GetString("nessatavo", "lasthistory", ""), "pa");
+  }
+  env.Args({"/a*=" + pa, "b-"});
+  {
+    TBaseData d(env.Ini(), nullptr, "tavo");
+    EXPECT_FALSE(d.CommandLineBonus());
+    // Start 1 is the header's own, but the bonus numbers are left out: remembered.
+    EXPECT_EQ(d.GetString("pa", "cvhrange", ""), "1,300,0");
+    ASSERT_TRUE(d.CvhOpen(pa));
+    EXPECT_EQ(d.Getcvh()->BonusUsed(), 0);
+  }
+}
+
+TEST(BaseData, OnlyADollarInTheFilesOwnNameMarksATemporaryCopy) {
+  tSettingsEnv env;
+  fs::create_directories(env.dir.Path() / "hist/te$t");
+  const std::string own = MakeHistory(env.Hist("pa$1.cvh"), 20);
+  const std::string inFolder = MakeHistory(env.Hist("te$t/NY.cvh"), 20);
+  const std::string notHistory = env.Hist("bad$.cvh");
+  test::WriteFileBytes(notHistory, "no history here");
+  struct Case {
+    std::string path;
+    bool temporary;
+  } cases[] = {{own, true}, {inFolder, false}, {notHistory, false}};
+  for (const auto& c : cases) {
+    env.Args({"/a*=" + c.path});
+    TBaseData d(env.Ini(), nullptr, "tavo");
+    EXPECT_EQ(d.CurrentHistoryPath(), c.path);  // the named file keeps its case
+    EXPECT_EQ(d.TemporaryHistory(), c.temporary) << c.path;
+  }
+}
+
+TEST(BaseData, RangeCases) {
+  tSettingsEnv env;
+  const std::string plain = MakeHistory(env.Hist("plain.cvh"), 50);
+  const std::string started = MakeHistory(env.Hist("started.cvh"), 50, 0, false, 5);
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  // The header's own start without bonus numbers stores nothing.
+  ASSERT_TRUE(d.CvhOpen(plain));
+  d.SaveCvhRange(plain, 1, false);
+  EXPECT_FALSE(d.KeyExists("plain", "cvhrange"));
+  d.SaveCvhRange(plain, 10, false);
+  EXPECT_EQ(d.GetString("plain", "cvhrange", ""), "10,50,0");
+  ASSERT_TRUE(d.CvhOpen(plain));
+  EXPECT_EQ(d.Getcvh()->FirstDraw(), 10);
+  // A stored last draw below the first is removed.
+  d.WriteStringDef("plain", "cvhrange", "300,200,0", "");
+  ASSERT_TRUE(d.CvhOpen(plain));
+  EXPECT_FALSE(d.KeyExists("plain", "cvhrange"));
+  EXPECT_EQ(d.Getcvh()->FirstDraw(), 1);
+  // The older start key equal to the file's own start is removed; another one is used.
+  d.WriteIntegerDef("started", "rangestart", 5, 0);
+  ASSERT_TRUE(d.CvhOpen(started));
+  EXPECT_FALSE(d.KeyExists("started", "rangestart"));
+  d.WriteIntegerDef("started", "rangestart", 7, 0);
+  ASSERT_TRUE(d.CvhOpen(started));
+  EXPECT_EQ(d.Getcvh()->FirstDraw(), 7);
+  EXPECT_TRUE(d.KeyExists("started", "rangestart"));
+}
+
+TEST(BaseData, HistoryFolderRules) {
+  tSettingsEnv env;
+  const auto& root = env.dir.Path();
+  fs::create_directories(root / "lots/anz");
+  MakeHistory((root / "lots/a.cvh").string(), 3);
+  MakeHistory((root / "lots/b.cvh").string(), 3);
+  test::WriteFileBytes(env.Ini(), "[nessatavo]\r\ncvhdir=" + (root / "lots/anz/").string() + "\r\n\r\n");
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  // Cut before "anz", where the history files lie.
+  EXPECT_EQ(d.GetCvhDir(), (root / "lots/").string());
+  EXPECT_EQ(d.HistoryFolder(), (root / "lots/").string());
+  try {
+    d.SetCvhDir((root / "missing").string());
+    FAIL() << "no error";
+  } catch (const EConfig& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Attempt to set cvh directory to non-existent folder " + (root / "missing/").string() + ".");
+  }
+  // The ".anz" kind is recognised whatever the case of its extension.
+  fs::create_directories(root / "a2");
+  d.SetLastHistory((root / "a2/PA.ANZ").string());
+  EXPECT_TRUE(d.UseAnzFiles());
+  EXPECT_EQ(d.HistoryExt(), ".anz");
+  EXPECT_EQ(d.AnzDir(), (root / "a2/").string());
+  EXPECT_EQ(d.GetString("nessatavo", "lasthistory", ""), "pa");
+  d.SetLastHistory("ny.cvh");
+  EXPECT_FALSE(d.UseAnzFiles());
+}
+
+TEST(BaseData, SelectHistoryKeepsTheCaseOnDisk) {
+  tSettingsEnv env;
+  MakeHistory(env.Hist("a.cvh"), 3);
+  const std::string big = MakeHistory(env.Hist("PA.cvh"), 30);
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  EXPECT_TRUE(d.SelectHistory("\"" + big + "\" /x"));
+  EXPECT_EQ(d.LastHistoryPath(), big);
+  EXPECT_EQ(d.Getcvh()->FileName(), big);
+  EXPECT_EQ(d.HistoryBaseName(), "pa");
+  EXPECT_FALSE(d.SelectHistory(""));
+}
+
+TEST(BaseData, UpdaterFromADesktopLinkNeedsTheExactFileName) {
+  tSettingsEnv env;
+  const auto& root = env.dir.Path();
+  fs::create_directories(root / "tools");
+  test::WriteFileBytes(root / "tools/notcvhhttp.exe", "x");
+  test::WriteFileBytes(root / "tools/cvhhttp.exe", "x");
+  test::WriteFileBytes(root / "desk/a.desktop",
+                       "[Desktop Entry]\nType=Application\nExec=" + (root / "tools/notcvhhttp.exe").string() + "\n");
+  {
+    TBaseData d(env.Ini(), nullptr, "tavo");
+    EXPECT_EQ(d.CvhUpdaterPath(), "");
+  }
+  test::WriteFileBytes(root / "desk/b.desktop",
+                       "[Desktop Entry]\nType=Application\nExec=" + (root / "tools/cvhhttp.exe").string() + "\n");
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  EXPECT_EQ(d.CvhUpdaterPath(), (root / "tools/cvhhttp.exe").string());
+}
+
+TEST(BaseData, FixDateFormat) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"d/m/yyyy", "dd/mm/yyyy"}, {"M/d/yyyy", "mm/dd/yyyy"}, {"dd-mmm-yy", "dd-mm-yy"},
+               {"yyyy-mm-dd", "yyyy-mm-dd"}};
+  for (const auto& c : cases) EXPECT_EQ(FixedDateFormat(c.in), c.out) << c.in;
+  tSettingsEnv env;
+  tFormatSettings f = test::EnglishFormat();
+  f.ShortDateFormat = "d/m/yyyy";
+  ScopedFormatSettings scoped(f);
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  EXPECT_EQ(FormatSettings().ShortDateFormat, "dd/mm/yyyy");
+}
+
+TEST(BaseData, PlacementShrinksToTheWorkArea) {
+  tSettingsEnv env;
+  test::WriteFileBytes(env.Ini(), "[nessatavo]\r\nMainForm=-20,5,1500,900,0\r\n\r\n");
+  test::tFakeMainWindow window;
+  window.area = {0, 0, 1024, 740};
+  TBaseData d(env.Ini(), &window, "tavo");
+  EXPECT_EQ(window.l, 0);
+  EXPECT_EQ(window.t, 0);
+  EXPECT_EQ(window.w, 1024);
+  EXPECT_EQ(window.h, 740);
+  int l = 0, t = 600, w = 100, h = 100;
+  FitToWorkArea(l, t, w, h, 400, 300, {0, 30, 1024, 710});
+  EXPECT_EQ(w, 400);
+  EXPECT_EQ(h, 300);
+  EXPECT_EQ(t, 440);  // the bottom edge stays inside the work area
+}
+
+}  // namespace
+}  // namespace tavo
