@@ -200,7 +200,10 @@ void TcvVers::InitSharedDir() {
     SharedDir = nz != std::string::npos ? exe.substr(0, nz + 4) : ProgramDir + "nz/";
   }
   InstallerUpdateRunParms = "/dir=\"" + ProgramDir + "\"";
-  CachePath = SharedDir + UrlFileName(urlAsGiven_);
+  // The text after the last "/", cut before any "?" (so "server?exes/cvvers.dat" names cvvers.dat).
+  std::string name = urlAsGiven_.substr(urlAsGiven_.rfind('/') == std::string::npos ? 0 : urlAsGiven_.rfind('/') + 1);
+  name = name.substr(0, name.find('?'));
+  CachePath = SharedDir + name;
   SharedIni = SharedDir + "CVCommon.ini";
   LogFmt("Cvvers.InitSharedDir: Shared=<%s>", {DisplayPath(SharedDir)});
   LogFmt("Cvvers.InstallerUpdateRunParms=<%s>", {InstallerUpdateRunParms});

@@ -411,6 +411,21 @@ TEST_F(VersionsFile, GetUpgradeRefusesWhileTheOldInstallerRuns) {
   EXPECT_TRUE(dialogs_.Started.empty());
 }
 
+TEST_F(VersionsFile, FtpCredentialsSelectFtp) {
+  test::tFtpsTestServer ftp;
+  ASSERT_TRUE(ftp.Running()) << ftp.Problem();
+  fs::create_directories(ftp.Root() / "exes");
+  test::WriteFileBytes(ftp.Root() / "exes" / "cvvers.dat", Packed(kText));
+  SetDefaultCaBundle(ftp.CaBundle());
+  TcvVers vers(ftp.Host() + "?exes/cvvers.dat", "anonymous", "secret");
+  SetDefaultCaBundle(server_->CaBundle());
+  EXPECT_EQ(vers.FtpServer, ftp.Host());
+  EXPECT_EQ(vers.Url, "exes/cvvers.dat");
+  EXPECT_TRUE(vers.Web->FtpMode);
+  EXPECT_TRUE(vers.Valid) << vers.LastError;
+  EXPECT_EQ(vers.CachePath, Cache().string());
+}
+
 TEST_F(VersionsFile, WebGetFile) {
   TcvVers vers(Url(), "", "");
   std::string data;
