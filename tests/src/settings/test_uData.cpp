@@ -1,0 +1,215 @@
+#include "settings/uData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BaseDataTestSupport.h"
+#include "history/cvhu.h"
+#include "store/uSavedWheels.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeHistory;
+using test::tSettingsEnv;
+
+std::string IniText(const tSettingsEnv& env) { return test::ReadFileBytes(env.Ini()); }
+
+TEST(Configdata, FreshSettingsGiveTheDefaultsAndTheKeysAfterExit) {
+  tSettingsEnv env;
+  test::tFakeMainWindow window;
+  {
+    tConfigdata c(env.Ini(), &window);
+    EXPECT_EQ(window.w, 775);
+    EXPECT_EQ(c.PickSize(), 6);
+    const int expected[] = {99, 99, 39, 49, 49, 49, 49, 80};
+    for (int k = 3; k <= 10; ++k) EXPECT_EQ(c.HighRange(k), expected[k - 3]) << k;
+    EXPECT_EQ(c.HighRange(12), 80);
+    EXPECT_EQ(c.HighestNumber(), 49);
+    EXPECT_EQ(c.MaxWheel(), 1000000);
+    EXPECT_FALSE(c.HistoryLoaded());
+    EXPECT_EQ(c.NextAutoName(), "SW-1");
+    ASSERT_NE(c.SavedWheels(), nullptr);
+    EXPECT_EQ(c.SavedWheelsPath(), env.dir.File("app/nessatavo.sw"));
+    ASSERT_NE(c.SumsDb(), nullptr);
+    EXPECT_EQ(c.RandomBalance(), 1);
+    EXPECT_EQ(c.PrnTitleFont(), DefaultPrnTitleFont);
+    EXPECT_EQ(c.Logo(true), nullptr);  // no loader installed
+    EXPECT_EQ(&EngineSettings(), &EngineSettings());
+  }
+  const std::string ini = IniText(env);
+  EXPECT_NE(ini.find("MaxWheel=1000000\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("SWAutoName=1\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("SWPattern=\"SW-\"\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("randombalance=1\r\n"), std::string::npos);
+  EXPECT_EQ(ini.find("LastBetsize"), std::string::npos);
+  EXPECT_EQ(ini.find("HighRanges"), std::string::npos);
+  // Every program key is in the program's section.
+  EXPECT_EQ(ini.find("[nessatavo]"), 0u);
+  EXPECT_EQ(ini.find("[", 1), std::string::npos);
+}
+
+TEST(Configdata, StoredPickSizeAndMaxWheelAreKeptInRange) {
+  struct {
+    const char* bet;
+    int pick;
+    const char* maxWheel;
+    std::int64_t max;
+  } cases[] = {{"12", 10, "0", 1}, {"2", 6, "-5", 1}, {"5", 5, "2500", 2500}};
+  for (const auto& c : cases) {
+    tSettingsEnv env;
+    test::WriteFileBytes(env.Ini(), std::string("[nessatavo]\r\nLastBetsize=") + c.bet + "\r\nMaxWheel=" + c.maxWheel +
+                                        "\r\n\r\n");
+    {
+      tConfigdata d(env.Ini(), nullptr);
+      EXPECT_EQ(d.PickSize(), c.pick) << c.bet;
+      EXPECT_EQ(d.MaxWheel(), c.max) << c.maxWheel;
+    }
+    const std::string ini = IniText(env);
+    EXPECT_EQ(ini.find("LastBetsize=") != std::string::npos, c.pick != 6) << ini;
+  }
+}
+
+TEST(Configdata, CheckAutoNumberAsksAndSetsTheNumber) {
+  tSettingsEnv env;
+  tConfigdata c(env.Ini(), nullptr);
+  c.SetSWNumber(3);
+  env.dialogs.Answers = {tDialogResult::Yes};
+  c.CheckAutoNumber("SW-12");
+  ASSERT_EQ(env.dialogs.Messages.size(), 1u);
+  EXPECT_EQ(env.dialogs.Messages[0].Text, "Do you want to change the last autonumber from 4 to 12?");
+  EXPECT_EQ(env.dialogs.Messages[0].Caption, "Change Number for Autoname");
+  EXPECT_EQ(env.dialogs.Messages[0].Buttons, tDialogButtons::YesNo);
+  EXPECT_EQ(c.SWNumber(), 11);
+  EXPECT_EQ(c.NextAutoName(), "SW-12");
+  // The expected next number, a name without the pattern, or No: nothing changes.
+  c.CheckAutoNumber("SW-12");
+  c.CheckAutoNumber("my wheel");
+  EXPECT_EQ(env.dialogs.Messages.size(), 1u);
+  env.dialogs.Answers = {tDialogResult::No};
+  c.CheckAutoNumber("SW-40");
+  EXPECT_EQ(c.SWNumber(), 11);
+  // An empty pattern never matches.
+  c.SetSWPattern("");
+  EXPECT_EQ(c.SWPattern(), "");
+  c.CheckAutoNumber("7");
+  EXPECT_EQ(env.dialogs.Messages.size(), 2u);
+  c.SetSWAutoName(false);
+  EXPECT_EQ(c.NextAutoName(), "");
+}
+
+TEST(Configdata, ExportAndBackupPathsHaveOneSeparator) {
+  tSettingsEnv env;
+  tConfigdata c(env.Ini(), nullptr);
+  const std::string def = env.dir.File("docs/corvanta/tavo/");
+  EXPECT_EQ(c.ExportDir(), def);
+  EXPECT_EQ(c.BackupFile(), def + "nessatavo.swbak");
+  c.SetExportDir(env.dir.File("out//"));
+  EXPECT_EQ(c.GetString("nessatavo", "ExportDir", ""), env.dir.File("out"));
+  EXPECT_EQ(c.ExportDir(), env.dir.File("out/"));
+  EXPECT_EQ(c.BackupDir(), env.dir.File("out/"));
+  c.SetBackupFile(env.dir.File("bak/wheels.swbak"));
+  EXPECT_EQ(c.BackupFile(), env.dir.File("bak/wheels.swbak"));
+  c.SetBackupDir(env.dir.File("bak2"));
+  EXPECT_EQ(c.BackupFile(), env.dir.File("bak2/wheels.swbak"));
+}
+
+TEST(Configdata, WinSetsAndHistories) {
+  tSettingsEnv env;
+  MakeHistory(env.Hist("aa.cvh"), 3);
+  const std::string pa = MakeHistory(env.Hist("pa.cvh"), 40, 1);
+  tConfigdata c(env.Ini(), nullptr);
+  c.SetHistory(pa);
+  ASSERT_TRUE(c.HistoryLoaded());
+  EXPECT_EQ(c.PickSize(), 6);
+  EXPECT_EQ(c.LastCvhEntry(6), "pa|");
+  EXPECT_EQ(c.HighRange(6), 49);
+  tWinSet def;
+  c.DefaultWinSet(def);
+  EXPECT_EQ(def.BonusLevels, 1);
+  // A stored set equal to the default is removed.
+  c.WriteStringDef(kWinCheckSection, "pa", WinSetToText(def), "");
+  tWinSet set;
+  c.LoadWinSet(set);
+  EXPECT_TRUE(WinSetsEqual(set, def));
+  EXPECT_FALSE(c.KeyExists(kWinCheckSection, "pa"));
+  WinSetInclude(set, 2, 0, true);
+  c.SaveWinSet(set, 0);
+  EXPECT_EQ(c.GetString(kWinCheckSection, "pa", ""), WinSetToText(set));
+  tWinSet back;
+  c.LoadWinSet(back);
+  EXPECT_TRUE(WinSetsEqual(back, set));
+  c.SaveWinSet(def, 0);
+  EXPECT_FALSE(c.KeyExists(kWinCheckSection, "pa"));
+  // Pick history: no entry for pick 5 leaves no history loaded.
+  c.SetPickSize(5);
+  EXPECT_EQ(c.OpenPickHistory(), "");
+  EXPECT_FALSE(c.HistoryLoaded());
+  c.SetPickSize(6);
+  EXPECT_EQ(c.OpenPickHistory(), pa);
+  EXPECT_TRUE(c.HistoryLoaded());
+}
+
+TEST(Configdata, LastHistoryOfThePickSizeIsOpenedAtStart) {
+  tSettingsEnv env;
+  MakeHistory(env.Hist("aa.cvh"), 3);
+  const std::string pa = MakeHistory(env.Hist("pa.cvh"), 40);
+  {
+    tConfigdata c(env.Ini(), nullptr);
+    c.SetHistory(pa);
+    c.SetPickSize(6);
+  }
+  EXPECT_NE(IniText(env).find("LastCvhList=,,,pa|,,,,\r\n"), std::string::npos);
+  tConfigdata c(env.Ini(), nullptr);
+  EXPECT_TRUE(c.PickHistoryOpened());
+  EXPECT_TRUE(c.HistoryLoaded());
+  EXPECT_EQ(c.Getcvh()->FileName(), pa);
+}
+
+TEST(Configdata, ATemporaryHistoryIsDeletedAtTheEndAndNothingElse) {
+  tSettingsEnv env;
+  fs::create_directories(env.dir.Path() / "hist/co$py");
+  const std::string temp = MakeHistory(env.Hist("pa$.cvh"), 20);
+  const std::string kept = MakeHistory(env.Hist("co$py/ny.cvh"), 20);
+  env.Args({"/a*=" + temp});
+  {
+    tConfigdata c(env.Ini(), nullptr);
+    EXPECT_TRUE(c.HistoryLoaded());
+  }
+  EXPECT_FALSE(fs::exists(temp));
+  env.Args({"/a*=" + kept});
+  { tConfigdata c(env.Ini(), nullptr); }
+  EXPECT_TRUE(fs::exists(kept));
+}
+
+TEST(Configdata, PrintSettingsStoreOnlyChanges) {
+  tSettingsEnv env;
+  SetCurrentPrinterNameSource([] { return std::string("Office"); });
+  tConfigdata c(env.Ini(), nullptr);
+  tPrintSettings s;
+  c.LoadPrintSettings(s);
+  EXPECT_EQ(s.PrinterID, "Office");
+  s.Portrait = false;
+  s.HorzLines = 0;
+  c.SavePrintSettings(s);
+  EXPECT_EQ(c.ReadSection(kPrinterSection), (std::vector<std::string>{"PrinterID", "Portrait", "HorzLines"}));
+  tPrintSettings back;
+  c.LoadPrintSettings(back);
+  EXPECT_EQ(back, s);
+  SetCurrentPrinterNameSource({});
+}
+
+TEST(Configdata, InitConfigInstallsTheEngineSettings) {
+  tSettingsEnv env;
+  InitConfig(env.Ini(), nullptr);
+  ASSERT_NE(Configdata(), nullptr);
+  EXPECT_EQ(&EngineSettings(), static_cast<const tEngineSettings*>(Configdata()));
+  FreeConfigData();
+  EXPECT_EQ(Configdata(), nullptr);
+  EXPECT_EQ(EngineSettings().MaxWheel(), 1000000);
+}
+
+}  // namespace
+}  // namespace tavo
