@@ -44,9 +44,8 @@ tCvhHeader MakeHeader(int main, int bonus, std::uint8_t flags, int poolMax = 49,
 }
 
 std::vector<std::uint8_t> Record(tPackedDate d, std::uint8_t extra, std::vector<std::uint8_t> numbers) {
-  std::vector<std::uint8_t> r = {static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d >> 8), extra};
-  r.insert(r.end(), numbers.begin(), numbers.end());
-  return r;
+  numbers.insert(numbers.begin(), {static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d >> 8), extra});
+  return numbers;
 }
 
 // Two draws of 6 numbers: 1..6 on the base date, then 10 20 30 40 45 49 three days later.
