@@ -1,5 +1,6 @@
 #include "store/uWheelStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <istream>
@@ -178,11 +179,18 @@ bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size
 
 bool ReadWheelStream(std::istream& in, tWheelStreamData& data, std::string& reason) {
   std::string buf(kWheelStreamHeaderSize + 1, '\0');
-  auto readMore = [&](std::size_t count) {
-    const std::size_t at = buf.size();
-    buf.resize(at + count);
-    in.read(buf.data() + at, static_cast<std::streamsize>(count));
-    return static_cast<std::size_t>(in.gcount()) == count;
+  // Grows the buffer only as the bytes arrive, so a damaged count cannot ask for more
+  // memory than the stream holds.
+  auto readMore = [&](std::uint64_t count) {
+    while (count > 0) {
+      const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, 1u << 20));
+      const std::size_t at = buf.size();
+      buf.resize(at + chunk);
+      in.read(buf.data() + at, static_cast<std::streamsize>(chunk));
+      if (static_cast<std::size_t>(in.gcount()) != chunk) return false;
+      count -= chunk;
+    }
+    return true;
   };
   in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
   if (static_cast<std::size_t>(in.gcount()) != buf.size()) {
@@ -200,22 +208,19 @@ bool ReadWheelStream(std::istream& in, tWheelStreamData& data, std::string& reas
     reason = "stream too short";
     return false;
   }
-  // Ask for the results only when the stream can hold them, so a damaged count does
-  // not allocate gigabytes.
+  // A seekable stream too short for the results is refused before they are read.
   const std::streampos here = in.tellg();
   if (here != std::streampos(-1)) {
     in.seekg(0, std::ios::end);
     const std::streampos end = in.tellg();
     in.seekg(here);
-    if (end == std::streampos(-1) || static_cast<std::uint64_t>(end - here) < resultBytes) {
+    if (end != std::streampos(-1) && static_cast<std::uint64_t>(end - here) < resultBytes) {
       reason = "stream too short";
       return false;
     }
-  } else if (resultBytes > (std::uint64_t{1} << 32)) {
-    reason = "stream too short";
-    return false;
   }
-  if (!readMore(static_cast<std::size_t>(resultBytes))) {
+  in.clear(in.rdstate() & ~std::ios::failbit);
+  if (!readMore(resultBytes)) {
     reason = "stream too short";
     return false;
   }

@@ -6,41 +6,11 @@
 #include <string_view>
 
 #include "core/Errors.h"
-#include "platform/Locale.h"
+#include "core/QorUtilsText.h"
 
 namespace tavo {
 
 namespace {
-
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-
-// The program's integer reading: characters are skipped up to a "-", a digit or the
-// thousands separator; then digits are read, separators passed over. Saturates.
-std::int64_t ParseLeadingInt(std::string_view text) {
-  const std::string& sep = FormatSettings().ThousandSeparator;
-  auto isSep = [&](std::size_t i) {
-    return !sep.empty() && text.substr(i, sep.size()) == sep;
-  };
-  std::size_t i = 0;
-  while (i < text.size() && text[i] != '-' && !IsDigitChar(text[i]) && !isSep(i)) ++i;
-  bool negative = false;
-  if (i < text.size() && text[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  std::int64_t value = 0;
-  while (i < text.size()) {
-    if (IsDigitChar(text[i])) {
-      value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), INT32_MAX);
-      ++i;
-    } else if (isSep(i)) {
-      i += sep.size();
-    } else {
-      break;
-    }
-  }
-  return negative ? -value : value;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
@@ -99,7 +69,7 @@ void WinSetFromText(tWinSet& set, const std::string& text) {
   const std::size_t open = view.find('(');
   // A history may carry more bonus numbers than the five tier sets can hold.
   set.BonusLevels = static_cast<std::uint8_t>(
-      std::clamp<std::int64_t>(ParseLeadingInt(view.substr(0, open)), 0, kWinSetMaxBonus));
+      std::clamp<std::int64_t>(ParseInt(view.substr(0, open)), 0, kWinSetMaxBonus));
   std::string_view rest = open == std::string_view::npos ? std::string_view{} : view.substr(open + 1);
   int group = 0;
   while (!rest.empty()) {
@@ -110,7 +80,7 @@ void WinSetFromText(tWinSet& set, const std::string& text) {
       const std::size_t comma = part.find(',');
       std::string_view item = Trim(part.substr(0, comma));
       if (!item.empty() && item.front() == '(') item.remove_prefix(1);
-      const std::int64_t value = ParseLeadingInt(item);
+      const std::int64_t value = ParseInt(item);
       const bool counts = value != 0 || (!item.empty() && item.front() == '0');
       // Groups beyond the fifth (a hand-edited text) are ignored.
       if (counts && group < kWinSetLevels) WinSetInclude(set, static_cast<int>(value), group, true);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <sstream>
+#include <streambuf>
 
 #include "StoreTestHelpers.h"
 #include "core/Errors.h"
@@ -192,6 +193,32 @@ TEST_F(WheelStream, DamagedStreamsAreRefused) {
     EXPECT_EQ(target->Name(), "kept") << c.name;
     EXPECT_EQ(target->SavedDate(), 123) << c.name;
   }
+}
+
+// A stream that cannot seek (a pipe).
+class tPipeBuf : public std::streambuf {
+ public:
+  explicit tPipeBuf(std::string bytes) : bytes_(std::move(bytes)) { setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size()); }
+
+ private:
+  std::string bytes_;
+};
+
+TEST_F(WheelStream, StreamThatCannotSeek) {
+  auto source = MakeWheel(6, 10, 1, 2, 5);
+  std::string s = Bytes(*source);
+  {
+    tPipeBuf buf(s);
+    std::istream in(&buf);
+    tFilteredWheel r(tWheelDef{});
+    EXPECT_TRUE(LoadFromStream(r, in));
+    EXPECT_EQ(r.Results(), source->Results());
+  }
+  for (int i = 0; i < 4; ++i) s[19 + i] = '\xFF';  // 4 billion results, none there
+  tPipeBuf buf(s);
+  std::istream in(&buf);
+  tFilteredWheel r(tWheelDef{});
+  EXPECT_FALSE(LoadFromStream(r, in));
 }
 
 TEST_F(WheelStream, SizeEstimateAndFileName) {
