@@ -933,6 +933,16 @@ bool tSavedWheels::WriteIndex() {
 
 bool tSavedWheels::Backup(const std::string& backupName) {
   CheckAssert(Count() >= 1, "uSavedWheels: File is empty so backup should not be allowed.");
+  try {
+    return CopyToBackup(backupName);
+  } catch (const tSimulatedCrash&) {
+    crashed_ = true;
+    CloseFile();
+    throw;
+  }
+}
+
+bool tSavedWheels::CopyToBackup(const std::string& backupName) {
   if (!WriteIndex()) return false;
   std::string bytes;
   const std::int64_t size = FileSizeNow();
@@ -947,6 +957,16 @@ bool tSavedWheels::Backup(const std::string& backupName) {
 
 bool tSavedWheels::Restore(const std::string& backupName) {
   CheckAssert(PathExists(backupName), "uSavedWheels: Restore Fail - file does not exist.");
+  try {
+    return CopyFromBackup(backupName);
+  } catch (const tSimulatedCrash&) {
+    crashed_ = true;
+    CloseFile();
+    throw;
+  }
+}
+
+bool tSavedWheels::CopyFromBackup(const std::string& backupName) {
   std::string bytes;
   std::string reason = "it cannot be read";
   if (!ReadWholeFile(backupName, bytes) || !ValidateSavedWheelsBytes(bytes, reason)) {

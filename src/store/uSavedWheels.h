@@ -138,6 +138,8 @@ class tSavedWheels {
   bool ApplyChange(const tChange& change, const char* what);
   bool ReplayJournal();
   bool KeepBadAndStartNew(const std::string& reason);
+  bool CopyToBackup(const std::string& backupName);
+  bool CopyFromBackup(const std::string& backupName);
   bool CreateNewFile();
   void CloseFile();
   void ResetMemory();

@@ -639,6 +639,60 @@ TEST_F(SavedWheels, CrashDuringUpgradeFrom259) {
   }
 }
 
+TEST_F(SavedWheels, CrashDuringBackupOrRestoreLeavesWholeFiles) {
+  MakeTwo();
+  const std::string two = Bytes();
+  const std::string backup = dir_.File("copy.swbak");
+  const std::string older = "older backup";
+  for (int at = 0; at < 4; ++at) {
+    WriteFileBytes(file_, two);
+    WriteFileBytes(backup, older);
+    {
+      tSavedWheels s(file_);
+      int seen = 0;
+      SetStoreStepHook([&](int, const std::string& what) {
+        if (what.rfind("Backup", 0) != 0) return tStoreStepAction::Continue;
+        return seen++ == at ? tStoreStepAction::TornCrash : tStoreStepAction::Continue;
+      });
+      try {
+        s.Backup(backup);
+      } catch (const tSimulatedCrash&) {
+      }
+      SetStoreStepHook({});
+    }
+    const std::string b = ReadFileBytes(backup);
+    EXPECT_TRUE(b == older || b == two) << at;
+    EXPECT_EQ(Bytes(), two) << at;
+  }
+  WriteFileBytes(backup, two);
+  std::string one;
+  {
+    tSavedWheels s(file_);
+    s.Delete(0);
+    one = Bytes();
+  }
+  for (int at = 0; at < 3; ++at) {
+    WriteFileBytes(file_, one);
+    {
+      tSavedWheels s(file_);
+      int seen = 0;
+      SetStoreStepHook([&](int, const std::string& what) {
+        if (what.rfind("Restore", 0) != 0) return tStoreStepAction::Continue;
+        return seen++ == at ? tStoreStepAction::TornCrash : tStoreStepAction::Continue;
+      });
+      try {
+        s.Restore(backup);
+      } catch (const tSimulatedCrash&) {
+      }
+      SetStoreStepHook({});
+    }
+    tSavedWheels s(file_);
+    const std::string now = Bytes();
+    EXPECT_TRUE(now == one || now == two) << at;
+    EXPECT_TRUE(s.Ok()) << at;
+  }
+}
+
 TEST_F(SavedWheels, JournalOfAReplacedFileIsDiscarded) {
   MakeTwo();
   const std::string two = Bytes();
