@@ -4,7 +4,7 @@
 
 #include "core/Errors.h"
 #include "core/Format.h"
-#include "print/PrintText.h"
+#include "core/QorUtilsText.h"
 
 namespace tavo {
 
@@ -24,7 +24,7 @@ std::array<std::string, 4> tPrintDialogModel::ShowMargins(bool inches) {
 
 void tPrintDialogModel::StoreLeft(const std::string& text, bool allEqual) {
   tPrintMargins& m = Settings.Margins;
-  m.Left = PrintParseFloat(text);
+  m.Left = ParseFloat(text);
   if (allEqual) m.Right = m.Top = m.Bottom = m.Left;
 }
 
@@ -40,14 +40,14 @@ void tPrintDialogModel::ChooseColor(bool color) {
 
 void tPrintDialogModel::Collect(const tPrintChoices& c) {
   tPrintMargins& m = Settings.Margins;
-  m.Left = PrintParseFloat(c.Margins[0]);
+  m.Left = ParseFloat(c.Margins[0]);
   if (c.AllEqual) {
     // The left edit stands for all four, also when it was not left before "Print".
     m.Right = m.Top = m.Bottom = m.Left;
   } else {
-    m.Right = PrintParseFloat(c.Margins[1]);
-    m.Top = PrintParseFloat(c.Margins[2]);
-    m.Bottom = PrintParseFloat(c.Margins[3]);
+    m.Right = ParseFloat(c.Margins[1]);
+    m.Top = ParseFloat(c.Margins[2]);
+    m.Bottom = ParseFloat(c.Margins[3]);
   }
   Settings.Inches = c.Inches;
   Settings.ForceBW = c.BlackAndWhite;
@@ -55,8 +55,8 @@ void tPrintDialogModel::Collect(const tPrintChoices& c) {
   Settings.FirstPage = 1;
   Settings.LastPage = PageCount;
   if (c.Pages) {
-    Settings.FirstPage = PrintParseInt(c.FirstPage);
-    Settings.LastPage = PrintParseInt(c.LastPage);
+    Settings.FirstPage = ParseInt(c.FirstPage);
+    Settings.LastPage = ParseInt(c.LastPage);
   }
   CapHeadingFont(Settings);
   Settings.HdgLines = c.HdgLines;

@@ -7,7 +7,7 @@
 
 #include "core/Format.h"
 #include "platform/Locale.h"
-#include "print/PrintText.h"
+#include "core/QorUtilsText.h"
 
 namespace tavo {
 
@@ -18,7 +18,6 @@ namespace {
 constexpr double kCmToInches = 0.393696;
 constexpr double kInchesToCm = 2.54;
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // A piece of the margins text, "." as the decimal separator; false when it is no number.
 bool ConvertMargin(std::string piece, double& value) {
@@ -35,84 +34,6 @@ bool ConvertMargin(std::string piece, double& value) {
 }
 
 }  // namespace
-
-std::int32_t PrintParseInt(const std::string& text) {
-  const std::string& sep = FormatSettings().ThousandSeparator;
-  auto atSep = [&](size_t i) { return !sep.empty() && text.compare(i, sep.size(), sep) == 0; };
-  size_t i = 0;
-  while (i < text.size() && text[i] != '-' && !IsDigitChar(text[i]) && !atSep(i)) ++i;
-  bool negative = false;
-  if (i < text.size() && text[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  std::int64_t value = 0;
-  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  while (i < text.size()) {
-    if (IsDigitChar(text[i])) {
-      value = value * 10 + (text[i] - '0');
-      if (value > kMax) value = kMax;  // saturates
-      ++i;
-    } else if (atSep(i)) {
-      i += sep.size();
-    } else {
-      break;
-    }
-  }
-  return static_cast<std::int32_t>(negative ? -value : value);
-}
-
-std::int32_t PrintNextIntField(std::string& text, char delimiter) {
-  const size_t pos = text.find(delimiter);
-  const std::string head = pos == std::string::npos ? text : text.substr(0, pos);
-  text = pos == std::string::npos ? std::string() : text.substr(pos + 1);
-  return head.empty() ? 0 : PrintParseInt(head);
-}
-
-std::uint32_t PrintHexValue(const std::string& text) {
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '#' || text[i] == '$')) ++i;
-  std::uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    int d = c - '0';
-    if (d > 9) d -= 7;
-    if (d < 0 || d > 15) break;
-    value = value * 16 + static_cast<unsigned>(d);
-    if (value > 0xFFFFFFFFu) value = 0xFFFFFFFFu;  // saturates
-  }
-  return static_cast<std::uint32_t>(value);
-}
-
-double PrintParseFloat(const std::string& text) {
-  const char dec = FormatSettings().DecimalSeparator;
-  const std::string& sep = FormatSettings().ThousandSeparator;
-  std::string kept;
-  if (text.find_first_of("Ee") != std::string::npos) {
-    kept = text;
-  } else {
-    size_t i = 0;
-    while (i < text.size() && text[i] != '-' && !IsDigitChar(text[i])) ++i;
-    if (i < text.size() && text[i] == '-') kept += text[i++];
-    while (i < text.size()) {
-      const char c = text[i];
-      if (IsDigitChar(c) || c == dec) {
-        kept += c;
-        ++i;
-      } else if (!sep.empty() && text.compare(i, sep.size(), sep) == 0) {
-        i += sep.size();
-      } else {
-        break;
-      }
-    }
-  }
-  // The platform's conversion with the locale's decimal separator.
-  for (char& c : kept)
-    if (c == dec) c = '.';
-  double value = 0;
-  return ConvertMargin(kept, value) ? value : 0.0;
-}
 
 std::string MarginsToText(const tPrintMargins& margins) {
   tFormatSettings fs = FormatSettings();
@@ -160,7 +81,7 @@ tFontRec TextToFontRec(const std::string& text) {
   const size_t comma = text.find(',');
   font.Name = text.substr(0, comma);
   std::string rest = comma == std::string::npos ? std::string() : text.substr(comma + 1);
-  font.Size = PrintNextIntField(rest, ',');
+  font.Size = NextIntField(rest, ",");
   const size_t open = rest.find('[');
   if (open == std::string::npos) return font;
   const size_t close = rest.find(']', open + 1);
@@ -176,7 +97,7 @@ tFontRec TextToFontRec(const std::string& text) {
   }
   if (close == std::string::npos) return font;
   const size_t colorComma = rest.find(',', close + 1);
-  if (colorComma != std::string::npos) font.Color = PrintHexValue(rest.substr(colorComma + 1));
+  if (colorComma != std::string::npos) font.Color = HexValue(rest.substr(colorComma + 1));
   return font;
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Locale.h"
-#include "print/PrintText.h"
+#include "core/QorUtilsText.h"
 #include "TestSupport.h"
 
 namespace tavo {
@@ -127,16 +127,16 @@ TEST_F(PrintSettingsTest, HeadingFontIsCappedAtMainFont) {
 }
 
 TEST_F(PrintSettingsTest, TextReaders) {
-  EXPECT_EQ(PrintParseInt("abc1,234x"), 1234);
-  EXPECT_EQ(PrintParseInt("-17"), -17);
-  EXPECT_EQ(PrintParseInt(""), 0);
-  EXPECT_EQ(PrintParseInt("99999999999999999999"), 2147483647);
-  EXPECT_EQ(PrintHexValue("#00ff00"), 0x00FF00u);
-  EXPECT_EQ(PrintHexValue("xyz"), 0u);
-  EXPECT_DOUBLE_EQ(PrintParseFloat("0.750"), 0.75);
-  EXPECT_DOUBLE_EQ(PrintParseFloat(" 1,250.5 in"), 1250.5);
-  EXPECT_DOUBLE_EQ(PrintParseFloat("abc"), 0.0);
-  EXPECT_DOUBLE_EQ(PrintParseFloat("-2.5"), -2.5);
+  EXPECT_EQ(ParseInt("abc1,234x"), 1234);
+  EXPECT_EQ(ParseInt("-17"), -17);
+  EXPECT_EQ(ParseInt(""), 0);
+  EXPECT_EQ(ParseInt("99999999999999999999"), 2147483647);
+  EXPECT_EQ(HexValue("#00ff00"), 0x00FF00u);
+  EXPECT_EQ(HexValue("xyz"), 0u);
+  EXPECT_DOUBLE_EQ(ParseFloat("0.750"), 0.75);
+  EXPECT_DOUBLE_EQ(ParseFloat(" 1,250.5 in"), 1250.5);
+  EXPECT_DOUBLE_EQ(ParseFloat("abc"), 0.0);
+  EXPECT_DOUBLE_EQ(ParseFloat("-2.5"), -2.5);
 }
 
 }  // namespace
