@@ -1,0 +1,86 @@
+#include "gui/uDataGui.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QWidget>
+
+#include "gui/uHintWin.h"
+
+namespace tavo {
+
+namespace {
+
+tQtHintHost gHintHost;
+
+// Our own drawn logo: a ring of six balls around the program's initials.
+QPixmap DrawLogo(bool colour) {
+  QPixmap pm(120, 60);
+  pm.fill(Qt::white);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = colour ? QColor(0, 0, 128) : Qt::black;
+  const QColor balls[] = {QColor(220, 40, 40), QColor(250, 180, 0), QColor(40, 160, 60),
+                          QColor(30, 110, 220), QColor(150, 60, 190), QColor(240, 110, 20)};
+  for (int i = 0; i < 6; ++i) {
+    p.setPen(ink);
+    p.setBrush(colour ? balls[i] : QColor(i % 2 ? Qt::white : Qt::black));
+    p.drawEllipse(QPoint(12 + i * 19, 48), 7, 7);
+  }
+  QFont f("Sans Serif");
+  f.setPixelSize(28);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(ink);
+  p.drawText(QRect(0, 0, 120, 38), Qt::AlignCenter, "CV");
+  return pm;
+}
+
+}  // namespace
+
+QPixmap LogoPixmap(const std::string& name) {
+  if (name == "CV_Logo") return DrawLogo(true);
+  if (name == "CV_LogoBW") return DrawLogo(false);
+  return {};
+}
+
+void InstallConfigWindowHooks() {
+  SetLogoLoader([](const std::string& name) -> std::unique_ptr<tLogoPicture> {
+    QPixmap pm = LogoPixmap(name);
+    if (pm.isNull()) return nullptr;
+    return std::make_unique<tQtLogo>(std::move(pm));
+  });
+  SetCurrentPrinterNameSource([] { return QPrinterInfo::defaultPrinterName().toLocal8Bit().toStdString(); });
+  SetHintHost(&gHintHost);
+}
+
+int tMainWindowAdapter::Left() const { return window_->geometry().left(); }
+int tMainWindowAdapter::Top() const { return window_->geometry().top(); }
+int tMainWindowAdapter::Width() const { return window_->width(); }
+int tMainWindowAdapter::Height() const { return window_->height(); }
+bool tMainWindowAdapter::IsMaximized() const { return window_->isMaximized(); }
+void tMainWindowAdapter::SetBounds(int left, int top, int width, int height) {
+  window_->setGeometry(left, top, width, height);
+}
+void tMainWindowAdapter::Maximize() { window_->setWindowState(window_->windowState() | Qt::WindowMaximized); }
+
+void tMainWindowAdapter::CenterOnScreen() {
+  const tWorkArea a = WorkArea();
+  window_->move(a.Left + (a.Width - window_->width()) / 2, a.Top + (a.Height - window_->height()) / 2);
+}
+
+bool tMainWindowAdapter::IsSizeable() const { return window_->minimumSize() != window_->maximumSize(); }
+int tMainWindowAdapter::MinWidth() const { return window_->minimumWidth(); }
+int tMainWindowAdapter::MinHeight() const { return window_->minimumHeight(); }
+void tMainWindowAdapter::SetWidth(int width) { window_->resize(width, window_->height()); }
+
+tWorkArea tMainWindowAdapter::WorkArea() const {
+  QScreen* s = window_->screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (!s) return {0, 0, window_->width(), window_->height()};
+  const QRect r = s->availableGeometry();
+  return {r.left(), r.top(), r.width(), r.height()};
+}
+
+}  // namespace tavo

@@ -1,0 +1,48 @@
+#include "gui/uDataGui.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "BaseDataTestSupport.h"
+#include "gui/uHintWin.h"
+
+namespace tavo {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_uDataGui";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+TEST(ConfigWindowSide, LogosAreLoadedOnceAndThePlacementFitsTheScreen) {
+  App();
+  test::tSettingsEnv env;
+  InstallConfigWindowHooks();
+  QWidget window;
+  window.setMinimumSize(300, 200);
+  tMainWindowAdapter adapter(&window);
+  {
+    tConfigdata c(env.Ini(), &adapter);
+    EXPECT_EQ(window.width(), 775);
+    const auto* logo = dynamic_cast<const tQtLogo*>(c.Logo(true));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->Pixmap.isNull());
+    EXPECT_EQ(c.Logo(true), logo);
+    const auto* bw = dynamic_cast<const tQtLogo*>(c.Logo(false));
+    ASSERT_NE(bw, nullptr);
+    EXPECT_NE(bw, logo);
+    EXPECT_LE(window.width(), adapter.WorkArea().Width);
+  }
+  EXPECT_TRUE(LogoPixmap("other").isNull());
+  SetHintHost(nullptr);
+  SetLogoLoader({});
+  SetCurrentPrinterNameSource({});
+}
+
+}  // namespace
+}  // namespace tavo
