@@ -51,6 +51,42 @@ const tSmallBinomials& SmallBinomials() {
   return table;
 }
 
+// Pattern transitions: the code index after one group changes. Column c = 0: no change
+// (a number joins no group); 1: a new group of 2; c >= 2: a group of c grows to c + 1.
+struct tPatternSteps {
+  std::uint8_t next[kPatternCount][11] = {};
+  tPatternSteps() {
+    for (int i = 0; i < kPatternCount; ++i) {
+      int sizes[5];
+      int count = 0;
+      for (int shift = 12; shift >= 0; shift -= 4) {
+        const int g = (kPatternCodes[i] >> shift) & 15;
+        if (g) sizes[count++] = g;
+      }
+      for (int c = 0; c <= 10; ++c) {
+        int t[5];
+        int n = count;
+        std::copy(sizes, sizes + count, t);
+        if (c == 1) {
+          t[n++] = 2;
+        } else if (c >= 2) {
+          int* hit = std::find(t, t + n, c);
+          if (hit == t + n) {
+            next[i][c] = 255;  // no group of that size
+            continue;
+          }
+          ++*hit;
+        }
+        next[i][c] = static_cast<std::uint8_t>(PatternIndex(filtertests::PatternCodeOf(t, n)));
+      }
+    }
+  }
+};
+const tPatternSteps& PatternSteps() {
+  static const tPatternSteps table;
+  return table;
+}
+
 // Open-addressing map from a subset rank to the mask of indexes that complete it to a
 // subset of some draw.
 class tSubsetMap {
@@ -118,11 +154,16 @@ struct tCompiled {
   std::int64_t tested = 0;
   std::int64_t omitted = 0;
   std::int64_t lastOrdinal = 0;
+  // The last block this filter saw: its reach, first ordinal and lowest last index.
+  tMask lastReach = 0;
+  std::int64_t lastBase = 0;
+  int lastLo = 0;
   tMask member = 0;          // kinds 3, 12, 14, 15, 16: indexes whose number is in the set
   std::int64_t stdLow = 0;   // kind 11: (2 Low - 1)^2 k (k - 1)
   std::int64_t stdHigh = 0;  // kind 11: (2 High + 1)^2 k (k - 1)
   int subset = 0;            // kind 13: High + 1
   tSubsetMap* map = nullptr;
+  std::uint16_t stepPass[kPatternCount] = {};  // kinds 5 to 8: bit c set when step c passes
   // Verdicts cached for the current block: -1 unknown, 0 pass, 1 omit.
   std::uint64_t stamp = ~0ull;
   std::int8_t cache[26];
@@ -149,6 +190,8 @@ class tEngine {
   void Compile(tFilterRec& f);
   void BuildInPast(tCompiled& c);
   void UpdatePrefix(int from);
+  void UpdateRuns(int j, int x);
+  void UpdateMultiples(int j, int v);
   tMask Range(int lo, int hi) const {
     if (lo < 0) lo = 0;
     if (hi > 255) hi = 255;
@@ -176,12 +219,12 @@ class tEngine {
     }
     return pass;
   }
-  tMask Apply(tCompiled& c, tMask r);
+  __attribute__((always_inline)) inline tMask Apply(tCompiled& c, tMask r);
   void SortedPrefix();
-  void DiffPrefix();
 
   tFilterList& filters_;
   const tFilterContext& context_;
+  const tPatternSteps* steps_ = &PatternSteps();
   int k_ = 0;
   int n_ = 0;
   tWheelNumbers numbers_{};
@@ -190,6 +233,8 @@ class tEngine {
   tMask odd_ = 0;
   tMask multiples_[128] = {};  // indexes whose number is a multiple of number v (v >= 2)
   bool fastNumbers_ = true;
+  // Prefix state the compiled filters read.
+  bool needRuns_ = false, needLast_ = false, needFirst_ = false, needMult_ = false, needDiffs_ = false;
   std::vector<tCompiled> compiled_;
   std::vector<tSubsetMap> maps_;
   int firstSerial_ = -1;  // from here on element by element (two or more random filters)
@@ -202,15 +247,28 @@ class tEngine {
   tMask pm_[26] = {};
   int min_[26] = {};
   int max_[26] = {};
+  bool asc_[26] = {};          // numbers strictly ascending so far
+  int gapMin_[26] = {};        // gaps of an ascending prefix
+  int gapMax_[26] = {};
+  std::uint64_t digits_[26] = {};  // last-digit counts, 4 bits each
+  std::uint64_t firsts_[26] = {};  // first-digit counts
+  std::uint8_t lastIdx_[26] = {};  // pattern index of the last digits
+  std::uint8_t firstIdx_[26] = {};
+  std::uint8_t runIdx_[26] = {};   // neighbour pattern of an ascending prefix (no wrap)
+  std::uint8_t run_[26] = {};      // length of its last run
+  tMask claimAcc_[26] = {};        // multiples: indexes claimed by positions before
+  tMask claimOf_[25] = {};         // multiples: indexes position i claims first
+  std::uint8_t multCount_[26][10] = {};
+  std::uint8_t multIdx_[26] = {};
+  tMask lastDigit_[10] = {};  // indexes by last digit
+  tMask firstDigit_[10] = {};
   std::uint64_t block_ = 0;
   // Lazy block state.
   std::uint64_t sortedStamp_ = ~0ull;
-  int gapMin_ = 0, gapMax_ = 0;
-  std::uint64_t diffStamp_ = ~0ull;
-  tMask diff_ = 0, pnm_ = 0, rpnm_ = 0;
-  std::uint64_t claimStamp_ = ~0ull;
-  tMask claim_[25] = {};
-  tMask claimAll_ = 0;
+  int sortedMin_ = 0, sortedMax_ = 0;
+  tMask diffs_[26] = {};  // unique gaps: differences within the prefix
+  tMask pnm_[26] = {};    // numbers of the prefix, and mirrored (bit 127 - x)
+  tMask rpnm_[26] = {};
   int blockLo_ = 0;
   std::int64_t blockBase_ = 0;
 };
@@ -227,6 +285,10 @@ void tEngine::Prepare() {
     le_[x + 1] = m;
   }
   for (int v = 1; v <= n_; ++v) {
+    if (num_[v] <= 99) {
+      lastDigit_[num_[v] % 10] |= Bit(v);
+      firstDigit_[num_[v] / 10] |= Bit(v);
+    }
     if (num_[v] & 1) odd_ |= Bit(v);
     if (num_[v] >= 2)
       for (int w = 1; w <= n_; ++w)
@@ -241,6 +303,13 @@ void tEngine::Prepare() {
   for (tFilterRec& f : filters_) {
     if (f.FilterType < kFilterKindCount && KindNeedsHistory(f.FilterType) && !context_.historyLoaded) continue;
     Compile(f);
+  }
+  for (const tCompiled& c : compiled_) {
+    needRuns_ |= c.mode == mGap || c.mode == mNeighbors;
+    needLast_ |= c.mode == mLastDig;
+    needFirst_ |= c.mode == mFirstDig;
+    needMult_ |= c.mode == mMultiples;
+    needDiffs_ |= c.mode == mUniqueGaps;
   }
   int randoms = 0;
   for (std::size_t i = 0; i < compiled_.size(); ++i) {
@@ -339,6 +408,11 @@ void tEngine::Compile(tFilterRec& f) {
       c.mode = mPassAll;
       break;
   }
+  if (c.mode == mNeighbors || c.mode == mLastDig || c.mode == mFirstDig || c.mode == mMultiples) {
+    for (int i = 0; i < kPatternCount; ++i)
+      for (int step = 0; step <= 10; ++step)
+        if (f.Choices.Has(steps_->next[i][step])) c.stepPass[i] = static_cast<std::uint16_t>(c.stepPass[i] | (1u << step));
+  }
   compiled_.push_back(c);
 }
 
@@ -399,16 +473,80 @@ void tEngine::BuildInPast(tCompiled& c) {
 }
 
 void tEngine::UpdatePrefix(int from) {
+  const tPatternSteps& steps = *steps_;
   for (int j = from; j < k_ - 1; ++j) {
-    const int x = num_[cursor_[j]];
+    const int v = cursor_[j];
+    const int x = num_[v];
     nums_[j] = static_cast<std::uint8_t>(x);
     sum_[j + 1] = sum_[j] + x;
     sq_[j + 1] = sq_[j] + x * x;
-    pm_[j + 1] = pm_[j] | Bit(cursor_[j]);
+    pm_[j + 1] = pm_[j] | Bit(v);
     min_[j + 1] = std::min(min_[j], x);
     max_[j + 1] = std::max(max_[j], x);
+    if (needRuns_) UpdateRuns(j, x);
+    if (needLast_) {
+      const int d = x % 10;
+      lastIdx_[j + 1] = steps.next[lastIdx_[j]][(digits_[j] >> (4 * d)) & 15];
+      digits_[j + 1] = digits_[j] + (std::uint64_t(1) << (4 * d));
+    }
+    if (needFirst_) {
+      const int e = x / 10;
+      firstIdx_[j + 1] = steps.next[firstIdx_[j]][(firsts_[j] >> (4 * e)) & 15];
+      firsts_[j + 1] = firsts_[j] + (std::uint64_t(1) << (4 * e));
+    }
+    if (needMult_) UpdateMultiples(j, v);
+    if (needDiffs_) {
+      diffs_[j + 1] = diffs_[j] | (pnm_[j] >> x) | (rpnm_[j] >> (127 - x));
+      pnm_[j + 1] = pnm_[j] | Bit(x);
+      rpnm_[j + 1] = rpnm_[j] | Bit(127 - x);
+    }
   }
   ++block_;
+}
+
+// Gaps and neighbour runs of an ascending prefix.
+void tEngine::UpdateRuns(int j, int x) {
+  const tPatternSteps& steps = *steps_;
+  {
+    const bool up = j == 0 || x > max_[j];
+    asc_[j + 1] = asc_[j] && up;
+    if (j == 0) {
+      gapMin_[1] = 255;
+      gapMax_[1] = 0;
+      runIdx_[1] = 0;
+      run_[1] = 1;
+    } else if (asc_[j + 1]) {
+      const int g = x - max_[j] - 1;
+      gapMin_[j + 1] = std::min(gapMin_[j], g);
+      gapMax_[j + 1] = std::max(gapMax_[j], g);
+      if (g == 0) {
+        runIdx_[j + 1] = steps.next[runIdx_[j]][run_[j]];
+        run_[j + 1] = static_cast<std::uint8_t>(run_[j] + 1);
+      } else {
+        runIdx_[j + 1] = runIdx_[j];
+        run_[j + 1] = 1;
+      }
+    }
+  }
+}
+
+// Multiples: the first earlier position whose number divides x claims it.
+void tEngine::UpdateMultiples(int j, int v) {
+  const tPatternSteps& steps = *steps_;
+  {
+    std::copy(multCount_[j], multCount_[j] + 10, multCount_[j + 1]);
+    multIdx_[j + 1] = multIdx_[j];
+    for (int i = 0; (claimAcc_[j] & Bit(v)) && i < j; ++i) {
+      if (claimOf_[i] & Bit(v)) {
+        const int c = multCount_[j][i];
+        multIdx_[j + 1] = steps.next[multIdx_[j]][c == 0 ? 1 : c];
+        multCount_[j + 1][i] = static_cast<std::uint8_t>(c == 0 ? 2 : c + 1);
+        break;
+      }
+    }
+    claimOf_[j] = multiples_[v] & ~claimAcc_[j];
+    claimAcc_[j + 1] = claimAcc_[j] | claimOf_[j];
+  }
 }
 
 void tEngine::SortedPrefix() {
@@ -425,30 +563,16 @@ void tEngine::SortedPrefix() {
     }
     s[j] = v;
   }
-  gapMin_ = 255;
-  gapMax_ = 0;
+  sortedMin_ = 255;
+  sortedMax_ = 0;
   for (int i = 0; i + 1 < m; ++i) {
     const int g = s[i + 1] - s[i] - 1;
-    gapMin_ = std::min(gapMin_, g);
-    gapMax_ = std::max(gapMax_, g);
+    sortedMin_ = std::min(sortedMin_, g);
+    sortedMax_ = std::max(sortedMax_, g);
   }
 }
 
-void tEngine::DiffPrefix() {
-  if (diffStamp_ == block_) return;
-  diffStamp_ = block_;
-  const int m = k_ - 1;
-  diff_ = 0;
-  pnm_ = 0;
-  rpnm_ = 0;
-  for (int i = 0; i < m; ++i) {
-    pnm_ |= Bit(nums_[i]);
-    rpnm_ |= Bit(127 - nums_[i]);
-    for (int j = i + 1; j < m; ++j) diff_ |= Bit(nums_[i] > nums_[j] ? nums_[i] - nums_[j] : nums_[j] - nums_[i]);
-  }
-}
-
-tMask tEngine::Apply(tCompiled& c, tMask r) {
+inline tMask tEngine::Apply(tCompiled& c, tMask r) {
   const int m = k_ - 1;  // prefix length
   const tFilterRec& f = c.scratch;
   switch (c.mode) {
@@ -485,16 +609,36 @@ tMask tEngine::Apply(tCompiled& c, tMask r) {
       return r & pass;
     }
     case mGap: {
-      SortedPrefix();
       const int hi = max_[m];
+      int gMin, gMax;
+      if (asc_[m]) {
+        gMin = gapMin_[m];
+        gMax = gapMax_[m];
+      } else {
+        SortedPrefix();
+        gMin = sortedMin_;
+        gMax = sortedMax_;
+      }
       const tMask above = ~le_[hi + 1];
       tMask pass = 0;
-      if (gapMin_ >= f.Low && gapMax_ <= f.High) pass = r & above & Range(hi + 1 + f.Low, hi + 1 + f.High);
+      if (gMin >= f.Low && gMax <= f.High) pass = r & above & Range(hi + 1 + f.Low, hi + 1 + f.High);
       const tMask rest = r & ~above;
       return rest ? pass | PlainEach(c, rest) : pass;
     }
     case mNeighbors: {
       const int hi = max_[m];
+      if (asc_[m]) {
+        const unsigned passes = c.stepPass[runIdx_[m]];
+        tMask pass = (passes & 1) ? r & ~le_[hi + 2] : 0;
+        if ((passes >> run_[m]) & 1) pass |= r & Range(hi + 1, hi + 1);
+        tMask slow = r & le_[hi + 1];  // not above the prefix
+        if (min_[m] == 1 && f.MaxNumber > hi) {
+          const tMask wrap = r & Range(f.MaxNumber, f.MaxNumber);
+          pass &= ~wrap;
+          slow |= wrap;
+        }
+        return slow ? pass | PlainEach(c, slow) : pass;
+      }
       tMask pass = 0;
       for (tMask q = r; q; q &= q - 1) {
         const int v = Lowest(q);
@@ -510,41 +654,36 @@ tMask tEngine::Apply(tCompiled& c, tMask r) {
     }
     case mLastDig:
     case mFirstDig: {
-      tMask pass = 0;
       const bool last = c.mode == mLastDig;
-      for (tMask q = r; q; q &= q - 1) {
-        const int v = Lowest(q);
-        const int x = num_[v];
-        if (!Cached(c, last ? x % 10 : x / 10, v)) pass |= Bit(v);
-      }
-      return pass;
+      const std::uint64_t counts = last ? digits_[m] : firsts_[m];
+      const unsigned passes = c.stepPass[last ? lastIdx_[m] : firstIdx_[m]];
+      if ((passes & 0x3FF) == 0x3FF) return r;
+      if ((passes & 0x3FF) == 0) return 0;
+      const tMask* byDigit = last ? lastDigit_ : firstDigit_;
+      tMask pass = 0;
+      for (int d = 0; d < 10; ++d)
+        if ((passes >> ((counts >> (4 * d)) & 15)) & 1) pass |= byDigit[d];
+      return r & pass;
     }
     case mMultiples: {
-      if (claimStamp_ != block_) {
-        claimStamp_ = block_;
-        claimAll_ = 0;
-        for (int i = 0; i < m; ++i) {
-          claim_[i] = multiples_[cursor_[i]] & ~claimAll_;
-          claimAll_ |= claim_[i];
-        }
-      }
-      tMask pass = 0;
+      const unsigned passes = c.stepPass[multIdx_[m]];
+      if ((passes & 0x3FF) == 0x3FF) return r;
+      if ((passes & 0x3FF) == 0) return 0;
+      tMask pass = (passes & 1) ? r & ~claimAcc_[m] : 0;
       for (int i = 0; i < m; ++i) {
-        const tMask part = r & claim_[i];
-        if (part && !Cached(c, i, Lowest(part))) pass |= part;
+        const int cnt = multCount_[m][i];
+        if ((passes >> (cnt == 0 ? 1 : cnt)) & 1) pass |= r & claimOf_[i];
       }
-      const tMask none = r & ~claimAll_;
-      if (none && !Cached(c, 25, Lowest(none))) pass |= none;
       return pass;
     }
     case mUniqueGaps: {
-      DiffPrefix();
+      const tMask diffs = diffs_[m], pnm = pnm_[m], rpnm = rpnm_[m];
       tMask pass = 0;
       for (tMask q = r; q; q &= q - 1) {
         const int v = Lowest(q);
         const int x = num_[v];
-        const tMask dx = (pnm_ >> x) | (rpnm_ >> (127 - x));
-        const int value = Pop(diff_ | dx) - m;
+        const tMask dx = (pnm >> x) | (rpnm >> (127 - x));
+        const int value = Pop(diffs | dx) - m;
         if (value >= f.Low && value <= f.High) pass |= Bit(v);
       }
       return pass;
@@ -619,6 +758,7 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
   pm_[0] = 0;
   min_[0] = 99;
   max_[0] = 0;
+  asc_[0] = true;
   UpdatePrefix(0);
   passed = 0;
   std::int64_t done = 0;
@@ -630,12 +770,15 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
   tCompiled* const serial = firstSerial_ >= 0 ? first + firstSerial_ : end;
   std::uint32_t* const out = results.data();
 
+  // Omitted is the reach less the pass; both follow from the reaches at the end.
   auto charge = [](tCompiled& c, tMask reach, tMask pass, std::int64_t base, int lo) {
-    const int reached = Pop(reach);
-    c.tested += reached;
-    c.omitted += reached - Pop(pass);
-    c.lastOrdinal = base + (Highest(reach) - lo);
+    c.tested += Pop(reach);
+    c.omitted += Pop(pass);  // passed for now, turned into omitted at the end
+    c.lastReach = reach;
+    c.lastBase = base;
+    c.lastLo = lo;
   };
+
 
   while (done < total) {
     const int lo = cursor_[k - 1];
@@ -696,6 +839,8 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
 // reached it.
 void tEngine::Finish(bool completed) {
   for (tCompiled& c : compiled_) {
+    c.omitted = c.tested - c.omitted;
+    if (c.lastReach) c.lastOrdinal = c.lastBase + (Highest(c.lastReach) - c.lastLo);
     if (completed) {
       c.rec->Tested = static_cast<std::int32_t>(c.tested);
       c.rec->Omitted = static_cast<std::int32_t>(c.omitted);
