@@ -68,6 +68,10 @@ tArrayOfByte TwoDigitTextToBytes(std::string_view text);
 
 // ---- Text ----
 
+// ASCII letters lower-cased; other bytes kept (names are compared ignoring ASCII case).
+std::string LowerCase(std::string_view text);
+// Equal ignoring ASCII case.
+bool SameText(std::string_view a, std::string_view b);
 bool IsAllDigits(std::string_view text);
 bool IsAlpha(char c);
 bool IsDigit(char c);

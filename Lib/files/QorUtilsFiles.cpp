@@ -1,4 +1,5 @@
 #include "files/QorUtilsFiles.h"
+#include "core/QorUtilsText.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,11 +40,6 @@ namespace fs = std::filesystem;
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = LowerAscii(c);
-  return s;
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
@@ -150,25 +146,25 @@ std::string ProgramFilesDir() { return AddBackslash(SpecialFolder(CSIDL_PROGRAM_
 std::string CommonDocsDir() { return AddBackslash(SpecialFolder(CSIDL_COMMON_DOCUMENTS)); }
 
 std::string BaseNameLower(const std::string& path) {
-  std::string name = Lower(ExtractFileName(path));
+  std::string name = LowerCase(ExtractFileName(path));
   const auto dot = name.find('.');
   if (dot != std::string::npos) name.resize(dot);
   return name;
 }
 
 std::string DisplayPath(const std::string& path) {
-  const std::string lower = Lower(path);
-  const std::string docs = Lower(CommonDocsDir());
+  const std::string lower = LowerCase(path);
+  const std::string docs = LowerCase(CommonDocsDir());
   if (StartsWith(lower, docs)) return "{Docs}/" + lower.substr(docs.size());
-  const std::string progs = Lower(ProgramFilesDir());
+  const std::string progs = LowerCase(ProgramFilesDir());
   if (StartsWith(lower, progs)) return "{Progs}/" + lower.substr(progs.size());
-  const std::string exe = Lower(ExeDir());
+  const std::string exe = LowerCase(ExeDir());
   if (StartsWith(lower, exe)) return "{Exe}/" + lower.substr(exe.size());
   return lower;
 }
 
 bool IsSuiteInstall(const std::string& path) {
-  const std::string lower = Lower(path);
+  const std::string lower = LowerCase(path);
   if (lower.find("nzmenu.exe") != std::string::npos) return true;
   const auto pos = lower.find("/nz/");
   if (pos == std::string::npos) return false;
@@ -346,7 +342,7 @@ std::string ExeVersionText() { return VersionText(); }
 
 std::string ShortcutTarget(const std::string& fileName) {
   try {
-    if (Lower(fs::path(fileName).extension().string()) == ".pif") {
+    if (LowerCase(fs::path(fileName).extension().string()) == ".pif") {
       std::ifstream in(fileName, std::ios::binary);
       char buf[368];
       if (!in.read(buf, sizeof buf)) return {};
@@ -396,10 +392,10 @@ bool AnyProcessRunning(const std::vector<std::string>& exeNames) {
   std::vector<tProcessEntry> list;
   if (!ListProcesses(list)) return false;
   for (const auto& p : list) {
-    const std::string exe = Lower(ExtractFileName(p.ExePath));
-    const std::string arg0 = Lower(ExtractFileName(p.Argv0));
+    const std::string exe = LowerCase(ExtractFileName(p.ExePath));
+    const std::string arg0 = LowerCase(ExtractFileName(p.Argv0));
     for (const auto& name : exeNames) {
-      const std::string n = Lower(ExtractFileName(name));
+      const std::string n = LowerCase(ExtractFileName(name));
       if (n.empty()) continue;
       if (n == exe || n == arg0) return true;
     }

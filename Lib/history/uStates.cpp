@@ -13,15 +13,9 @@ namespace tavo {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // The program's folder cut after its "/nz/" when it holds one (case ignored).
 std::string SuiteFolder(const std::string& programFolder) {
-  const std::size_t at = Lower(programFolder).find("/nz/");
+  const std::size_t at = LowerCase(programFolder).find("/nz/");
   return at == std::string::npos ? programFolder : programFolder.substr(0, at + 4);
 }
 
@@ -109,17 +103,17 @@ void tStateAbbrev::LoadText(const std::string& text) {
     start = end + 1;
   }
   // Sorted as the list is: whole lines, case ignored; the first line of a code counts.
-  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
   lines_.clear();
   for (const std::string& line : lines) {
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) continue;
-    lines_.emplace(Lower(line.substr(0, eq)), line.substr(eq + 1));
+    lines_.emplace(LowerCase(line.substr(0, eq)), line.substr(eq + 1));
   }
 }
 
 const std::string* tStateAbbrev::Find(const std::string& code) const {
-  const auto it = lines_.find(Lower(CapitalizeWords(code)));
+  const auto it = lines_.find(LowerCase(CapitalizeWords(code)));
   return it == lines_.end() ? nullptr : &it->second;
 }
 

@@ -17,13 +17,6 @@ namespace tavo {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool SameText(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
 
 std::string Trim(const std::string& s) {
   std::size_t b = 0, e = s.size();
@@ -128,7 +121,7 @@ tDateTime ParseLocaleDateTime(const std::string& text) {
   }
   if (count != 3 || !rest.empty()) return 0;
   // The order of day, month and year as the format gives it.
-  const std::string f = Lower(fs.ShortDateFormat);
+  const std::string f = LowerCase(fs.ShortDateFormat);
   const std::size_t pd = f.find('d'), pm = f.find('m'), py = f.find('y');
   if (pd == std::string::npos || pm == std::string::npos || py == std::string::npos) return 0;
   auto rank = [&](std::size_t p) { return static_cast<int>((p > pd) + (p > pm) + (p > py)); };
@@ -160,7 +153,7 @@ tCvcommon::tCvcommon(bool countUse, const std::string& programPath, const std::s
   const std::string program = programPath.empty() ? ExeFileName() : programPath;
   isSuite_ = IsSuiteInstall(program);
   if (isSuite_) {
-    const std::size_t at = Lower(program).find("/nz/");
+    const std::size_t at = LowerCase(program).find("/nz/");
     suiteCvhDir_ = at != std::string::npos ? program.substr(0, at + 4) : ExtractFilePath(program) + "nz/";
     suiteAnzDir_ = suiteCvhDir_ + "anz/";
   }
@@ -297,7 +290,7 @@ std::string tCvcommon::GetAnzDir() {
   if (isSuite_) return suiteAnzDir_;
   std::string dir = anzDir_;
   if (dir.empty()) dir = ReadString(CvcommonSection, "anzdir", DefaultAnzDir());
-  if (Lower(dir).find("/anz/") == std::string::npos) {
+  if (LowerCase(dir).find("/anz/") == std::string::npos) {
     const std::string def = DefaultAnzDir();
     LogFmt("cvcommon.getanzdir invalid - %s. Changed to default %s", {dir, def});
     dir = def;

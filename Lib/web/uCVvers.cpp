@@ -23,12 +23,6 @@ namespace {
 constexpr const char* kTag = "#CVV";
 constexpr size_t kHeadLength = 12;
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // --- progress window ---
 
 class tSilentProgress final : public tDownloadProgress {
@@ -196,7 +190,7 @@ void TcvVers::InitSharedDir() {
   if (!IsSuiteInstall(exe)) {
     SharedDir = CommonDocsDir() + "corvanta/";
   } else {
-    const size_t nz = Lower(exe).find("/nz/");
+    const size_t nz = LowerCase(exe).find("/nz/");
     SharedDir = nz != std::string::npos ? exe.substr(0, nz + 4) : ProgramDir + "nz/";
   }
   InstallerUpdateRunParms = "/dir=\"" + ProgramDir + "\"";
@@ -314,14 +308,14 @@ void TcvVers::InitializeData() {
   Upgrades = ReadSection(VersionsText, position);
   ReadSection(VersionsText, position);
   Alerts = ReadSection(VersionsText, position);
-  Extra = Lower(ReadSection(VersionsText, position));
+  Extra = LowerCase(ReadSection(VersionsText, position));
   auto good = [](const std::string& s) { return !s.empty() && s[0] == '['; };
   Valid = good(Upgrades) && good(Alerts) && good(Extra);
 }
 
 int TcvVers::FindUpgradeKey(const std::string& key) const {
   if (key.empty()) return -1;
-  const std::string needle = Lower(key) + "=";
+  const std::string needle = LowerCase(key) + "=";
   // The whole key: an occurrence inside a longer key ("bc" in "abc=") does not count.
   for (size_t at = Upgrades.find(needle); at != std::string::npos; at = Upgrades.find(needle, at + 1)) {
     if (at > 0 && (Upgrades[at - 1] == ';' || Upgrades[at - 1] == ']')) return static_cast<int>(at) + 1;

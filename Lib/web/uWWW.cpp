@@ -1,4 +1,5 @@
 #include "web/uWWW.h"
+#include "core/QorUtilsText.h"
 
 #include <curl/curl.h>
 
@@ -45,11 +46,6 @@ std::string ProgramFileName() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : exe.filename().string();
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // The callback's file name: the text after the last "/", cut before its first "?".
@@ -251,7 +247,7 @@ bool tAbstractWebAccess::OpenConnection() {
 }
 
 bool tAbstractWebAccess::IsNotFoundPage(const std::string& text) {
-  const std::string lower = Lower(text);
+  const std::string lower = LowerCase(text);
   return lower.find("<!doctype html") != std::string::npos && lower.find("not found") != std::string::npos;
 }
 
@@ -485,11 +481,11 @@ void thttpAccess::GetFile(const std::string& url, std::string& data) {
   const bool typed = curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type;
   bool html;
   if (typed) {
-    const std::string lower = Lower(type);
+    const std::string lower = LowerCase(type);
     html = lower.rfind("text/html", 0) == 0 || lower.rfind("application/xhtml+xml", 0) == 0;
   } else {
     const size_t first = received.find_first_not_of(" \t\r\n");
-    html = first != std::string::npos && Lower(received.substr(first, 14)) == "<!doctype html";
+    html = first != std::string::npos && LowerCase(received.substr(first, 14)) == "<!doctype html";
   }
   if (html && IsNotFoundPage(received)) return;
   data.swap(received);

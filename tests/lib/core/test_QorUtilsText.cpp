@@ -333,6 +333,13 @@ TEST_F(QorUtilsText, QuotingAndTags) {
   EXPECT_EQ(StripTags("plain"), "plain");
 }
 
+TEST_F(QorUtilsText, CaseOfAsciiLettersOnly) {
+  EXPECT_EQ(LowerCase("PA.CVH \xC4x"), "pa.cvh \xC4x");
+  EXPECT_TRUE(SameText("Favorites", "FAVORITES"));
+  EXPECT_FALSE(SameText("\xC4", "\xE4"));
+  EXPECT_FALSE(SameText("ab", "abc"));
+}
+
 TEST_F(QorUtilsText, ReplaceAll) {
   struct Case { const char* text; const char* oldText; const char* newText; const char* expected; };
   const Case cases[] = {
