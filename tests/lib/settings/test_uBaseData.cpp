@@ -6,6 +6,8 @@
 
 #include "BaseDataTestSupport.h"
 #include "history/cvhu.h"
+#include "history/uNumberGroups.h"
+#include "settings/uCvcommon.h"
 #include "web/uWWW.h"
 
 namespace tavo {
@@ -256,6 +258,66 @@ TEST(BaseData, PlacementShrinksToTheWorkArea) {
   EXPECT_EQ(w, 400);
   EXPECT_EQ(h, 300);
   EXPECT_EQ(t, 440);  // the bottom edge stays inside the work area
+}
+
+}  // namespace
+}  // namespace tavo
+
+namespace tavo {
+namespace {
+
+TEST(BaseData, SuiteInstallationRecordsAMoveAndUsesTheSuiteFolders) {
+  test::tSettingsEnv env;
+  const auto& root = env.dir.Path();
+  fs::create_directories(root / "suite/nz/tavo");
+  test::WriteFileBytes(root / "suite/nzmenu.exe", "x");
+  env.SetExe((root / "suite/nz/tavo/nessatavo").string());
+  const std::string ini = env.Ini();
+  EXPECT_EQ(ini, (root / "suite/nz/tavo/nessatavo.ini").string());
+  test::WriteFileBytes(ini, "[nessatavo]\r\nprogramdir=/old/place/\r\n\r\n");
+  TBaseData d(ini, nullptr, "tavo");
+  EXPECT_TRUE(d.IsSuite());
+  EXPECT_EQ(d.GetString("nessatavo", "programdir", ""), (root / "suite/nz/tavo/").string());
+  EXPECT_EQ(d.GetString("nessatavo", "progwasdir", ""), "/old/place/");
+  EXPECT_EQ(d.GetInteger("nessatavo", "progmoved", 0), Today());
+  EXPECT_EQ(d.GetCvhDir(), (root / "suite/nz/").string());
+  EXPECT_EQ(d.AnzDir(), (root / "suite/nz/anz/").string());
+  EXPECT_EQ(d.DefaultAnzDir(), (root / "suite/nz/anz/").string());
+}
+
+TEST(BaseData, NumberGroupsAreTakenOnlyWhenTheyFitTheHistory) {
+  test::tSettingsEnv env;
+  test::MakeHistory(env.Hist("aa.cvh"), 3);
+  const std::string pa = test::MakeHistory(env.Hist("pa.cvh"), 40);
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  ASSERT_TRUE(d.CvhOpen(pa));
+  d.Cvcommon()->WriteString("pa", "scoreboard", "1,40;3:1,2,3");
+  d.LoadNumberGroups(false);
+  EXPECT_TRUE(HasNumberGroups(*d.Getcvh()));
+  d.Cvcommon()->WriteString("pa", "scoreboard", "1,39;3:1,2,3");
+  d.LoadNumberGroups(false);
+  EXPECT_FALSE(HasNumberGroups(*d.Getcvh()));
+  EXPECT_EQ(d.Cvcommon()->ReadScoreboard("pa"), "");
+}
+
+TEST(BaseData, LastStateAndHelpFile) {
+  test::tSettingsEnv env;
+  test::WriteFileBytes(env.dir.Path() / "app/nessatavo.chm", "help");
+  TBaseData d(env.Ini(), nullptr, "tavo");
+  EXPECT_EQ(d.HelpFile(), env.dir.File("app/nessatavo.chm"));
+  d.ShowHelp(1200);
+  ASSERT_EQ(env.dialogs.Opened.size(), 1u);
+  EXPECT_EQ(env.dialogs.Opened[0], d.HelpFile());
+  struct {
+    const char* in;
+    const char* stored;
+  } cases[] = {{"NY", "NY"}, {"pa|NY", "NY"}, {"|NY", "|NY"}, {"a|b|ON", "ON"}};
+  for (const auto& c : cases) {
+    d.SetLastState(c.in);
+    EXPECT_EQ(d.GetString("nessatavo", "laststate", ""), c.stored) << c.in;
+  }
+  d.WriteStringDef("nessatavo", "laststate", "us|NY", "");
+  EXPECT_EQ(d.LastState(), "us|");
 }
 
 }  // namespace
