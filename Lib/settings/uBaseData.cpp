@@ -213,7 +213,6 @@ TBaseData::TBaseData(const std::string& iniPath, tBaseMainWindow* mainWindow, co
   versionsAddress_ = DefaultVersionsUrl();
   // 14.
   versions_ = MakeVersions(versionsAddress_);
-  if (versions_) versions_->ProgramDir = exeDir_;
   // 15.
   updaterPath_ = GetCvhUpdater();
   // 16.
