@@ -113,7 +113,7 @@ TEST(Engine, NonePassedIsNotTheFullWheel) {
   EXPECT_EQ(w.PassedCount(), 0);
   EXPECT_EQ(w.CombinationCount(), 0);
   EXPECT_EQ(w.Title(), "Filtered Wheel 33005 in 0 combinations");
-  tCombination c;
+  tCombination c{};
   w.GetCombinationAt(c, 1);
   EXPECT_EQ(c[0], 0);
   w.ResetResults();
@@ -202,7 +202,7 @@ TEST(Engine, PowerNumbersWalkOnlyTheirCombinations) {
   w.ApplyFilters({}, tFilterContext{}, 1000000);
   ASSERT_EQ(w.Results().size(), 15u);
   for (std::int64_t i = 1; i <= 15; ++i) {
-    tCombination c;
+    tCombination c{};
     w.GetCombinationAt(c, i);
     EXPECT_EQ(c[0], 5);
     EXPECT_EQ(c[1], 9);

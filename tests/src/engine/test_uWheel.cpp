@@ -33,7 +33,7 @@ TEST(Wheel, PowerNumbersOnEveryCombination) {
   tFilteredWheel w(d);
   EXPECT_EQ(w.Total(), 15);
   EXPECT_EQ(WheelTotal(d), 15);
-  tCombination c;
+  tCombination c{};
   w.GetCombinationAt(c, 1);
   EXPECT_EQ(c, (tCombination{5, 9, 1, 2, 3, 4}));
   for (int i = 1; i <= 15; ++i) {
@@ -48,7 +48,7 @@ TEST(Wheel, PowerNumbersOnEveryCombination) {
 TEST(Wheel, SequentialAccessIgnoresTheIndexAfterOne) {
   const tWheelDef d = Def(3, {1, 2, 3, 4, 5, 6});
   tFilteredWheel w(d);
-  tCombination c;
+  tCombination c{};
   for (int i = 1; i <= 3; ++i) {
     w.GetCombination(c, i);
     EXPECT_EQ(c, Numbers(d, i));
@@ -70,7 +70,7 @@ TEST(Wheel, FilteredAccessAndTitles) {
   w.AssignLoaded(d, {}, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20});
   EXPECT_EQ(w.CombinationCount(), 10);
   EXPECT_EQ(w.Title(), "Filtered Wheel 33007 in 10 combinations");
-  tCombination c;
+  tCombination c{};
   w.GetCombinationAt(c, 11);
   EXPECT_EQ(c, tCombination{});
   w.GetCombinationAt(c, 3);
