@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QWidget>
 
 #include "BaseDataTestSupport.h"
@@ -39,6 +40,27 @@ TEST(ConfigWindowSide, LogosAreLoadedOnceAndThePlacementFitsTheScreen) {
     EXPECT_LE(window.width(), adapter.WorkArea().Width);
   }
   EXPECT_TRUE(LogoPixmap("other").isNull());
+  SetHintHost(nullptr);
+  SetLogoLoader({});
+  SetCurrentPrinterNameSource({});
+}
+
+TEST(ConfigWindowSide, HintsTakeTheStoredColoursAndTiming) {
+  App();
+  test::tSettingsEnv env;
+  InstallConfigWindowHooks();
+  test::WriteFileBytes(env.Ini(), "[nessatavo]\r\nhwhintcolor=$00FF00\r\nhintpause=0\r\nhintduration=3000\r\n\r\n");
+  tConfigdata c(env.Ini(), nullptr);
+  EXPECT_EQ(HintSettings().HidePause, 3000);
+  QWidget w;
+  w.setToolTip("Pick size");
+  w.show();
+  QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), w.mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(&w, &help);
+  tCusHintWindow* hint = ActiveHintWindow();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->palette().color(QPalette::Window), QColor(0, 255, 0));
+  EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(255, 255, 255));
   SetHintHost(nullptr);
   SetLogoLoader({});
   SetCurrentPrinterNameSource({});
