@@ -709,8 +709,11 @@ bool tSavedWheels::OpenFile() {
     if (std::memcmp(header_.Tag.data(), kTag, 4) != 0) {
       reason = kFormatReason;
     } else if (header_.Version == 259) {
-      const std::uint64_t oldIndexEnd = std::uint64_t{header_.IndexOffset} + std::uint64_t{header_.Count} * kSavedWheelRecSize259;
-      if (header_.IndexOffset < kSavedWheelsHeaderSize || oldIndexEnd > static_cast<std::uint64_t>(size) ||
+      // The old index is checked before it is converted, so a damaged file is kept as it was.
+      tSavedWheelsHeader checked;
+      std::vector<tSavedWheelRec> oldIndex;
+      auto read = [&](std::uint64_t offset, std::size_t count, std::string& out) { return ReadAt(offset, count, out); };
+      if (!ParseHeaderAndIndex(static_cast<std::uint64_t>(size), read, checked, oldIndex, reason) ||
           std::uint64_t{header_.IndexOffset} + std::uint64_t{header_.Count} * kSavedWheelRecSize > kMaxFileEnd)
         reason = kDamagedReason;
       else if (!UpgradeFrom259())

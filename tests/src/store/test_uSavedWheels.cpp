@@ -307,6 +307,24 @@ TEST_F(SavedWheels, UpgradeFrom259) {
   EXPECT_TRUE(dialogs_.Messages.empty());
 }
 
+// A damaged version-259 file is kept as ".bad" as it was, not converted first.
+TEST_F(SavedWheels, Damaged259IsKeptUnconverted) {
+  std::vector<std::string> blobs;
+  std::string old = Make259(3, blobs);
+  const std::size_t at = U32(old, 8);
+  Put32(old, at + 80 * 2 + 68, 100000);  // blob size of the third wheel, past the index
+  WriteFileBytes(file_, old);
+  {
+    tSavedWheels s(file_);
+    EXPECT_TRUE(s.Ok());
+    EXPECT_EQ(s.Count(), 0);
+  }
+  EXPECT_EQ(ReadFileBytes(file_ + ".bad"), old);
+  EXPECT_EQ(Bytes().size(), 24u);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text.rfind("Saved wheel file is apparently damaged. ", 0), 0u);
+}
+
 struct tDamage {
   const char* name;
   std::function<void(std::string&)> damage;
