@@ -8,6 +8,7 @@
 
 #include "core/DateUtils.h"
 #include "core/Format.h"
+#include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
 #include "platform/FileLocks.h"
@@ -18,13 +19,6 @@ namespace tavo {
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
