@@ -481,22 +481,9 @@ std::string StripTags(std::string_view text) {
 
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty()) return std::string(text);
+  // One pass, left to right: replaced text is never searched again, so this ends
+  // whatever the new text holds and takes linear time.
   std::string out;
-  if (newText.size() < oldText.size() && newText.find(oldText) == std::string_view::npos) {
-    // Replace the first occurrence and search again; a new occurrence can only begin
-    // within the old text's length before the replacement, so the search resumes there.
-    // Each step shortens the text, so this ends.
-    out.assign(text);
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t p = out.find(oldText, from);
-      if (p == std::string::npos) break;
-      out.replace(p, oldText.size(), newText);
-      from = p >= oldText.size() - 1 ? p - (oldText.size() - 1) : 0;
-    }
-    return out;
-  }
-  // One pass, left to right.
   std::size_t from = 0;
   for (;;) {
     const std::size_t p = text.find(oldText, from);

@@ -344,8 +344,11 @@ TEST_F(QorUtilsText, ReplaceAll) {
   struct Case { const char* text; const char* oldText; const char* newText; const char* expected; };
   const Case cases[] = {
       {"a-b-c", "-", "+", "a+b+c"},
-      {"a    b", "  ", " ", "a b"},
-      {"aab", "ab", "b", "b"},
+      // One pass: what a replacement makes is not replaced again.
+      {"a    b", "  ", " ", "a  b"},
+      {"aab", "ab", "b", "ab"},
+      {"aaaa", "aa", "a", "aa"},
+      {"abab", "ab", "", ""},
       {"abc", "x", "y", "abc"},
       {"", "x", "y", ""},
       // New text holding the old one: one pass, no endless loop.
@@ -358,6 +361,8 @@ TEST_F(QorUtilsText, ReplaceAll) {
       {"a\r\nb", "\r\n", "<br>", "a<br>b"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected) << c.text;
+  // A long text of shrinking replacements stays one pass.
+  EXPECT_EQ(ReplaceAll(std::string(200000, 'a'), "aa", "a"), std::string(100000, 'a'));
 }
 
 TEST_F(QorUtilsText, PositionsAndCounts) {
