@@ -565,7 +565,12 @@ void tConfig::PurgeEmptyKeys() {
       const auto eq = t.find('=');
       if (eq != std::string::npos && eq + 1 == t.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(li));
     }
-    if (lines.empty()) sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(si));
+    // What is left holds values; lines without a key name do not keep a section.
+    const bool hasKey = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      std::string_view name;
+      return LineName(line, name) && !Trim(name).empty();
+    });
+    if (!hasKey) sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(si));
   }
   UpdateFile();
 }

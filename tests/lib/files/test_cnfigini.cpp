@@ -295,6 +295,13 @@ TEST(Config, PurgeEmptyKeysWhenFreedModified) {
     EXPECT_EQ(c.GetString("C", "v", "d"), "");
   }
   EXPECT_EQ(ReadFileBytes(f), "[A]\r\ny=1\r\n\r\n[C]\r\nw=2\r\n\r\n");
+  // A line without "=" is no key: a section left with such lines only goes too.
+  WriteFileBytes(f, "[A]\r\nnoise\r\nx=\r\n\r\n[B]\r\nnoise\r\ny=1\r\n\r\n");
+  {
+    tConfig c(f);
+    c.SetModified(true);
+  }
+  EXPECT_EQ(ReadFileBytes(f), "[B]\r\nnoise\r\ny=1\r\n\r\n");
 }
 
 TEST(Config, LockedFileIsNotOverwrittenAndStaysModified) {
