@@ -17,6 +17,36 @@ const char* const kLongDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Th
 
 // Days from 0001-01-01 to 1899-12-30.
 constexpr int kDateDelta = 693594;
+
+// True when format holds `what` (lower case) at pos, ignoring ASCII case.
+bool HasAt(const std::string& format, size_t pos, const char* what) {
+  for (size_t j = 0; what[j] != '\0'; ++j)
+    if (pos + j >= format.size() || (format[pos + j] | 0x20) != what[j]) return false;
+  return true;
+}
+
+bool IsHalfDayAt(const std::string& format, size_t pos) {
+  return HasAt(format, pos, "am/pm") || HasAt(format, pos, "a/p") || HasAt(format, pos, "ampm");
+}
+
+// An hour uses the 12-hour clock when the first "a" or "h" after it (outside quotes)
+// begins "am/pm", "a/p" or "ampm".
+bool TwelveHourAfter(const std::string& format, size_t pos) {
+  char quote = 0;
+  for (size_t j = pos; j < format.size(); ++j) {
+    const char c = format[j];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if ((c | 0x20) == 'a') {
+      return IsHalfDayAt(format, j);
+    } else if ((c | 0x20) == 'h') {
+      return false;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
@@ -90,6 +120,7 @@ std::string FormatDateTime(const std::string& format, tDateTime value) {
   DecodeTime(value, hour, minute, second, ms);
   std::string out;
   char buf[16];
+  // Whether the last letter token was an hour: an "m" right after one is minutes.
   bool lastWasHour = false;
   size_t i = 0;
   auto runOf = [&](char c) {
@@ -111,6 +142,9 @@ std::string FormatDateTime(const std::string& format, tDateTime value) {
       ++i;
       continue;
     }
+    const bool letter = lc >= 'a' && lc <= 'z';
+    const bool wasHour = lastWasHour;
+    if (letter) lastWasHour = lc == 'h';
     size_t n;
     switch (lc) {
       case 'y':
@@ -119,11 +153,10 @@ std::string FormatDateTime(const std::string& format, tDateTime value) {
         else std::snprintf(buf, sizeof buf, "%04d", year);
         out += buf;
         i += n;
-        lastWasHour = false;
         break;
       case 'm':
         n = runOf('m');
-        if (lastWasHour && n <= 2) {
+        if (wasHour && n <= 2) {
           std::snprintf(buf, sizeof buf, n == 1 ? "%d" : "%02d", minute);
           out += buf;
         } else if (n == 1 || n == 2) {
@@ -133,7 +166,6 @@ std::string FormatDateTime(const std::string& format, tDateTime value) {
           out += n == 3 ? kShortMonths[month - 1] : kLongMonths[month - 1];
         }
         i += n;
-        lastWasHour = false;
         break;
       case 'd':
         n = runOf('d');
@@ -146,15 +178,16 @@ std::string FormatDateTime(const std::string& format, tDateTime value) {
           out += kLongDays[DayOfWeek(value) - 1];
         }
         i += n;
-        lastWasHour = false;
         break;
-      case 'h':
+      case 'h': {
         n = runOf('h');
-        std::snprintf(buf, sizeof buf, n == 1 ? "%d" : "%02d", hour);
+        int h = hour;
+        if (TwelveHourAfter(format, i + n)) h = h == 0 ? 12 : (h > 12 ? h - 12 : h);
+        std::snprintf(buf, sizeof buf, n == 1 ? "%d" : "%02d", h);
         out += buf;
         i += n;
-        lastWasHour = true;
         break;
+      }
       case 'n':
         n = runOf('n');
         std::snprintf(buf, sizeof buf, n == 1 ? "%d" : "%02d", minute);
@@ -173,10 +206,25 @@ std::string FormatDateTime(const std::string& format, tDateTime value) {
         out += buf;
         i += n;
         break;
+      case 'a':
+        // The half of the day in the case written ("am"/"pm", "a"/"p"); "ampm" in capitals.
+        if (HasAt(format, i, "am/pm")) {
+          out += format.substr(hour >= 12 ? i + 3 : i, 2);
+          i += 5;
+        } else if (HasAt(format, i, "a/p")) {
+          out += format[hour >= 12 ? i + 2 : i];
+          i += 3;
+        } else if (HasAt(format, i, "ampm")) {
+          out += hour >= 12 ? "PM" : "AM";
+          i += 4;
+        } else {
+          out += c;
+          ++i;
+        }
+        break;
       default:
         out += c;
         ++i;
-        if (c != ':' && c != ' ') lastWasHour = false;
         break;
     }
   }

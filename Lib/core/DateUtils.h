@@ -20,8 +20,9 @@ void DecodeTime(tDateTime time, int& hour, int& minute, int& second, int& ms);
 int DayOfWeek(tDateTime date);
 
 // Date and time as text with the format letters yy, yyyy, m, mm, mmm, d, dd, ddd, h, hh,
-// n, nn, s, ss, z, zzz; "/" stands for the locale's date separator; text in double
-// quotes is copied. "m" after "h" is minutes.
+// n, nn, s, ss, z, zzz, am/pm, a/p and ampm (the hours before them on a 12-hour clock);
+// "/" stands for the locale's date separator; text in quotes is copied. "m" right after
+// an hour (only non-letters between) is minutes.
 std::string FormatDateTime(const std::string& format, tDateTime value);
 // The date in the locale's short date format.
 std::string DateToStr(tDateTime date);

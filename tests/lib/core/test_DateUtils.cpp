@@ -33,5 +33,27 @@ TEST(DateUtils, FormatDateTime) {
   EXPECT_EQ(DateToStr(t), "3/7/2026");
 }
 
+// "am/pm" and "a/p" give the half of the day in the case written and turn the hours
+// before them to a 12-hour clock; "m" right after an hour (separators between) is minutes.
+TEST(DateUtils, FormatDateTimeTwelveHourClock) {
+  ScopedFormatSettings english{tFormatSettings{}};
+  const tDateTime day = EncodeDate(2026, 3, 7);
+  struct Case { const char* format; tDateTime value; const char* expected; };
+  const Case cases[] = {
+      {" hh:nn am/pm", day + EncodeTime(9, 5, 0, 0), " 09:05 am"},
+      {" hh:nn am/pm", day + EncodeTime(21, 5, 0, 0), " 09:05 pm"},
+      {" hh:nn am/pm ", day + EncodeTime(0, 30, 0, 0), " 12:30 am "},
+      {"h:nn AM/PM", day + EncodeTime(12, 0, 0, 0), "12:00 PM"},
+      {"h:nn a/p", day + EncodeTime(13, 1, 0, 0), "1:01 p"},
+      {"h:nn ampm", day + EncodeTime(13, 1, 0, 0), "1:01 PM"},
+      {"hh:nn", day + EncodeTime(21, 5, 0, 0), "21:05"},
+      {"hh \"am/pm\"", day + EncodeTime(21, 5, 0, 0), "21 am/pm"},
+      {"hh.mm", day + EncodeTime(21, 5, 0, 0), "21.05"},
+      {"hh:nn:ss mm", day + EncodeTime(21, 5, 0, 0), "21:05:00 03"},
+      {"a", day, "a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatDateTime(c.format, c.value), c.expected) << c.format;
+}
+
 }  // namespace
 }  // namespace tavo
