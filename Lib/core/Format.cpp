@@ -18,7 +18,7 @@ namespace {
 std::string FixedDigits(double value, int decimals, std::string& intPart, std::string& fracPart) {
   intPart.clear();
   fracPart.clear();
-  if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : "INF";
+  if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
   // buf: d.dddddddddddddddde[+-]xx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/Errors.h"
 #include "platform/Locale.h"
 
@@ -39,6 +41,29 @@ TEST(Format, RoundsHalfAwayFromZeroOnDecimalDigits) {
   EXPECT_EQ(Format("%.0n", {-0.4}), "0");
   EXPECT_EQ(Format("%.1n", {99.95}), "100.0");
   EXPECT_EQ(Format("%.2n", {2.675}), "2.67");  // 2.67499999... in binary
+}
+
+// The program's own format strings with more than one directive.
+TEST(Format, ProgramFormatStrings) {
+  ScopedFormatSettings english{tFormatSettings{}};
+  EXPECT_EQ(Format("%.2n%% (%d/%d)", {12.345, 5, 40}), "12.35% (5/40)");
+  EXPECT_EQ(Format("%.2n%% (%.0n)", {100.0, 1234567.0}), "100.00% (1,234,567)");
+  EXPECT_EQ(Format("This filter eliminates %.0n (%2n%%) of the %.0n drawings", {3.0, 7.5, 1200.0}),
+            "This filter eliminates 3 (7.50%) of the 1,200 drawings");
+  EXPECT_EQ(Format("%s %5.0n of %5.0n", {"Winning Tickets:", 3.0, 54264.0}), "Winning Tickets:     3 of 54,264");
+  EXPECT_EQ(Format("  %2d%s: %s", {5, "", "x"}), "   5: x");
+  EXPECT_EQ(Format("%s,%d,[%s],%.8x", {"Arial", 10, "BI", 0x00FF00u}), "Arial,10,[BI],0000FF00");
+  EXPECT_EQ(Format("%0.3n;%0.3n", {0.5, 12.25}), "0.500;12.250");
+  EXPECT_EQ(Format("%.0n kb", {1024.0}), "1,024 kb");
+  EXPECT_EQ(Format("{%s} %s", {"pa", "My wheel"}), "{pa} My wheel");
+  EXPECT_EQ(Format("%.1n %s", {1.5, "Million"}), "1.5 Million");
+}
+
+TEST(Format, NotFiniteValues) {
+  ScopedFormatSettings english{tFormatSettings{}};
+  EXPECT_EQ(Format("%.1n", {std::numeric_limits<double>::infinity()}), "INF");
+  EXPECT_EQ(Format("%.1n", {-std::numeric_limits<double>::infinity()}), "-INF");
+  EXPECT_EQ(Format("%.1n", {std::numeric_limits<double>::quiet_NaN()}), "NAN");
 }
 
 TEST(Format, LocaleSeparators) {
