@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QToolTip>
 #include <QWidget>
 
 #include "gui/QtUserDialogs.h"
@@ -15,6 +16,17 @@ namespace tavo {
 namespace {
 
 QColor FromColorRef(tColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QFont HintFont() {
+  const tHintSettings& s = HintSettings();
+  QFont f(ToQString(s.FontName));
+  f.setPointSize(s.FontSize > 0 ? s.FontSize : 13);
+  f.setBold(s.FontStyle & 1);
+  f.setItalic(s.FontStyle & 2);
+  f.setUnderline(s.FontStyle & 4);
+  f.setStrikeOut(s.FontStyle & 8);
+  return f;
+}
 
 // Application-wide event filter that replaces the standard tooltip.
 class tHintHandler final : public QObject {
@@ -41,17 +53,16 @@ class tHintHandler final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::ToolTip: {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget) return false;
-        auto* help = static_cast<QHelpEvent*>(event);
-        // The hint of the widget or of the nearest parent that has one.
-        QWidget* w = widget;
-        while (w && w->toolTip().isEmpty()) w = w->parentWidget();
-        if (!enabled || !w) {
+        if (!enabled) {
           Hide();
           return true;
         }
-        pendingText_ = w->toolTip();
+        // A widget without a hint of its own lets the event go on to its parent (or to an
+        // item view's own tips, which the tooltip palette styles).
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->toolTip().isEmpty()) return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        pendingText_ = widget->toolTip();
         pendingPos_ = help->globalPos();
         // The platform has already waited its wake-up delay; the rest of the pause follows.
         const int waited = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
@@ -111,13 +122,7 @@ int tCusHintWindow::MaxHintWidth(const QPoint& globalPos) {
 
 void tCusHintWindow::ShowHint(const QPoint& globalPos, const QString& text) {
   const tHintSettings& s = HintSettings();
-  QFont f(ToQString(s.FontName));
-  f.setPointSize(s.FontSize > 0 ? s.FontSize : 13);
-  f.setBold(s.FontStyle & 1);
-  f.setItalic(s.FontStyle & 2);
-  f.setUnderline(s.FontStyle & 4);
-  f.setStrikeOut(s.FontStyle & 8);
-  setFont(f);
+  setFont(HintFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, FromColorRef(s.Color));
   pal.setColor(QPalette::WindowText, FromColorRef(s.FontColor));
@@ -130,12 +135,24 @@ void tCusHintWindow::ShowHint(const QPoint& globalPos, const QString& text) {
   const int width = std::min(maxWidth, textWidth);
   const int height = heightForWidth(width);
   resize(width, height > 0 ? height : sizeHint().height());
-  move(globalPos + QPoint(2, 16));
+  QPoint at = globalPos + QPoint(2, 16);
+  if (QScreen* screen = QGuiApplication::screenAt(globalPos)) {
+    const QRect area = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width)));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - this->height())));
+  }
+  move(at);
   show();
 }
 
 void InstallHintWindow() {
   if (!qApp) return;
+  // Tips that other widgets show themselves take the same font and colours.
+  QPalette pal = QToolTip::palette();
+  pal.setColor(QPalette::ToolTipBase, FromColorRef(HintSettings().Color));
+  pal.setColor(QPalette::ToolTipText, FromColorRef(HintSettings().FontColor));
+  QToolTip::setPalette(pal);
+  QToolTip::setFont(HintFont());
   if (!gHandler) {
     gHandler = new tHintHandler(qApp);
     qApp->installEventFilter(gHandler);

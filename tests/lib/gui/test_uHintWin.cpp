@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 
 namespace tavo {
 namespace {
@@ -48,6 +49,8 @@ TEST(HintWindow, LongHintWrapsAtAFifthOfTheScreenInTheConfiguredColours) {
   EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 255, 0));
   EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(255, 255, 255));
   EXPECT_EQ(w->font().pointSize(), 13);
+  // Tips that widgets show themselves (item views) take the same colours.
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 255, 0));
 
   // Hints switched off: nothing shows.
   SetHintsEnabled(false);
@@ -72,6 +75,22 @@ TEST(HintWindow, ShortHintKeepsItsOwnWidth) {
   ASSERT_NE(w, nullptr);
   EXPECT_LT(w->width(), tCusHintWindow::MaxHintWidth(button.mapToGlobal(QPoint(1, 1))));
   EXPECT_LE(w->height(), 2 * w->fontMetrics().height() + 8);
+}
+
+TEST(HintWindow, AChildWithoutAHintShowsItsParents) {
+  App();
+  HintSettings().Pause = 0;
+  InstallHintWindow();
+  QWidget parent;
+  parent.setToolTip("Parent hint");
+  QWidget* child = new QWidget(&parent);
+  child->resize(10, 10);
+  parent.show();
+  QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), child->mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(child, &help);
+  tCusHintWindow* w = ActiveHintWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->text(), "Parent hint");
 }
 
 }  // namespace
