@@ -124,8 +124,6 @@ tConfigdata::~tConfigdata() {
   WriteInt64Def(sect, "MaxWheel", maxWheel_, 0);
   std::string list;
   for (std::size_t i = 0; i < lastCvhList_.size(); ++i) list += (i ? "," : "") + lastCvhList_[i];
-  // Eight empty entries are no list.
-  if (list.find_first_not_of(',') == std::string::npos) list.clear();
   WriteStringDef(sect, "LastCvhList", list, "");
   LogFmt("%ssaveini.done", {kDestroyTag});
 

@@ -46,6 +46,7 @@ TEST(Configdata, FreshSettingsGiveTheDefaultsAndTheKeysAfterExit) {
   EXPECT_NE(ini.find("randombalance=1\r\n"), std::string::npos);
   EXPECT_EQ(ini.find("LastBetsize"), std::string::npos);
   EXPECT_EQ(ini.find("HighRanges"), std::string::npos);
+  EXPECT_NE(ini.find("LastCvhList=,,,,,,,\r\n"), std::string::npos);
   // Every program key is in the program's section.
   EXPECT_EQ(ini.find("[nessatavo]"), 0u);
   EXPECT_EQ(ini.find("[", 1), std::string::npos);
