@@ -80,9 +80,9 @@ const tHistory& History() {
 
 tFilterList WithHistoryKinds(const tFilterContext& x) {
   tFilterList list = Standard(6, 49);
-  list.push_back(Rec(ftInPast, 6, 49, 0, 3));
-  list.push_back(Rec(ftInLastX, 6, 49, 0, 3, {}, 10));
-  list.push_back(Rec(ftMultiHit, 6, 49, 0, 2, {}, 20));
+  list.push_back(Rec(ftInPast, 6, 49, 0, 4));
+  list.push_back(Rec(ftInLastX, 6, 49, 0, 3, {}, 3));
+  list.push_back(Rec(ftMultiHit, 6, 49, 0, 4, {}, 20));
   for (tFilterRec& f : list) PrepareFilter(f, x);
   return list;
 }

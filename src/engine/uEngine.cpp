@@ -807,9 +807,17 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
       r = kept;
     }
     if (r) {
-      for (tMask q = r; q; q &= q - 1) {
-        ++passed;
-        if (passed <= maxWheel) out[passed - 1] = static_cast<std::uint32_t>(base + (Lowest(q) - lo));
+      const int count = Pop(r);
+      if (passed + count <= static_cast<std::int64_t>(maxWheel)) {
+        std::uint32_t* o = out + passed;
+        const auto first = static_cast<std::uint32_t>(base - lo);
+        for (tMask q = r; q; q &= q - 1) *o++ = first + static_cast<std::uint32_t>(Lowest(q));
+        passed += count;
+      } else {
+        for (tMask q = r; q; q &= q - 1) {
+          ++passed;
+          if (passed <= maxWheel) out[passed - 1] = static_cast<std::uint32_t>(base + (Lowest(q) - lo));
+        }
       }
     }
     done += size;

@@ -341,6 +341,29 @@ TEST(Engine, EquivalentToThePlainEngine) {
   }
 }
 
+// Two random filters draw in the order of a walk one combination at a time.
+TEST(Engine, TwoRandomFiltersInterleaveTheirDraws) {
+  tWheelDef def = Def(5, Range(1, 25));
+  tFilterList list;
+  for (int x : {30, 0, 40}) {
+    tFilterRec f = NewFilterRec(x ? ftRandomPct : ftKeepEveryNth, 5, 49, 0);
+    f.xback = static_cast<std::uint8_t>(x ? x : 2);
+    list.push_back(f);
+  }
+  tFilterList ref = list;
+  tLcgRandom r1(99), r2(99);
+  SetProgramRandom(&r1);
+  const test::tReferenceRun expect = test::ReferenceApply(def, ref, tFilterContext{}, 1000000);
+  SetProgramRandom(&r2);
+  tFilteredWheel w(def);
+  w.AssignLoaded(def, list, {});
+  w.ApplyFilters({}, tFilterContext{}, 1000000);
+  SetProgramRandom(nullptr);
+  EXPECT_EQ(w.Results(), expect.results);
+  EXPECT_EQ(r1.Seed(), r2.Seed());
+  for (size_t i = 0; i < ref.size(); ++i) EXPECT_EQ(w.Filters()[i].Omitted, ref[i].Omitted) << i;
+}
+
 // The pick-9 tie of kind 11 inside a wheel: the combination sits on the rounding edge.
 TEST(Engine, StdDevTieMatchesThePlainEngine) {
   tWheelDef def = Def(9, {5, 8, 13, 14, 17, 18, 23, 25, 27, 30, 31});
