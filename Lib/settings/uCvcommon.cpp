@@ -1,6 +1,7 @@
 #include "settings/uCvcommon.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <thread>
 
@@ -163,8 +164,12 @@ tCvcommon::tCvcommon(bool countUse, const std::string& programPath, const std::s
   GetIniFileName();
   const int today = Today();
   Modify(iniPath_, [&](tCvcommonIni& ini) {
-    if (countUse) ini.WriteString(CvcommonSection, "usedby", IntToText(ParseInt(Trim(ini.ReadString(CvcommonSection, "usedby", "0"))) + 1));
-    const int lastRun = ParseInt(Trim(ini.ReadString(CvcommonSection, "lastrun", "0")));
+    if (countUse) {
+      // The count stops at the top of its range.
+      const std::int32_t used = ParseInt(Trim(ini.ReadString(CvcommonSection, "usedby", "0")));
+      ini.WriteString(CvcommonSection, "usedby", IntToText(used < INT32_MAX ? used + 1 : used));
+    }
+    const std::int64_t lastRun = ParseInt(Trim(ini.ReadString(CvcommonSection, "lastrun", "0")));
     if (today - lastRun > 30) {
       cleanDue_ = true;
       ini.WriteString(CvcommonSection, "lastrun", IntToText(today));

@@ -236,6 +236,21 @@ TEST_F(CvcommonTest, GarbageLinesAreRead) {
   EXPECT_EQ(Value("pa0640", "scoreboard"), "1,9;3:1 2;x:5;U:7|zz;");
 }
 
+TEST_F(CvcommonTest, CountersOutOfRangeDoNotOverflow) {
+  // Both read as the 32-bit limits: the count stays at the top, the day difference is due.
+  Write("[cvcommon]\r\ncreated=1\r\nusedby=99999999999\r\nlastrun=-99999999999\r\n");
+  {
+    tCvcommon c(true, program, docs);
+    EXPECT_TRUE(c.CleanDue());
+  }
+  EXPECT_EQ(Value("cvcommon", "usedby"), "2147483647");
+  EXPECT_EQ(Value("cvcommon", "lastrun"), std::to_string(kToday));
+  // A last run far in the future is not due.
+  Write("[cvcommon]\r\ncreated=1\r\nlastrun=99999999999\r\n");
+  tCvcommon c(false, program, docs);
+  EXPECT_FALSE(c.CleanDue());
+}
+
 TEST_F(CvcommonTest, WritersDoNotInterleave) {
   { tCvcommon c(false, program, docs); }
   // Many creations that count a use, from several threads at once: no count is lost.
