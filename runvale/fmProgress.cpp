@@ -1,7 +1,6 @@
 #include "fmProgress.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,7 +17,7 @@ constexpr int kWidth = 413;
 constexpr int kHeight = 172;
 }  // namespace
 
-TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TProgressForm::TProgressForm(QWidget* parent) : tPausableWindow(parent, Qt::Tool) {
   setWindowTitle("Corvanta Software Downloader");
   setFixedSize(kWidth, kHeight);
   lbVersion = new QLabel("Version 1.0.0.1", this);
@@ -83,35 +82,6 @@ void TProgressForm::SetPosition(std::int32_t bytes) {
   const std::int64_t bar = pbar->value() < 0 ? 0 : pbar->value();
   if (bytes == 0 || bytes == Total || static_cast<std::int64_t>(bytes) >= bar + Step) pbar->setValue(bytes);
   QCoreApplication::processEvents();
-}
-
-void TProgressForm::SetPaused(bool flag) {
-  Paused = flag;
-  pause_.Wake();
-}
-
-void TProgressForm::SetCancelled(bool flag) {
-  Cancelled = flag;
-  pause_.Wake();
-}
-
-void TProgressForm::PauseClick() {
-  // The caption stays "Pause"; the next click resumes.
-  if (Paused) {
-    SetPaused(false);
-    return;
-  }
-  SetPaused(true);
-  pause_.Wait([this] { return Paused && !Cancelled; });
-}
-
-void TProgressForm::closeEvent(QCloseEvent* event) {
-  const bool allow = !Cancelled;
-  SetCancelled(true);
-  if (allow)
-    event->accept();
-  else
-    event->ignore();
 }
 
 }  // namespace tavo

@@ -13,7 +13,8 @@ class QPushButton;
 
 namespace tavo {
 
-class TProgressForm : public QWidget {
+// Pause keeps its caption; cancelling leaves the pause flag as it is (the wait ends on it).
+class TProgressForm : public tPausableWindow {
   Q_OBJECT
 
  public:
@@ -24,16 +25,12 @@ class TProgressForm : public QWidget {
   void SetFileName(const std::string& name);
   void SetTotal(std::int32_t total);
   void SetPosition(std::int32_t bytes);
-  void SetPaused(bool flag);
-  void SetCancelled(bool flag);
 
   std::string ProgramName;
   std::string FileName;
   std::int32_t Total = 0;
   std::int32_t Position = 0;
   std::int32_t Step = 0;
-  bool Paused = false;
-  bool Cancelled = false;
 
   QLabel* lbVersion;
   QLabel* lbInstalling;
@@ -42,13 +39,6 @@ class TProgressForm : public QWidget {
   QProgressBar* pbar;
   QPushButton* btnPause;
   QPushButton* btnCancel;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void PauseClick();
-  tPauseWait pause_;
 };
 
 // The window while the download runs, else null.

@@ -33,9 +33,38 @@ void tPauseWait::Wake() {
   if (loop_) loop_->quit();
 }
 
+void tPausableWindow::SetPaused(bool flag) {
+  Paused = flag;
+  pause_.Wake();
+}
+
+void tPausableWindow::SetCancelled(bool flag) {
+  Cancelled = flag;
+  pause_.Wake();
+}
+
+void tPausableWindow::PauseClick() {
+  if (Paused) {
+    SetPaused(false);
+    return;
+  }
+  SetPaused(true);
+  // The download waits in the callback that led to this click.
+  pause_.Wait([this] { return Paused && !Cancelled; });
+}
+
+void tPausableWindow::closeEvent(QCloseEvent* event) {
+  const bool allow = !Cancelled;
+  SetCancelled(true);
+  if (allow)
+    event->accept();
+  else
+    event->ignore();
+}
+
 std::int32_t TdlProgressForm::LastWritten = 0;
 
-TdlProgressForm::TdlProgressForm(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+TdlProgressForm::TdlProgressForm(QWidget* parent) : tPausableWindow(parent, Qt::Dialog) {
   setWindowTitle("Download Progress");
   setFixedSize(kWidth, kHeight);
   MainPanel = new QWidget(this);
@@ -115,34 +144,13 @@ void TdlProgressForm::SetPosition(std::int32_t bytes) {
 }
 
 void TdlProgressForm::SetPaused(bool flag) {
-  Paused = flag;
   btnPause->setText(flag ? "Resume" : "Pause");
-  pause_.Wake();
+  tPausableWindow::SetPaused(flag);
 }
 
 void TdlProgressForm::SetCancelled(bool flag) {
   SetPaused(false);
-  Cancelled = flag;
-  pause_.Wake();
-}
-
-void TdlProgressForm::PauseClick() {
-  if (Paused) {
-    SetPaused(false);
-    return;
-  }
-  SetPaused(true);
-  // The download waits in the callback that led to this click.
-  pause_.Wait([this] { return Paused && !Cancelled; });
-}
-
-void TdlProgressForm::closeEvent(QCloseEvent* event) {
-  const bool allow = !Cancelled;
-  SetCancelled(true);
-  if (allow)
-    event->accept();
-  else
-    event->ignore();
+  tPausableWindow::SetCancelled(flag);
 }
 
 namespace {

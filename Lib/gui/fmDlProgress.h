@@ -9,6 +9,7 @@
 
 #include "web/DownloadProgress.h"
 
+class QCloseEvent;
 class QEventLoop;
 class QLabel;
 class QProgressBar;
@@ -28,7 +29,29 @@ class tPauseWait {
   QEventLoop* loop_ = nullptr;
 };
 
-class TdlProgressForm : public QWidget, public tDownloadProgress {
+// A window of a download that waits inside its progress callback. The pause button's
+// click pauses and lets window messages through until the pause ends or the download is
+// cancelled; clicked while paused, it resumes. The close box cancels; closing is refused
+// once the download was cancelled.
+class tPausableWindow : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  virtual void SetPaused(bool flag);
+  virtual void SetCancelled(bool flag);
+
+  bool Paused = false;
+  bool Cancelled = false;
+
+ protected:
+  void PauseClick();
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  tPauseWait pause_;
+};
+
+class TdlProgressForm : public tPausableWindow, public tDownloadProgress {
   Q_OBJECT
 
  public:
@@ -41,11 +64,11 @@ class TdlProgressForm : public QWidget, public tDownloadProgress {
   void ProcessMessages() override;
   void SetPosition(std::int32_t bytes) override;
   bool IsCancelled() const override { return Cancelled; }
-  void SetPaused(bool flag);
-  void SetCancelled(bool flag);
+  // The pause button reads "Resume" while paused.
+  void SetPaused(bool flag) override;
+  // Clears the pause first.
+  void SetCancelled(bool flag) override;
 
-  bool Paused = false;
-  bool Cancelled = false;
   std::int32_t Total = 0;
   std::int32_t Position = 0;
   std::string Units;
@@ -62,13 +85,6 @@ class TdlProgressForm : public QWidget, public tDownloadProgress {
   QProgressBar* pbar;
   QPushButton* btnPause;
   QPushButton* btnCancel;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void PauseClick();
-  tPauseWait pause_;
 };
 
 // Makes the download progress of the versions file use this window.
