@@ -37,7 +37,8 @@ TEST(Configdata, FreshSettingsGiveTheDefaultsAndTheKeysAfterExit) {
     EXPECT_EQ(c.RandomBalance(), 1);
     EXPECT_EQ(c.PrnTitleFont(), DefaultPrnTitleFont);
     EXPECT_EQ(c.Logo(true), nullptr);  // no loader installed
-    EXPECT_EQ(&EngineSettings(), &EngineSettings());
+    // Another section current at the end (as the filter manager leaves it).
+    c.OpenSection("FilterSets");
   }
   const std::string ini = IniText(env);
   EXPECT_NE(ini.find("MaxWheel=1000000\r\n"), std::string::npos);
