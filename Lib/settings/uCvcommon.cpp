@@ -5,14 +5,12 @@
 #include <chrono>
 #include <thread>
 
-#include "core/DateUtils.h"
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
 #include "files/cnfigini.h"
 #include "files/uLogging.h"
 #include "platform/FileLocks.h"
-#include "platform/Locale.h"
 
 namespace tavo {
 
@@ -100,51 +98,6 @@ bool Modify(const std::string& iniPath, F change) {
   }
   if (!change(ini)) return true;
   return ini.UpdateFile();
-}
-
-// A date (and time) in the short date format in force; 0 when it does not read.
-tDateTime ParseLocaleDateTime(const std::string& text) {
-  const tFormatSettings& fs = FormatSettings();
-  std::string datePart = Trim(text), timePart;
-  const std::size_t blank = datePart.find(' ');
-  if (blank != std::string::npos) {
-    timePart = Trim(datePart.substr(blank + 1));
-    datePart.resize(blank);
-  }
-  int fields[3] = {0, 0, 0};
-  int count = 0;
-  std::string rest = datePart;
-  while (!rest.empty() && count < 3) {
-    std::string head;
-    SplitHead(rest, std::string(1, fs.DateSeparator), head);
-    if (!IsAllDigits(head)) return 0;
-    fields[count++] = ParseInt(head);
-  }
-  if (count != 3 || !rest.empty()) return 0;
-  // The order of day, month and year as the format gives it.
-  const std::string f = LowerCase(fs.ShortDateFormat);
-  const std::size_t pd = f.find('d'), pm = f.find('m'), py = f.find('y');
-  if (pd == std::string::npos || pm == std::string::npos || py == std::string::npos) return 0;
-  auto rank = [&](std::size_t p) { return static_cast<int>((p > pd) + (p > pm) + (p > py)); };
-  int day = fields[rank(pd)], month = fields[rank(pm)], year = fields[rank(py)];
-  if (year < 100) year += 2000;
-  int dayNumber = 0;
-  if (!TryEncodeDate(year, month, day, dayNumber)) return 0;
-  double time = 0;
-  if (!timePart.empty()) {
-    int t[3] = {0, 0, 0};
-    int n = 0;
-    std::string r = timePart;
-    while (!r.empty() && n < 3) {
-      std::string head;
-      SplitHead(r, ":", head);
-      if (!IsAllDigits(head)) return 0;
-      t[n++] = ParseInt(head);
-    }
-    if (n < 2 || t[0] > 23 || t[1] > 59 || t[2] > 59) return 0;
-    time = EncodeTime(t[0], t[1], t[2], 0);
-  }
-  return dayNumber + time;
 }
 
 }  // namespace
@@ -345,8 +298,9 @@ bool tCvcommon::SetLastState(const std::string& text) {
 }
 
 tDateTime tCvcommon::GetLastDate() {
-  const std::string value = ReadString(CvcommonSection, "lastdate", "");
-  return value.empty() ? 0 : ParseLocaleDateTime(value);
+  tCvcommonIni ini(iniPath_);
+  ini.LoadFromFile();
+  return ini.ReadDateTime(CvcommonSection, "lastdate", 0);
 }
 
 std::string tCvcommon::GetFavorites() { return ReadString(CvcommonSection, "favorites", ""); }
