@@ -27,6 +27,8 @@ inline bool InTable(int n, int k) { return k >= 0 && k <= n && n <= kMaxBinomial
 
 }  // namespace
 
+void RaiseCombinationSize() { RaiseRangeError("NextCombination size"); }
+
 std::int64_t Combinations(int n, int k) { return InTable(n, k) ? kTable.cell[n][k] : 1; }
 
 std::int64_t CombinationsOrZero(int n, int k) { return InTable(n, k) ? kTable.cell[n][k] : 0; }
@@ -57,9 +59,14 @@ std::int64_t HitCombinations(int a, int b, int k, int n, int p, int r) {
   return CheckedMul(left, right);
 }
 
-int LowestSum(int k) { return k * (k + 1) / 2; }
+namespace {
+// m(m+1)/2 in 64 bits.
+std::int64_t Triangle(int m) { return static_cast<std::int64_t>(m) * (static_cast<std::int64_t>(m) + 1) / 2; }
+}  // namespace
 
-int HighestSum(int k, int n) { return n * (n + 1) / 2 - (n - k) * (n - k + 1) / 2; }
+int LowestSum(int k) { return CheckedCast<int>(Triangle(k)); }
+
+int HighestSum(int k, int n) { return CheckedCast<int>(Triangle(n) - Triangle(n - k)); }
 
 std::string WheelCode(int k, int n, int p) {
   std::string code = std::to_string(k);

@@ -20,10 +20,14 @@ std::int64_t Combinations(int n, int k);
 // C(n, k) from the table; 0 outside it.
 std::int64_t CombinationsOrZero(int n, int k);
 
+[[noreturn]] void RaiseCombinationSize();
+
 // Advances a combination of k values in 1..n to its successor and returns the index
 // (0-based) of the first element that changed. After the last combination the first
-// element becomes 0 and the result is -1.
+// element becomes 0 and the result is -1. Raises ERangeError when k exceeds the 25
+// elements or n the byte values.
 inline int NextCombination(tCombination& c, int n, int k) {
+  if (k > static_cast<int>(std::tuple_size_v<tCombination>) || n > 255) RaiseCombinationSize();
   int i = k - 1;
   int highest = n;  // highest value allowed at element i
   while (i >= 0 && c[i] >= highest) {
@@ -49,9 +53,9 @@ void CombinationAt(int n, int k, tCombination& c, std::int64_t index);
 // A factor outside the binomial table counts 0. Raises ERangeError on overflow.
 std::int64_t HitCombinations(int a, int b, int k, int n, int p, int r);
 
-// k(k+1)/2, the sum of 1..k.
+// k(k+1)/2, the sum of 1..k. Raises ERangeError on overflow.
 int LowestSum(int k);
-// The sum of the k highest numbers of 1..n.
+// The sum of the k highest numbers of 1..n. Raises ERangeError on overflow.
 int HighestSum(int k, int n);
 
 // The short code of a full wheel: "66021" for pick 6 of 21, "10A030-2" for pick 10 of 30

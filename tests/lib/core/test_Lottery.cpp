@@ -40,6 +40,17 @@ TEST(Lottery, NextCombinationSteps) {
   EXPECT_EQ(c[0], 0);
 }
 
+TEST(Lottery, NextCombinationRefusesSizesBeyondTheArray) {
+  tCombination c = Comb({1, 2, 3});
+  EXPECT_THROW(NextCombination(c, 99, 26), ERangeError);
+  EXPECT_THROW(NextCombination(c, 256, 3), ERangeError);
+  EXPECT_EQ(c, Comb({1, 2, 3}));
+  tCombination full{};
+  for (int i = 0; i < 25; ++i) full[i] = static_cast<std::uint8_t>(i + 1);
+  EXPECT_EQ(NextCombination(full, 26, 25), 24);
+  EXPECT_EQ(full[24], 26);
+}
+
 TEST(Lottery, CombinationAtEdges) {
   tCombination c{};
   CombinationAt(5, 3, c, 1);
@@ -111,6 +122,11 @@ TEST(Lottery, HitCombinationsCountsImpossibleAsZero) {
 TEST(Lottery, SumsAndCodes) {
   EXPECT_EQ(HighestSum(6, 49), 279);
   EXPECT_EQ(LowestSum(6), 21);
+  EXPECT_EQ(HighestSum(10, 99), 945);
+  EXPECT_EQ(HighestSum(65535, 65535), 2147450880);
+  EXPECT_THROW(LowestSum(65536), ERangeError);
+  EXPECT_THROW(HighestSum(65536, 65536), ERangeError);
+  EXPECT_EQ(HighestSum(1, 100000), 100000);
   EXPECT_EQ(WheelCode(6, 49, 0), "66049");
   EXPECT_EQ(WheelCode(5, 36, 1), "55036-1");
   EXPECT_EQ(WheelCode(6, 21, 0), "66021");
