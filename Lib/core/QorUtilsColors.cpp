@@ -20,22 +20,11 @@ constexpr tNamedColor kColors[] = {
     {"Cream", 0xF0FBFF},   {"Blue", 0xFF0000},    {"Fuchsia", 0xFF00FF},    {"Aqua", 0xFFFF00},
 };
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 tColor ColorFromName(std::string_view text) {
   for (const tNamedColor& c : kColors)
-    if (SameIgnoringCase(text, c.Name)) return c.Value;
+    if (SameText(text, c.Name)) return c.Value;
   if (!text.empty() && text[0] == '$') return HexValue(text);
   return 0;
 }
