@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Errors.h"
 #include "platform/Locale.h"
 
 namespace tavo {
@@ -78,6 +79,8 @@ int EncodeDate(int year, int month, int day) {
 }
 
 void DecodeDate(tDateTime date, int& year, int& month, int& day) {
+  // 0001-01-01 .. 9999-12-31; anything else (NaN included) is no date.
+  if (!(date >= -693593.0 && date < 2958466.0)) RaiseRangeError("Invalid date");
   // Civil-from-days on the proleptic Gregorian calendar.
   const long long daysSince1970 = static_cast<long long>(std::floor(date)) - 25569;
   const long long zz = daysSince1970 + 719468;

@@ -13,6 +13,7 @@ bool IsValidDate(int year, int month, int day);
 int EncodeDate(int year, int month, int day);
 // False when the date is invalid (the result is then 0).
 bool TryEncodeDate(int year, int month, int day, int& result);
+// Raises ERangeError for a value outside 0001-01-01 .. 9999-12-31 or not a number.
 void DecodeDate(tDateTime date, int& year, int& month, int& day);
 double EncodeTime(int hour, int minute, int second, int ms);
 void DecodeTime(tDateTime time, int& hour, int& minute, int& second, int& ms);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "core/Errors.h"
+
 #include "platform/Locale.h"
 
 namespace tavo {
@@ -15,12 +19,21 @@ TEST(DateUtils, DayNumbersRoundTrip) {
   int r = 1;
   EXPECT_FALSE(TryEncodeDate(2001, 2, 29, r));
   EXPECT_EQ(r, 0);
-  for (int day = -700000; day < 3000000; day += 997) {
+  for (int day = EncodeDate(1, 1, 1); day <= EncodeDate(9999, 12, 31); day += 997) {
     int y, m, d;
     DecodeDate(day, y, m, d);
-    if (y < 1 || y > 9999) continue;
     ASSERT_EQ(EncodeDate(y, m, d), day) << y << "-" << m << "-" << d;
   }
+  int y, m, d;
+  DecodeDate(EncodeDate(9999, 12, 31) + 0.5, y, m, d);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 99991231);
+  DecodeDate(EncodeDate(1, 1, 1), y, m, d);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 10101);
+  // A value read from a damaged file is no date: the program's error, not a cast overflow.
+  for (double bad : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), EncodeDate(9999, 12, 31) + 1.0,
+                     EncodeDate(1, 1, 1) - 1.0})
+    EXPECT_THROW(DecodeDate(bad, y, m, d), ERangeError) << bad;
+  EXPECT_THROW(FormatDateTime("yyyy", 1e300), ERangeError);
   EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 15)), 3);  // a Tuesday
 }
 
