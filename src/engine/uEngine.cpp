@@ -780,6 +780,20 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
   };
 
 
+  // A list that omits nothing: every ordinal passes, no walk needed.
+  if (std::all_of(first, end, [](const tCompiled& c) { return c.mode == mPassAll; })) {
+    for (tCompiled* c = first; c != end; ++c) {
+      c->tested = total;
+      c->omitted = total;  // passed; turned into omitted at the end
+      c->lastReach = Bit(0);
+      c->lastBase = total;
+      c->lastLo = 0;
+    }
+    const std::int64_t kept = std::min<std::int64_t>(total, maxWheel);
+    for (std::int64_t i = 0; i < kept; ++i) out[i] = static_cast<std::uint32_t>(i + 1);
+    passed = total;
+    return true;
+  }
   while (done < total) {
     const int lo = cursor_[k - 1];
     std::int64_t size = n - lo + 1;

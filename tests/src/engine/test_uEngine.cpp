@@ -187,6 +187,9 @@ TEST(Engine, ProgressAtMostEvery200ms) {
   tRunningClock clock;  // every read is 300 ms later: each read reports
   SetClock(&clock);
   tFilteredWheel w(Def(6, Range(1, 30)));
+  tFilterRec f = NewFilterRec(ftSums, 6, 49, 0);  // a list that omits nothing is not walked
+  f.High = 1000;
+  w.AddFilter(f);
   tProgressLog log;
   w.ApplyFilters(log.Proc(), tFilterContext{}, 1000000);
   SetClock(nullptr);
