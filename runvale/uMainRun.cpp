@@ -1,7 +1,6 @@
 #include "uMainRun.h"
 
 #include <QCoreApplication>
-#include <cerrno>
 #include <filesystem>
 
 #include "core/QorUtilsText.h"
@@ -111,11 +110,10 @@ bool tMainRun::DownloadAndRun() {
     return false;
   }
   const std::string target = AddBackslash(folder) + InstallerName;
-  errno = 0;
-  if (!WriteFileAtomic(target, data) || FileSize64(target) != static_cast<std::int64_t>(FileSize)) {
-    const int code = errno;
-    ShowInfoCaptioned(kUsageCaption,
-                      "QorUtils: Savestring: " + target + "\nFailed to write with error code=" + std::to_string(code));
+  const tReplaceResult saved = ReplaceFileAtomically(target, data);
+  if (!saved.Ok || FileSize64(target) != static_cast<std::int64_t>(FileSize)) {
+    ShowInfoCaptioned(kUsageCaption, "QorUtils: Savestring: " + target + "\nFailed to write with error code=" +
+                                         std::to_string(saved.Error));
     return false;
   }
   std::error_code ec;

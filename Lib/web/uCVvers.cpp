@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -428,11 +427,10 @@ bool TcvVers::GetUpgrade(const std::string& key) {
       }
       Log("Cvvers.GetUpgrade.run.Save");
       // Written whole under a temporary name and renamed, then checked before it is started.
-      errno = 0;
-      const bool written = WriteFileAtomic(target, data) && FileSize64(target) == size;
+      const tReplaceResult saved = ReplaceFileAtomically(target, data);
+      const bool written = saved.Ok && FileSize64(target) == size;
       if (!written) {
-        const int code = errno;
-        InfoBox("QorUtils: Savestring: " + target + "\nFailed to write with error code=" + std::to_string(code));
+        InfoBox("QorUtils: Savestring: " + target + "\nFailed to write with error code=" + std::to_string(saved.Error));
         SetError("Download of file failed.");
         boxShown = true;
       } else {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -202,6 +203,17 @@ TEST_F(RunvaleProgram, WriteFailureIsReported) {
   EXPECT_EQ(Run({"Tavo", "exes", "setup.exe"}), 1);
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_EQ(dialogs_.Messages[0].Caption, "Corvanta Web Downloader/Installer");
+  // The shared folder's place is taken by a file.
+  EXPECT_EQ(dialogs_.Messages[0].Text, "Unable to create the folder " + Saved("").string());
+  // A folder where the installer should go: the writer's message with its error code.
+  fs::remove(docs_.Path() / "corvanta");
+  fs::create_directories(Saved("setup.exe") / "sub");
+  dialogs_.Messages.clear();
+  EXPECT_EQ(Run({"Tavo", "exes", "setup.exe"}), 1);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text,
+            "QorUtils: Savestring: " + Saved("setup.exe").string() + "\nFailed to write with error code=" +
+                std::to_string(EISDIR));
   EXPECT_TRUE(dialogs_.Started.empty());
 }
 

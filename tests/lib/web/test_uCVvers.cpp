@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -367,7 +368,7 @@ TEST_F(VersionsFile, GetUpgradeWriteFailureStartsNothing) {
   EXPECT_FALSE(vers.GetUpgrade("abc"));
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_EQ(dialogs_.Messages[0].Text.rfind("QorUtils: Savestring: " + docs_.Path().string() + "/corvanta/abc_setup.exe\n"
-                                            "Failed to write with error code=",
+                                            "Failed to write with error code=" + std::to_string(ENOTDIR),
                                             0),
             0u)
       << dialogs_.Messages[0].Text;
