@@ -191,6 +191,11 @@ TEST_F(WebAccess, UntrustedCertificateIsRefused) {
   EXPECT_EQ(data, "");
   EXPECT_EQ(strict.GetFileSize(Url("/exes/cvvers.dat")), 0);
   EXPECT_FALSE(strict.FileExists(Url("/exes/cvvers.dat")));
+  // A bundle that cannot be read trusts nothing; it never turns verification off.
+  strict.CaBundle = server_->CaBundle() + ".missing";
+  strict.GetFile(Url("/exes/cvvers.dat"), data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(strict.GetFileSize(Url("/exes/cvvers.dat")), 0);
 }
 
 TEST_F(WebAccess, NameMismatchIsRefused) {
