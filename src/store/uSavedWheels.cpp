@@ -897,8 +897,9 @@ bool tSavedWheels::Delete(int i) {
   tSavedWheelsHeader h = header_;
   if (i == Count() - 1)
     h.IndexOffset = index[i].BlobOffset;
-  else
-    h.FreedBytes = CheckedAdd(h.FreedBytes, index[i].BlobSize);
+  else  // a count only, never reset: it stops at its top rather than refusing the delete
+    h.FreedBytes = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{h.FreedBytes} + index[i].BlobSize, 0xFFFFFFFFu));
   index.erase(index.begin() + i);
   h.Count = static_cast<std::uint16_t>(index.size());
   if (h.Count == 0) h.IndexOffset = kSavedWheelsHeaderSize;

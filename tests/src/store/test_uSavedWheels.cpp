@@ -181,6 +181,19 @@ TEST_F(SavedWheels, DeleteFirstLeavesDeadBytes) {
   EXPECT_FALSE(s.Delete(1));
 }
 
+// The freed-bytes count is never reset, so years of deletions can reach 4 GiB; a delete
+// still works and the count stays at its top.
+TEST_F(SavedWheels, FreedBytesStopAtTheirTop) {
+  MakeTwo();
+  std::string b = Bytes();
+  Put32(b, 20, 0xFFFFFFD0u);  // 100 more would pass 32 bits
+  WriteFileBytes(file_, b);
+  tSavedWheels s(file_);
+  ASSERT_TRUE(s.Delete(0));
+  EXPECT_EQ(U32(Bytes(), 20), 0xFFFFFFFFu);
+  EXPECT_EQ(s.Count(), 1);
+}
+
 TEST_F(SavedWheels, NamesAreCutToFifty) {
   {
     tSavedWheels s(file_);
