@@ -947,6 +947,15 @@ bool tSavedWheels::Backup(const std::string& backupName) {
 }
 
 bool tSavedWheels::CopyToBackup(const std::string& backupName) {
+  // Renamed over the open store, the copy would take its place while the changes that
+  // follow went to the replaced file.
+  struct stat live{}, target{};
+  if (fd_ >= 0 && ::fstat(fd_, &live) == 0 && ::stat(backupName.c_str(), &target) == 0 &&
+      live.st_dev == target.st_dev && live.st_ino == target.st_ino) {
+    LogFmt("SavedWheels - backup to %s refused: it is the Saved Wheels file itself.", {backupName});
+    ShowMessage("The Saved Wheels file cannot be backed up onto itself. Choose another file name.");
+    return false;
+  }
   if (!WriteIndex()) return false;
   std::string bytes;
   const std::int64_t size = FileSizeNow();

@@ -442,6 +442,20 @@ TEST_F(SavedWheels, BackupAndRestore) {
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"copy.swbak", "nessatavo.sw"}));
 }
 
+// A backup named like the store itself would put a new file in its place while the store
+// goes on writing to the old one, so every later change would be lost.
+TEST_F(SavedWheels, BackupOntoTheStoreItselfIsRefused) {
+  MakeTwo();
+  {
+    tSavedWheels s(file_);
+    EXPECT_FALSE(s.Backup(dir_.File("./nessatavo.sw")));
+    auto w = Wheel100();
+    ASSERT_TRUE(s.SaveWheel(*w));
+  }
+  tSavedWheels again(file_);
+  EXPECT_EQ(again.Count(), 3);
+}
+
 TEST_F(SavedWheels, BackupOfEmptyStoreAndRestoreOfMissingFileAreAssertions) {
   tSavedWheels s(file_);
   EXPECT_THROW(s.Backup(dir_.File("x.swbak")), ERangeError);
