@@ -4,6 +4,7 @@
 
 #include "core/QorUtilsDates.h"
 #include "core/Format.h"
+#include "core/QorUtilsText.h"
 
 namespace tavo {
 
@@ -99,10 +100,7 @@ tPackedDate AddDaysToPackedDate(tPackedDate date, int days) {
 }
 
 int HistoryFileVersion(const std::string& fileName) {
-  std::string lower = fileName;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower.find(".anz") != std::string::npos ? 3 : 2;
+  return LowerCase(fileName).find(".anz") != std::string::npos ? 3 : 2;
 }
 
 std::uint32_t HeaderDrawCount(const tCvhHeader& h) {
