@@ -10,26 +10,6 @@
 
 namespace tavo {
 
-void tNumberSet::Include(int m) {
-  if (m >= 0 && m < 104) bits[m >> 3] = static_cast<std::uint8_t>(bits[m >> 3] | (1u << (m & 7)));
-}
-
-void tNumberSet::Exclude(int m) {
-  if (m >= 0 && m < 104) bits[m >> 3] = static_cast<std::uint8_t>(bits[m >> 3] & ~(1u << (m & 7)));
-}
-
-bool tNumberSet::Empty() const {
-  for (std::uint8_t b : bits)
-    if (b != 0) return false;
-  return true;
-}
-
-int tNumberSet::Count() const {
-  int n = 0;
-  for (std::uint8_t b : bits) n += __builtin_popcount(b);
-  return n;
-}
-
 tFilterRec NewFilterRec(tFiltType kind, int pickSize, int maxNumber, std::int32_t wheelSize) {
   tFilterRec f;
   f.FilterType = kind;

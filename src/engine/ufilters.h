@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Lottery.h"
+#include "core/NumberSet.h"
 
 namespace tavo {
 
@@ -37,19 +38,6 @@ enum tFiltType : std::uint8_t {
 };
 constexpr int kFilterKindCount = 20;  // 0 .. 19
 
-// A set of 0 .. 103: bit m of byte m div 8 (bit 0 the lowest), as stored on disk.
-struct tNumberSet {
-  std::array<std::uint8_t, 13> bits{};
-
-  bool Has(int m) const { return m >= 0 && m < 104 && (bits[m >> 3] >> (m & 7)) & 1; }
-  void Include(int m);
-  void Exclude(int m);
-  void Clear() { bits.fill(0); }
-  bool Empty() const;
-  int Count() const;
-  bool operator==(const tNumberSet&) const = default;
-};
-
 struct tFilterRec {
   tFilteredWheel* Owner = nullptr;  // not stored on disk
   tFiltType FilterType = ftNone;
@@ -58,7 +46,7 @@ struct tFilterRec {
   std::uint16_t Low = 0;
   std::uint16_t High = 0;
   std::uint8_t xback = 0;  // X draws (14, 16), N (17, 18), percent (19)
-  tNumberSet Choices;
+  tNumberSet Choices;  // pattern indexes or numbers
   std::int32_t Omitted = 0;
   std::int32_t Tested = 0;
   std::int32_t HistOmitted = 0;
