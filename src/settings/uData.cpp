@@ -76,7 +76,7 @@ tConfigdata::tConfigdata(const std::string& iniPath, tBaseMainWindow* mainWindow
   Log("Creating Sums Database");
   sumsDb_ = std::make_unique<tSumsDb>();
 
-  for (const std::string s : {sect, std::string(kPrinterSection)})
+  for (const std::string& s : {sect, std::string(kPrinterSection)})
     if (KeyExists(s, "nessatavo")) {
       DeleteKey(s, "nessatavo");
       Modified = true;
