@@ -1,7 +1,6 @@
 #include "settings/uBaseData.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -32,20 +31,13 @@ tHintHost* gHintHost = nullptr;
 tVersionsFactory gVersionsFactory;
 std::string gExePath;
 
-std::string LowerText(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool SameText(const std::string& a, const std::string& b) { return LowerText(a) == LowerText(b); }
-
 bool ContainsText(const std::string& text, const std::string& sub) {
-  return LowerText(text).find(LowerText(sub)) != std::string::npos;
+  return LowerCase(text).find(LowerCase(sub)) != std::string::npos;
 }
 
 // The path up to and including its "/nz/" folder (ignoring case); empty without one.
 std::string NzFolderOf(const std::string& path) {
-  const auto p = LowerText(path).find("/nz/");
+  const auto p = LowerCase(path).find("/nz/");
   return p == std::string::npos ? std::string() : path.substr(0, p + 4);
 }
 
@@ -84,7 +76,7 @@ void SetBaseDataExePath(const std::string& path) { gExePath = path; }
 std::string BaseDataExePath() { return gExePath.empty() ? ExeFileName() : gExePath; }
 
 std::string FixedDateFormat(const std::string& format) {
-  std::string f = LowerText(format);
+  std::string f = LowerCase(format);
   if (f.find("mm") == std::string::npos) {
     const auto p = f.find('m');
     if (p != std::string::npos) f.insert(p, "m");
@@ -132,11 +124,11 @@ std::string TBaseData::IniFilePathFor(const std::string& productCode, const std:
   const std::string exeFolder = ExtractFilePath(exePath);
   const std::string sub = productCode + "/";
   const std::string shared = CommonDocsDir() + "corvanta/" + sub;
-  const std::string progs = LowerText(ProgramFilesDir());
+  const std::string progs = LowerCase(ProgramFilesDir());
   std::string folder;
   // A program below the installation prefix, or in the root folder, keeps its settings
   // in the shared folder.
-  if ((!progs.empty() && LowerText(exePath).rfind(progs, 0) == 0) || exeFolder.size() <= 1)
+  if ((!progs.empty() && LowerCase(exePath).rfind(progs, 0) == 0) || exeFolder.size() <= 1)
     folder = shared;
   else if (IsSuiteInstall(exePath))
     folder = NzFolderOf(exePath) + sub;
@@ -153,12 +145,12 @@ TBaseData::TBaseData(const std::string& iniPath, tBaseMainWindow* mainWindow, co
     : tConfig(iniPath) {
   // 1.
   if (gHintHost) gHintHost->SetHintsEnabled(false);
-  LogFmt("BaseData.create(%s), cmdline=%s", {DisplayPath(iniPath), DisplayPath(LowerText(CommandLineText()))});
+  LogFmt("BaseData.create(%s), cmdline=%s", {DisplayPath(iniPath), DisplayPath(LowerCase(CommandLineText()))});
   // 2.
   productCode_ = productCode;
   mainWindow_ = mainWindow;
-  programFilesDir_ = LowerText(ProgramFilesDir());
-  commonDocsDir_ = LowerText(CommonDocsDir());
+  programFilesDir_ = LowerCase(ProgramFilesDir());
+  commonDocsDir_ = LowerCase(CommonDocsDir());
   exePath_ = BaseDataExePath();
   exeDir_ = ExtractFilePath(exePath_);
   suite_ = IsSuiteInstall(exePath_);
@@ -259,7 +251,7 @@ bool TBaseData::CommandLineHistory() {
   const auto args = CommandLineArgs();
   std::size_t at = args.size();
   for (std::size_t i = 0; i < args.size(); ++i)
-    if (LowerText(args[i]).rfind("/a*=", 0) == 0) {
+    if (LowerCase(args[i]).rfind("/a*=", 0) == 0) {
       at = i;
       break;
     }
@@ -280,7 +272,7 @@ bool TBaseData::CommandLineHistory() {
   currentHistoryPath_ = name;
   bool noBonus = false;
   for (std::size_t i = at + 1; i < args.size(); ++i) {
-    const std::string o = LowerText(args[i]);
+    const std::string o = LowerCase(args[i]);
     if (o.rfind("s=", 0) == 0) cmdFirst_ = ParseIntPChar(o.c_str() + 2);
     else if (o.rfind("e=", 0) == 0) cmdLast_ = ParseIntPChar(o.c_str() + 2);
     else if (o == "b-") noBonus = true;
@@ -355,7 +347,7 @@ std::string TBaseData::DefaultAnzDir() const {
 std::string TBaseData::GetCvhDir() {
   if (!cvhDir_.empty()) return cvhDir_;
   std::string f = (suite_ && cvcommon_) ? cvcommon_->GetCvhDir() : GetString(section_, "cvhdir", kDefaultCvhDir);
-  const auto a = LowerText(f).find("/anz/");
+  const auto a = LowerCase(f).find("/anz/");
   if (a != std::string::npos) {
     LogFmt("basedata.getcvhdir cvh dir has \\anz\\ in name - %s.", {f});
     f = f.substr(0, a + 1);

@@ -39,15 +39,6 @@ std::string WithoutFirstDollarInName(const std::string& path) {
   return ExtractFilePath(path) + name;
 }
 
-bool SameText(std::string a, std::string b) {
-  auto low = [](std::string& s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  };
-  low(a);
-  low(b);
-  return a == b;
-}
-
 }  // namespace
 
 void SetLogoLoader(tLogoLoader loader) { gLogoLoader = std::move(loader); }
