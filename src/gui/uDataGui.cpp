@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "gui/QtUserDialogs.h"
 #include "gui/uHintWin.h"
 
 namespace tavo {
@@ -51,7 +52,7 @@ void InstallConfigWindowHooks() {
     if (pm.isNull()) return nullptr;
     return std::make_unique<tQtLogo>(std::move(pm));
   });
-  SetCurrentPrinterNameSource([] { return QPrinterInfo::defaultPrinterName().toLocal8Bit().toStdString(); });
+  SetCurrentPrinterNameSource([] { return FromQString(QPrinterInfo::defaultPrinterName()); });
   SetHintHost(&gHintHost);
 }
 
