@@ -448,8 +448,9 @@ void TBaseData::SaveCvhRange(const std::string& fileName, int first, bool bonus)
   const tCvh& h = *history_;
   const bool hasBonus = h.BonusCount() > 0;
   const bool sharedBonus = hasBonus && !h.HasSeparateBonus();
-  // A load without a stored range takes the bonus numbers of the main pool.
-  const bool bonusDiffers = bonus != sharedBonus;
+  // A load without a stored range uses the bonus numbers of the main pool (those of their
+  // own pool never): only leaving them out differs from it.
+  const bool bonusDiffers = sharedBonus && !bonus;
   std::string text;
   if (first != 0 || (bonus && hasBonus) || bonusDiffers)
     text = Format("%d,%d,%d", {first, h.DrawCount(), bonus ? 1 : 0});

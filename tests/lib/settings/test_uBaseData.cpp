@@ -154,6 +154,19 @@ TEST(BaseData, RangeCases) {
   EXPECT_EQ(d.GetString("plain", "cvhrange", ""), "10,50,0");
   ASSERT_TRUE(d.CvhOpen(plain));
   EXPECT_EQ(d.Getcvh()->FirstDraw(), 10);
+  // Bonus numbers of their own pool are not in use after a load, whatever the flag: the
+  // header's start stores nothing. The main pool's left out is remembered.
+  const std::string own = MakeHistory(env.Hist("own.cvh"), 50, 1, true);
+  ASSERT_TRUE(d.CvhOpen(own));
+  d.SaveCvhRange(own, 1, true);
+  EXPECT_FALSE(d.KeyExists("own", "cvhrange"));
+  d.SaveCvhRange(own, 1, false);
+  EXPECT_FALSE(d.KeyExists("own", "cvhrange"));
+  const std::string shared = MakeHistory(env.Hist("shared.cvh"), 50, 1);
+  ASSERT_TRUE(d.CvhOpen(shared));
+  d.SaveCvhRange(shared, 1, false);
+  EXPECT_EQ(d.GetString("shared", "cvhrange", ""), "1,50,0");
+  ASSERT_TRUE(d.CvhOpen(plain));
   // A stored last draw below the first is removed.
   d.WriteStringDef("plain", "cvhrange", "300,200,0", "");
   ASSERT_TRUE(d.CvhOpen(plain));
