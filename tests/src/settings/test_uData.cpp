@@ -51,6 +51,14 @@ TEST(Configdata, FreshSettingsGiveTheDefaultsAndTheKeysAfterExit) {
   // Every program key is in the program's section.
   EXPECT_EQ(ini.find("[nessatavo]"), 0u);
   EXPECT_EQ(ini.find("[", 1), std::string::npos);
+  // The first run's keys lead the section.
+  EXPECT_EQ(ini.find("[nessatavo]\r\nlastversion="), 0u) << ini;
+  const auto program = ini.find("\r\nprogramdir=");
+  const auto form = ini.find("\r\nMainForm=");
+  ASSERT_NE(program, std::string::npos);
+  ASSERT_NE(form, std::string::npos);
+  EXPECT_LT(program, form);
+  EXPECT_LT(form, ini.find("\r\nhwfontname="));
 }
 
 TEST(Configdata, StoredPickSizeAndMaxWheelAreKeptInRange) {
