@@ -519,8 +519,9 @@ bool TBaseData::SelectHistory(const std::string& text) {
     name = name.substr(0, p);
   }
   name = Unquote(name);
-  if (name.empty()) return false;
-  if (FileExists(name) && CvhOpen(name)) {
+  // A missing file selects nothing; the loaded history stays as it is.
+  if (name.empty() || !FileExists(name)) return false;
+  if (CvhOpen(name)) {
     if (history_->DrawSize() < 3 || history_->DrawSize() > 12) {
       LogFmt("BaseData.SelectHistory attempt to open <%s> with Drawsize %d out of range.", {name, history_->DrawSize()});
       history_->Clear();

@@ -221,6 +221,10 @@ TEST(BaseData, SelectHistoryKeepsTheCaseOnDisk) {
   EXPECT_EQ(d.Getcvh()->FileName(), big);
   EXPECT_EQ(d.HistoryBaseName(), "pa");
   EXPECT_FALSE(d.SelectHistory(""));
+  // A missing file selects nothing: the loaded history keeps its name.
+  EXPECT_FALSE(d.SelectHistory(env.Hist("gone.cvh")));
+  EXPECT_EQ(d.Getcvh()->FileName(), big);
+  EXPECT_EQ(d.GetString("nessatavo", "lasthistory", ""), "pa");
 }
 
 TEST(BaseData, UpdaterFromADesktopLinkNeedsTheExactFileName) {
