@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Errors.h"
 #include "engine/uEngineSettings.h"
 #include "platform/Clock.h"
 
@@ -20,6 +21,7 @@ tReferenceRun ReferenceApply(const tWheelDef& def, tFilterList& filters, const t
   for (int j = 0; j < k; ++j) cursor[j] = static_cast<std::uint8_t>(j + 1);
   bool cancel = false;
   const std::int64_t total = WheelTotal(def);
+  if (total > 2147483647) RaiseRangeError("ReferenceApply: the wheel has too many combinations");
   const std::uint32_t limit = ClampedMaxWheel(maxWheel);
   std::int64_t passed = 0;
   run.results.assign(static_cast<size_t>(std::min<std::int64_t>(limit, total)), 0);
