@@ -238,6 +238,12 @@ class tEngine {
   std::vector<tCompiled> compiled_;
   std::vector<tSubsetMap> maps_;
   int firstSerial_ = -1;  // from here on element by element (two or more random filters)
+  bool skipSums_ = false;  // a leading sums filter on ascending numbers: whole subtrees charged at once
+  int topSum_[26] = {};    // topSum_[r]: sum of the r largest numbers
+  int runSum_[128][26] = {};  // runSum_[v][r]: sum of the numbers of indexes v .. v + r - 1
+
+  int SkipLevel(const tFilterRec& f) const;
+  std::int64_t LastOrdinalUnder(int j) const;
 
   tCombination cursor_{};
   tCombination nums_{};
@@ -316,6 +322,40 @@ void tEngine::Prepare() {
     if (compiled_[i].mode == mRandom && ++randoms == 1) firstSerial_ = static_cast<int>(i);
   }
   if (randoms < 2) firstSerial_ = -1;
+  bool ascending = true;
+  for (int v = 2; v <= n_; ++v) ascending &= num_[v] > num_[v - 1];
+  skipSums_ = ascending && !compiled_.empty() && compiled_[0].mode == mSums;
+  if (skipSums_) {
+    for (int r = 1; r <= k_; ++r) topSum_[r] = topSum_[r - 1] + num_[n_ - r + 1];
+    for (int v = 1; v <= n_; ++v)
+      for (int r = 1; r <= k_ && v + r - 1 <= n_; ++r) runSum_[v][r] = runSum_[v][r - 1] + num_[v + r - 1];
+  }
+}
+
+// The shallowest level j below the block's prefix at which every combination still to come
+// with the first j indexes of the cursor fails the leading sums filter; k - 1 when none.
+int tEngine::SkipLevel(const tFilterRec& f) const {
+  const int m = k_ - 1;
+  for (int j = 0; j < m; ++j) {
+    const int rest = k_ - j;
+    const int v = cursor_[j];
+    if (v + rest - 1 <= n_ && sum_[j] + runSum_[v][rest] > f.High) return j;
+    if (sum_[j] + topSum_[rest] < f.Low) return j;
+  }
+  return m;
+}
+
+// Ordinal of the last combination whose first j indexes are those of the cursor.
+std::int64_t tEngine::LastOrdinalUnder(int j) const {
+  const tSmallBinomials& b = SmallBinomials();
+  std::int64_t before = 0;  // combinations lexicographically before it
+  int prev = 0;
+  for (int i = 0; i < k_; ++i) {
+    const int c = i < j ? cursor_[i] : n_ - k_ + i + 1;
+    before += static_cast<std::int64_t>(b.c[n_ - prev][k_ - i] - b.c[n_ - c + 1][k_ - i]);
+    prev = c;
+  }
+  return before + 1;
 }
 
 void tEngine::Compile(tFilterRec& f) {
@@ -802,11 +842,14 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
     const std::int64_t base = done + 1;
     blockLo_ = lo;
     blockBase_ = base;
+    bool allFirst = false;  // the leading filter omitted the whole block
     for (tCompiled* c = first; c != serial && r; ++c) {
       const tMask pass = Apply(*c, r);
       charge(*c, r, pass, base, lo);
+      allFirst |= c == first && pass == 0;
       r = pass;
     }
+    allFirst &= skipSums_;
     if (serial != end && r) {
       tMask kept = 0;
       for (tMask q = r; q; q &= q - 1) {
@@ -836,6 +879,23 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
     }
     done += size;
     if (done >= total) break;
+    if (allFirst) {
+      const int j = SkipLevel(first->scratch);
+      if (j < k - 1) {
+        const std::int64_t to = std::min(LastOrdinalUnder(j), total);
+        const std::int64_t extra = to - done;
+        if (extra > 0) {
+          first->tested += extra;
+          first->lastReach = Bit(0);
+          first->lastBase = to;
+          first->lastLo = 0;
+          done = to;
+          sinceClock += extra;
+          if (done >= total) break;
+          for (int i = j; i < k - 1; ++i) cursor_[i] = static_cast<std::uint8_t>(n - k + i + 1);
+        }
+      }
+    }
     cursor_[k - 1] = static_cast<std::uint8_t>(n);
     const int changed = NextCombination(cursor_, n, k);
     if (changed < 0) break;

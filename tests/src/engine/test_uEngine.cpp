@@ -344,6 +344,51 @@ TEST(Engine, EquivalentToThePlainEngine) {
   }
 }
 
+// A leading sums filter lets the engine charge whole subtrees at once; narrow and wide
+// bands, on wheels of every shape, still agree with the plain engine.
+TEST(Engine, LeadingSumsFilterEquivalentToThePlainEngine) {
+  std::mt19937 g(7031);
+  for (int round = 0; round < 300; ++round) {
+    tCase t = RandomCase(g);
+    const int k = t.def.PickSize;
+    const int n = t.def.NumberCount;
+    auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+    auto sampleSum = [&] {
+      tCombination idx{};
+      CombinationAt(n, k, idx, rnd(1, static_cast<int>(Combinations(n, k))));
+      int s = 0;
+      for (int j = 0; j < k; ++j) s += t.def.Numbers[idx[j]];
+      return s;
+    };
+    tFilterRec f = NewFilterRec(ftSums, k, t.def.MaxNumber, 0);
+    const int a = sampleSum(), b = sampleSum();
+    f.Low = static_cast<std::uint16_t>(std::max(0, std::min(a, b) - rnd(0, 3)));
+    f.High = static_cast<std::uint16_t>(std::max(a, b) + rnd(0, 3));
+    if (rnd(0, 5) == 0) f.Low = 0;
+    if (rnd(0, 5) == 0) f.High = static_cast<std::uint16_t>(f.Low + rnd(0, 2));
+    t.filters.insert(t.filters.begin(), f);
+    const std::int64_t maxWheel = g() % 5 == 0 ? static_cast<std::int64_t>(g() % 2000) : 1000000;
+    tFilterList ref = t.filters;
+    tLcgRandom r1(round), r2(round);
+    SetProgramRandom(&r1);
+    const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, maxWheel);
+    SetProgramRandom(&r2);
+    tFilteredWheel w(t.def);
+    w.AssignLoaded(t.def, t.filters, {});
+    w.ApplyFilters({}, t.context, maxWheel);
+    SetProgramRandom(nullptr);
+    ASSERT_EQ(r1.Seed(), r2.Seed()) << "round " << round;
+    ASSERT_EQ(w.Results(), expect.results) << "round " << round;
+    ASSERT_EQ(w.PassedCount(), expect.passed) << "round " << round;
+    for (size_t i = 0; i < ref.size(); ++i) {
+      const tFilterRec& x = w.Filters()[i];
+      ASSERT_EQ(x.Tested, ref[i].Tested) << "round " << round << " filter " << i << " kind " << int(x.FilterType);
+      ASSERT_EQ(x.Omitted, ref[i].Omitted) << "round " << round << " filter " << i << " kind " << int(x.FilterType);
+      ASSERT_EQ(x.LastValue, ref[i].LastValue) << "round " << round << " filter " << i << " kind " << int(x.FilterType);
+    }
+  }
+}
+
 // Two random filters draw in the order of a walk one combination at a time.
 TEST(Engine, TwoRandomFiltersInterleaveTheirDraws) {
   tWheelDef def = Def(5, Range(1, 25));
