@@ -156,8 +156,7 @@ struct tCompiled {
   std::int64_t lastOrdinal = 0;
   // The last block this filter saw: its reach, first ordinal and lowest last index.
   tMask lastReach = 0;
-  std::int64_t lastBase = 0;
-  int lastLo = 0;
+  std::int64_t lastBase = 0;  // ordinal of index 0 of that block
   tMask member = 0;          // kinds 3, 12, 14, 15, 16: indexes whose number is in the set
   std::int64_t stdLow = 0;   // kind 11: (2 Low - 1)^2 k (k - 1)
   std::int64_t stdHigh = 0;  // kind 11: (2 High + 1)^2 k (k - 1)
@@ -275,8 +274,6 @@ class tEngine {
   tMask diffs_[26] = {};  // unique gaps: differences within the prefix
   tMask pnm_[26] = {};    // numbers of the prefix, and mirrored (bit 127 - x)
   tMask rpnm_[26] = {};
-  int blockLo_ = 0;
-  std::int64_t blockBase_ = 0;
 };
 
 void tEngine::Prepare() {
@@ -811,12 +808,11 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
   std::uint32_t* const out = results.data();
 
   // Omitted is the reach less the pass; both follow from the reaches at the end.
-  auto charge = [](tCompiled& c, tMask reach, tMask pass, std::int64_t base, int lo) {
+  auto charge = [](tCompiled& c, tMask reach, tMask pass, std::int64_t zero) {
     c.tested += Pop(reach);
     c.omitted += Pop(pass);  // passed for now, turned into omitted at the end
     c.lastReach = reach;
-    c.lastBase = base;
-    c.lastLo = lo;
+    c.lastBase = zero;
   };
 
 
@@ -827,7 +823,6 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
       c->omitted = total;  // passed; turned into omitted at the end
       c->lastReach = Bit(0);
       c->lastBase = total;
-      c->lastLo = 0;
     }
     const std::int64_t kept = std::min<std::int64_t>(total, maxWheel);
     for (std::int64_t i = 0; i < kept; ++i) out[i] = static_cast<std::uint32_t>(i + 1);
@@ -840,13 +835,18 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
     if (size > total - done) size = total - done;
     tMask r = ((size >= 127 ? ~tMask(0) : (Bit(static_cast<int>(size)) - 1))) << lo;
     const std::int64_t base = done + 1;
-    blockLo_ = lo;
-    blockBase_ = base;
     bool allFirst = false;  // the leading filter omitted the whole block
+    const std::int64_t zero = base - lo;
+    int reached = Pop(r);
     for (tCompiled* c = first; c != serial && r; ++c) {
       const tMask pass = Apply(*c, r);
-      charge(*c, r, pass, base, lo);
-      allFirst |= c == first && pass == 0;
+      const int passing = Pop(pass);
+      c->tested += reached;
+      c->omitted += passing;  // passed for now, turned into omitted at the end
+      c->lastReach = r;
+      c->lastBase = zero;
+      allFirst |= c == first && passing == 0;
+      reached = passing;
       r = pass;
     }
     allFirst &= skipSums_;
@@ -856,7 +856,7 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
         tMask e = q & (~q + 1);
         for (tCompiled* c = serial; c != end && e; ++c) {
           const tMask pass = Apply(*c, e);
-          charge(*c, e, pass, base, lo);
+          charge(*c, e, pass, base - lo);
           e = pass;
         }
         kept |= e;
@@ -888,7 +888,6 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
           first->tested += extra;
           first->lastReach = Bit(0);
           first->lastBase = to;
-          first->lastLo = 0;
           done = to;
           sinceClock += extra;
           if (done >= total) break;
@@ -922,7 +921,7 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
 void tEngine::Finish(bool completed) {
   for (tCompiled& c : compiled_) {
     c.omitted = c.tested - c.omitted;
-    if (c.lastReach) c.lastOrdinal = c.lastBase + (Highest(c.lastReach) - c.lastLo);
+    if (c.lastReach) c.lastOrdinal = c.lastBase + Highest(c.lastReach);
     if (completed) {
       c.rec->Tested = static_cast<std::int32_t>(c.tested);
       c.rec->Omitted = static_cast<std::int32_t>(c.omitted);
