@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ReferenceEngine.h"
+#include "core/Errors.h"
 #include "TestSupport.h"
 #include "engine/ufilters.h"
 #include "platform/Random.h"
@@ -39,11 +40,6 @@ struct tRow {
 
 // (combination, record) -> (omits, measured value), kinds that need no history.
 TEST(FilterTests, TablePerKind) {
-  const tNumberSet all41 = [] {
-    tNumberSet s;
-    for (int i = 0; i < 41; ++i) s.Include(i);
-    return s;
-  }();
   const std::vector<tRow> rows = {
       {"sum 21 keeps 1..6", ftSums, 6, 49, 21, 21, 0, {}, Comb({1, 2, 3, 4, 5, 6}), false, 21},
       {"sum 22 above", ftSums, 6, 49, 21, 21, 0, {}, Comb({1, 2, 3, 4, 5, 7}), true, 22},
@@ -77,7 +73,6 @@ TEST(FilterTests, TablePerKind) {
       {"random 100 percent", ftRandomPct, 6, 49, 0, 0, 100, {}, Comb({1, 2, 3, 4, 5, 6}), true, 0},
       {"undefined", ftNone, 6, 49, 0, 0, 0, {}, Comb({1, 2, 3, 4, 5, 6}), false, 0},
   };
-  (void)all41;
   const tFilterContext none;
   for (const tRow& r : rows) {
     tFilterRec f = NewFilterRec(r.kind, r.k, r.m, 0);
@@ -121,6 +116,15 @@ TEST(FilterTests, HistoryKinds) {
   last.High = 2;
   EXPECT_TRUE(FilterRejects(last, Comb({1, 2, 3, 40, 41, 42}), x));
   EXPECT_EQ(last.LastValue, 3);
+
+  tFilterRec lastX = NewFilterRec(ftInLastX, 6, 49, 0);
+  lastX.Choices = Set({1, 2, 3, 10, 11});
+  lastX.Low = 2;
+  lastX.High = 6;
+  EXPECT_FALSE(FilterRejects(lastX, Comb({1, 11, 30, 40, 41, 42}), x));
+  EXPECT_EQ(lastX.LastValue, 2);
+  EXPECT_TRUE(FilterRejects(lastX, Comb({1, 20, 30, 40, 41, 42}), x));
+  EXPECT_EQ(lastX.LastValue, 1);
 
   // Without a history kinds 13 to 16 pass everything.
   for (tFiltType kind : {ftInPast, ftInLastX, ftInLastDraw, ftMultiHit}) {
@@ -265,8 +269,28 @@ TEST(FilterTexts, Descriptions) {
   g.FilterType = ftNone;
   EXPECT_EQ(FilterDescription(g), "Undefined");
   EXPECT_EQ(FilterTypeName(g), "Undefined");
-  EXPECT_EQ(FilterTypeName(ftStdDev), "11. Standard Deviation");
-  EXPECT_EQ(FilterTypeName(ftRandomPct), "19. Random Reduce");
+  const char* const names[] = {"Undefined",
+                               "1. Sum of Numbers",
+                               "2. Odd/Even Numbers",
+                               "3. Low/High Numbers",
+                               "4. Low/High Gaps",
+                               "5. Neighboring Numbers",
+                               "6. Last Digits",
+                               "7. First Digits",
+                               "8. Multiple Numbers",
+                               "9. Unique Gaps",
+                               "10. Spread",
+                               "11. Standard Deviation",
+                               "12. Forced Numbers",
+                               "13. In Past Draws",
+                               "14. In Last x Draws",
+                               "15. In Last Draw",
+                               "16. Multi-Hit",
+                               "17. Keep Every Nth",
+                               "18. Omit Every Nth",
+                               "19. Random Reduce"};
+  for (int kind = 0; kind <= 19; ++kind) EXPECT_EQ(FilterTypeName(kind), names[kind]);
+  EXPECT_THROW(FilterTypeName(20), ERangeError);
   EXPECT_EQ(StandardFilterTypesText(), "1,2,3,4,5,6,7,8,9,10,11,13,14,16");
   EXPECT_EQ(NumberSetText(Set({0, 7, 99})), "(00,07,99)");
   EXPECT_EQ(FilterCombinations(NewFilterRec(ftSums, 6, 49, 0)), 13983816.0);
