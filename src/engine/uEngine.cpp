@@ -825,6 +825,7 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
       c->lastBase = total;
     }
     const std::int64_t kept = std::min<std::int64_t>(total, maxWheel);
+    results.resize(static_cast<std::size_t>(kept));
     for (std::int64_t i = 0; i < kept; ++i) out[i] = static_cast<std::uint32_t>(i + 1);
     passed = total;
     return true;
@@ -865,6 +866,11 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
     }
     if (r) {
       const int count = Pop(r);
+      // The results grow inside the room reserved before the walk, so out stays valid.
+      if (passed + count > static_cast<std::int64_t>(results.size()) && results.size() < results.capacity()) {
+        const std::size_t want = std::max<std::size_t>(2 * results.size(), static_cast<std::size_t>(passed + count) + 65536);
+        results.resize(std::min(want, results.capacity()));
+      }
       if (passed + count <= static_cast<std::int64_t>(maxWheel)) {
         std::uint32_t* o = out + passed;
         const auto first = static_cast<std::uint32_t>(base - lo);
@@ -955,7 +961,8 @@ void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFil
   if (total < 0 || total > 2147483647) RaiseRangeError("ApplyFilters: the wheel has too many combinations");
   total_ = static_cast<std::int32_t>(total);
   const std::uint32_t limit = ClampedMaxWheel(maxWheel);
-  results_.assign(static_cast<std::size_t>(std::min<std::int64_t>(limit, total)), 0);
+  results_.clear();
+  results_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(limit, total)));
   std::int64_t passed = 0;
   tEngine engine(*this, filters_, context);
   const bool completed = engine.Run(total, limit, results_, passed, progress);
