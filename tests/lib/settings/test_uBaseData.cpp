@@ -108,12 +108,14 @@ TEST(BaseData, CommandLineHistoryWithRangeAndBonusOptions) {
     EXPECT_EQ(d.CommandLineLast(), 200);
     EXPECT_TRUE(d.CommandLineBonus());
     EXPECT_FALSE(d.TemporaryHistory());
+    EXPECT_FALSE(d.NoSplash());
     EXPECT_EQ(d.GetString("pa", "cvhrange", ""), "100,300,1");
     EXPECT_EQ(d.GetString("nessatavo", "lasthistory", ""), "pa");
   }
-  env.Args({"/a*=" + pa, "b-"});
+  env.Args({"/NS", "/a*=" + pa, "b-"});
   {
     TBaseData d(env.Ini(), nullptr, "tavo");
+    EXPECT_TRUE(d.NoSplash());
     EXPECT_FALSE(d.CommandLineBonus());
     // Start 1 is the header's own, but the bonus numbers are left out: remembered.
     EXPECT_EQ(d.GetString("pa", "cvhrange", ""), "1,300,0");
