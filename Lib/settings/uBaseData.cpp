@@ -1,6 +1,7 @@
 #include "settings/uBaseData.h"
 
 #include <algorithm>
+#include <limits>
 #include <filesystem>
 #include <system_error>
 
@@ -460,6 +461,12 @@ void TBaseData::SaveCvhRange(const std::string& fileName, int first, bool bonus)
   WriteStringDef(BaseNameLower(fileName), "cvhrange", text, "");
 }
 
+namespace {
+// A start read from the settings file: negative is "the last N draws"; the one value
+// whose count does not fit a 32-bit integer is read as the largest count.
+int StoredStart(int value) { return std::max(value, -std::numeric_limits<int>::max()); }
+}  // namespace
+
 bool TBaseData::CvhOpen(const std::string& fileName) {
   const std::string sect = BaseNameLower(fileName);
   const std::string stored = GetString(sect, "cvhrange", "");
@@ -473,7 +480,7 @@ bool TBaseData::CvhOpen(const std::string& fileName) {
   if (!stored.empty()) {
     int bonus = loadedBonus;
     std::string rest = stored;
-    const int first = NextIntField(rest, ",");
+    const int first = StoredStart(NextIntField(rest, ","));
     int last = NextIntField(rest, ",");
     last = std::max(last, h.DrawCount());
     if (rest.find('1') == std::string::npos) bonus = 0;
@@ -491,7 +498,7 @@ bool TBaseData::CvhOpen(const std::string& fileName) {
   } else {
     const int ownStart = static_cast<std::int16_t>(cvh::Get16(h.Header(), cvh::kFirstDraw));
     if (KeyExists(sect, "rangestart")) {
-      const int start = GetInteger(sect, "rangestart", 0);
+      const int start = StoredStart(GetInteger(sect, "rangestart", 0));
       if (start == ownStart) {
         DeleteKey(sect, "rangestart");
         Modified = true;

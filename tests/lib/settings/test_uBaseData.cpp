@@ -182,6 +182,13 @@ TEST(BaseData, RangeCases) {
   ASSERT_TRUE(d.CvhOpen(started));
   EXPECT_EQ(d.Getcvh()->FirstDraw(), 7);
   EXPECT_TRUE(d.KeyExists("started", "rangestart"));
+  // A hand-edited start at the integer limit still opens the history.
+  d.WriteStringDef("plain", "cvhrange", "-2147483648,50,0", "");
+  ASSERT_TRUE(d.CvhOpen(plain));
+  EXPECT_EQ(d.Getcvh()->FirstDraw(), 1);
+  d.WriteIntegerDef("started", "rangestart", -2147483647 - 1, 0);
+  ASSERT_TRUE(d.CvhOpen(started));
+  EXPECT_EQ(d.Getcvh()->FirstDraw(), 1);
 }
 
 TEST(BaseData, HistoryFolderRules) {
