@@ -706,12 +706,14 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
       const unsigned passes = c.stepPass[multIdx_[m]];
       if ((passes & 0x3FF) == 0x3FF) return r;
       if ((passes & 0x3FF) == 0) return 0;
-      tMask pass = (passes & 1) ? r & ~claimAcc_[m] : 0;
+      // Bit c of passes: a step to a group of c passes; the index choices are branch-free.
+      tMask take = (passes & 1) ? ~claimAcc_[m] : 0;
       for (int i = 0; i < m; ++i) {
         const int cnt = multCount_[m][i];
-        if ((passes >> (cnt == 0 ? 1 : cnt)) & 1) pass |= r & claimOf_[i];
+        const std::uint64_t on = -static_cast<std::uint64_t>((passes >> (cnt | (cnt == 0))) & 1);
+        take |= claimOf_[i] & ((tMask(on) << 64) | on);
       }
-      return pass;
+      return r & take;
     }
     case mUniqueGaps: {
       const tMask diffs = diffs_[m], pnm = pnm_[m], rpnm = rpnm_[m];
