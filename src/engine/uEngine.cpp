@@ -718,7 +718,16 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
     case mUniqueGaps: {
       const tMask diffs = diffs_[m], pnm = pnm_[m], rpnm = rpnm_[m];
       tMask pass = 0;
-      for (tMask q = r; q; q &= q - 1) {
+      tMask q = r;
+      const int hi = max_[m];
+      // Above the prefix every difference is x - p: one shift of the mirrored numbers.
+      for (tMask a = r & ~le_[hi + 1]; a; a &= a - 1) {
+        const int v = Lowest(a);
+        const int value = Pop(diffs | (rpnm >> (127 - num_[v]))) - m;
+        if (value >= f.Low && value <= f.High) pass |= Bit(v);
+      }
+      q &= le_[hi + 1];
+      for (; q; q &= q - 1) {
         const int v = Lowest(q);
         const int x = num_[v];
         const tMask dx = (pnm >> x) | (rpnm >> (127 - x));
