@@ -114,10 +114,16 @@ void BM_649_WithHistory(benchmark::State& s) {
 }
 void BM_759_Kinds1to11(benchmark::State& s) { Run(s, FullDef(7, 59), Standard(7, 59), {}, s.range(0)); }
 
+// One filter of the standard list alone (argument: its place in the list), engine only.
+void BM_649_OneOfStandard(benchmark::State& s) {
+  Run(s, FullDef(6, 49), {Standard(6, 49)[static_cast<std::size_t>(s.range(0))]}, {}, false);
+}
+
 // Argument 0: the engine; 1: the reference engine.
 BENCHMARK(BM_649_NoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_649_Kinds1to11)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_649_WithHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_649_OneOfStandard)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_759_Kinds1to11)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -162,6 +162,8 @@ struct tCompiled {
   std::int64_t stdHigh = 0;  // kind 11: (2 High + 1)^2 k (k - 1)
   int subset = 0;            // kind 13: High + 1
   tSubsetMap* map = nullptr;
+  std::uint64_t outerStamp = ~0ull;  // kind 13: the subsets of the prefix less its last position
+  tMask outerOmit = 0;
   std::uint16_t stepPass[kPatternCount] = {};  // kinds 5 to 8: bit c set when step c passes
   // Verdicts cached for the current block: -1 unknown, 0 pass, 1 omit.
   std::uint64_t stamp = ~0ull;
@@ -220,6 +222,7 @@ class tEngine {
   }
   __attribute__((always_inline)) inline tMask Apply(tCompiled& c, tMask r);
   void SortedPrefix();
+  tMask PastSubsets(const tCompiled& c, int t, int positions, int last, bool stopOnPrefix) const;
 
   tFilterList& filters_;
   const tFilterContext& context_;
@@ -268,6 +271,7 @@ class tEngine {
   tMask lastDigit_[10] = {};  // indexes by last digit
   tMask firstDigit_[10] = {};
   std::uint64_t block_ = 0;
+  std::uint64_t outer_ = 0;  // changes whenever a position before the last two of the prefix does
   // Lazy block state.
   std::uint64_t sortedStamp_ = ~0ull;
   int sortedMin_ = 0, sortedMax_ = 0;
@@ -539,6 +543,31 @@ void tEngine::UpdatePrefix(int from) {
     }
   }
   ++block_;
+  if (from < k_ - 2) ++outer_;
+}
+
+// Kind 13: the indexes completing any t-subset of the cursor's first positions (with index
+// last after them, when last > 0) to a subset of a draw. stopOnPrefix: stop once the
+// prefix itself is seen to hold such a subset.
+tMask tEngine::PastSubsets(const tCompiled& c, int t, int positions, int last, bool stopOnPrefix) const {
+  const tSmallBinomials& b = SmallBinomials();
+  const std::uint64_t tail = last > 0 ? b.c[last - 1][t + 1] : 0;
+  const tMask prefix = pm_[k_ - 1];
+  tMask omit = 0;
+  int pick[11];
+  for (int j = 0; j < t; ++j) pick[j] = j;
+  for (;;) {
+    std::uint64_t rank = tail;
+    for (int j = 0; j < t; ++j) rank += b.c[cursor_[pick[j]] - 1][j + 1];
+    omit |= c.map->Find(rank);
+    if (stopOnPrefix && (omit & prefix)) return omit;
+    int j = t - 1;
+    while (j >= 0 && pick[j] == positions - t + j) --j;
+    if (j < 0) break;
+    ++pick[j];
+    for (int q = j + 1; q < t; ++q) pick[q] = pick[q - 1] + 1;
+  }
+  return omit;
 }
 
 // Gaps and neighbour runs of an ascending prefix.
@@ -756,21 +785,15 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
     }
     case mInPast: {
       const int t1 = c.subset - 1;  // size of the prefix subsets looked up
-      const tSmallBinomials& b = SmallBinomials();
-      tMask omit = 0;
-      int pick[11];
-      for (int j = 0; j < t1; ++j) pick[j] = j;
-      for (;;) {
-        std::uint64_t rank = 0;
-        for (int j = 0; j < t1; ++j) rank += b.c[cursor_[pick[j]] - 1][j + 1];
-        omit |= c.map->Find(rank);
-        if (omit & pm_[m]) return 0;
-        int j = t1 - 1;
-        while (j >= 0 && pick[j] == m - t1 + j) --j;
-        if (j < 0) break;
-        ++pick[j];
-        for (int q = j + 1; q < t1; ++q) pick[q] = pick[q - 1] + 1;
+      // The subsets within the first m - 1 positions change only with those positions.
+      if (c.outerStamp != outer_) {
+        c.outerStamp = outer_;
+        c.outerOmit = t1 >= 1 && t1 <= m - 1 ? PastSubsets(c, t1, m - 1, 0, false) : 0;
       }
+      tMask omit = c.outerOmit;
+      if (omit & pm_[m]) return 0;
+      omit |= t1 == 0 ? c.map->Find(0) : PastSubsets(c, t1 - 1, m - 1, cursor_[m - 1], true);
+      if (omit & pm_[m]) return 0;
       return r & ~omit;
     }
     case mKeepNth:
