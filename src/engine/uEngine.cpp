@@ -8,6 +8,7 @@
 // positions that changed; the counts, the order of random draws and the running counts of
 // the every-Nth kinds are exactly those of a walk one combination at a time.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/Errors.h"
@@ -123,6 +124,41 @@ class tSubsetMap {
   std::vector<std::uint64_t> keys_;
   std::vector<tMask> values_;
   std::size_t mask_ = 0;
+};
+
+// The ordinals from a start on, for filling the results in one pass without zeroing them first.
+struct tOrdinals {
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = std::uint32_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const std::uint32_t*;
+  using reference = std::uint32_t;
+  std::uint32_t value = 0;
+  std::uint32_t operator*() const { return value; }
+  tOrdinals& operator++() {
+    ++value;
+    return *this;
+  }
+  tOrdinals operator++(int) {
+    tOrdinals old = *this;
+    ++value;
+    return old;
+  }
+  tOrdinals& operator--() {
+    --value;
+    return *this;
+  }
+  bool operator<(const tOrdinals& o) const { return value < o.value; }
+  difference_type operator-(const tOrdinals& o) const {
+    return static_cast<difference_type>(value) - static_cast<difference_type>(o.value);
+  }
+  tOrdinals& operator+=(difference_type d) {
+    value = static_cast<std::uint32_t>(value + d);
+    return *this;
+  }
+  tOrdinals operator+(difference_type d) const { return tOrdinals{static_cast<std::uint32_t>(value + d)}; }
+  bool operator==(const tOrdinals& o) const { return value == o.value; }
+  bool operator!=(const tOrdinals& o) const { return value != o.value; }
 };
 
 enum tMode : std::uint8_t {
@@ -859,8 +895,7 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
       c->lastBase = total;
     }
     const std::int64_t kept = std::min<std::int64_t>(total, maxWheel);
-    results.resize(static_cast<std::size_t>(kept));
-    for (std::int64_t i = 0; i < kept; ++i) out[i] = static_cast<std::uint32_t>(i + 1);
+    results.insert(results.end(), tOrdinals{1}, tOrdinals{static_cast<std::uint32_t>(kept + 1)});
     passed = total;
     return true;
   }
