@@ -24,7 +24,7 @@ tFormatSettings EnglishFormat() { return tFormatSettings{}; }
 
 std::filesystem::path TestDataDir() {
   const char* dir = std::getenv("TAVO_TEST_DATA");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path("../shared/data");
+  return std::filesystem::path(dir ? dir : TAVO_DEFAULT_TEST_DATA);
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
