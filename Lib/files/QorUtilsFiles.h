@@ -11,7 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileLocks.h"
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 #include "platform/UserDialogs.h"  // InfoBox
 
 namespace tavo {

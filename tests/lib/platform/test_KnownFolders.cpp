@@ -1,4 +1,4 @@
-#include "platform/SpecialFolders.h"
+#include "platform/KnownFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +12,7 @@ namespace {
 
 using test::ScopedEnv;
 
-TEST(SpecialFolders, OverridesAndDefaults) {
+TEST(KnownFolders, OverridesAndDefaults) {
   test::TempDir dir;
   {
     ScopedEnv a("TAVO_DOCS_DIR", "/d/Docs//"), b("TAVO_PROGRAMS_DIR", "/p"), c("TAVO_DESKTOP_DIR", "/k/Desk");
