@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ByteOrder.h"
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "engine/uWheel.h"
@@ -37,34 +38,6 @@ const char* const kFormatReason = "Saved Wheel File is not proper Format. ";
 const char* const kVersionReason = "Sorry but the Saved Wheels file is not the correct verison. ";
 const char* const kNewFileText =
     "It cannot be used due to changes in the program. a new empty Saved Wheel file has been created.";
-
-// ---- Byte helpers
-
-void PutU8(std::string& out, unsigned v) { out.push_back(static_cast<char>(v & 0xFF)); }
-void PutU16(std::string& out, std::uint16_t v) {
-  PutU8(out, v);
-  PutU8(out, v >> 8);
-}
-void PutU32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) PutU8(out, v >> (8 * i));
-}
-void PutU64(std::string& out, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) PutU8(out, static_cast<unsigned>(v >> (8 * i)));
-}
-std::uint16_t GetU16(const char* b) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b);
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t GetU32(const char* b) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b);
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
-std::uint64_t GetU64(const char* b) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b);
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t h = 1469598103934665603ull;

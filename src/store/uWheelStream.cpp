@@ -7,6 +7,7 @@
 #include <ostream>
 #include <limits>
 
+#include "core/ByteOrder.h"
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "core/Lottery.h"
@@ -16,29 +17,6 @@
 namespace tavo {
 
 namespace {
-
-void PutU8(std::string& out, unsigned v) { out.push_back(static_cast<char>(v & 0xFF)); }
-void PutU16(std::string& out, std::uint16_t v) {
-  PutU8(out, v);
-  PutU8(out, v >> 8);
-}
-void PutU32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) PutU8(out, v >> (8 * i));
-}
-void PutU64(std::string& out, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) PutU8(out, static_cast<unsigned>(v >> (8 * i)));
-}
-
-std::uint8_t GetU8(const unsigned char* p) { return p[0]; }
-std::uint16_t GetU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t GetU32(const unsigned char* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
-std::uint64_t GetU64(const unsigned char* p) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
 
 std::size_t FixedPartLength(std::size_t n, std::size_t filters) {
   return kWheelStreamHeaderSize + 1 + n + kStreamFilterRecSize * filters;
