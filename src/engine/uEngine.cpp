@@ -762,9 +762,18 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
       if ((passes & 0x3FF) == 0x3FF) return r;
       if ((passes & 0x3FF) == 0) return 0;
       const tMask* byDigit = last ? lastDigit_ : firstDigit_;
-      tMask pass = 0;
-      for (int d = 0; d < 10; ++d)
-        if ((passes >> ((counts >> (4 * d)) & 15)) & 1) pass |= byDigit[d];
+      // Digits absent from the prefix all take the verdict of a count of 0; only the
+      // prefix's own digits differ (a repeated digit sets the same verdict again).
+      const bool zeroOk = passes & 1;
+      tMask pass = zeroOk ? ~tMask(0) : 0;
+      for (int i = 0; i < m; ++i) {
+        const int d = last ? nums_[i] % 10 : nums_[i] / 10;
+        const bool ok = (passes >> ((counts >> (4 * d)) & 15)) & 1;
+        if (zeroOk)
+          pass &= ok ? ~tMask(0) : ~byDigit[d];
+        else
+          pass |= ok ? byDigit[d] : 0;
+      }
       return r & pass;
     }
     case mMultiples: {
@@ -908,17 +917,23 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
     bool allFirst = false;  // the leading filter omitted the whole block
     const std::int64_t zero = base - lo;
     int reached = Pop(r);
-    for (tCompiled* c = first; c != serial && r; ++c) {
-      const tMask pass = Apply(*c, r);
-      const int passing = Pop(pass);
+    // The mask travels as two 64-bit halves: a 128-bit value kept in memory between filters
+    // is stored in halves and reloaded whole, which stalls store forwarding.
+    std::uint64_t rLo = static_cast<std::uint64_t>(r), rHi = static_cast<std::uint64_t>(r >> 64);
+    for (tCompiled* c = first; c != serial && (rLo | rHi); ++c) {
+      const tMask pass = Apply(*c, (tMask(rHi) << 64) | rLo);
+      const std::uint64_t pLo = static_cast<std::uint64_t>(pass), pHi = static_cast<std::uint64_t>(pass >> 64);
+      const int passing = __builtin_popcountll(pLo) + __builtin_popcountll(pHi);
       c->tested += reached;
       c->omitted += passing;  // passed for now, turned into omitted at the end
-      c->lastReach = r;
+      c->lastReach = (tMask(rHi) << 64) | rLo;
       c->lastBase = zero;
       allFirst |= c == first && passing == 0;
       reached = passing;
-      r = pass;
+      rLo = pLo;
+      rHi = pHi;
     }
+    r = (tMask(rHi) << 64) | rLo;
     allFirst &= skipSums_;
     if (serial != end && r) {
       tMask kept = 0;

@@ -389,6 +389,37 @@ TEST(Engine, LeadingSumsFilterEquivalentToThePlainEngine) {
   }
 }
 
+// Digit filters with choice sets that do and do not take a digit absent from the prefix
+// (both ways of building the block mask), on wheels of every shape.
+TEST(Engine, DigitFiltersEquivalentToThePlainEngine) {
+  std::mt19937 g(4409);
+  for (int round = 0; round < 300; ++round) {
+    tCase t = RandomCase(g);
+    auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+    t.filters.clear();
+    for (int i = rnd(1, 3); i > 0; --i) {
+      tFilterRec f = NewFilterRec(rnd(0, 1) ? ftLastDig : ftFirstDig, t.def.PickSize, t.def.MaxNumber, 0);
+      const int density = rnd(1, 9);
+      for (int code = 0; code < 41; ++code)
+        if (rnd(0, 9) < density) f.Choices.Include(code);
+      t.filters.push_back(f);
+    }
+    tFilterList ref = t.filters;
+    const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, 1000000);
+    tFilteredWheel w(t.def);
+    w.AssignLoaded(t.def, t.filters, {});
+    w.ApplyFilters({}, t.context, 1000000);
+    ASSERT_EQ(w.Results(), expect.results) << "round " << round;
+    ASSERT_EQ(w.PassedCount(), expect.passed) << "round " << round;
+    for (size_t i = 0; i < ref.size(); ++i) {
+      const tFilterRec& x = w.Filters()[i];
+      ASSERT_EQ(x.Tested, ref[i].Tested) << "round " << round << " filter " << i;
+      ASSERT_EQ(x.Omitted, ref[i].Omitted) << "round " << round << " filter " << i;
+      ASSERT_EQ(x.LastValue, ref[i].LastValue) << "round " << round << " filter " << i;
+    }
+  }
+}
+
 // Two random filters draw in the order of a walk one combination at a time.
 TEST(Engine, TwoRandomFiltersInterleaveTheirDraws) {
   tWheelDef def = Def(5, Range(1, 25));
