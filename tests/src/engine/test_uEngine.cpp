@@ -318,29 +318,37 @@ tCase RandomCase(std::mt19937& g) {
   return t;
 }
 
+// Runs the plain and the real engine on the same wheel, list and seed; they must agree on
+// the results, the passed count, every filter's counters and value, and the generator.
+::testing::AssertionResult SameAsPlainEngine(const tCase& t, std::int64_t maxWheel, std::uint32_t seed) {
+  tFilterList ref = t.filters;
+  tLcgRandom r1(seed), r2(seed);
+  SetProgramRandom(&r1);
+  const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, maxWheel);
+  SetProgramRandom(&r2);
+  tFilteredWheel w(t.def);
+  w.AssignLoaded(t.def, t.filters, {});
+  w.ApplyFilters({}, t.context, maxWheel);
+  SetProgramRandom(nullptr);
+  if (r1.Seed() != r2.Seed()) return ::testing::AssertionFailure() << "generator state differs";
+  if (w.Results() != expect.results) return ::testing::AssertionFailure() << "results differ";
+  if (w.PassedCount() != expect.passed) return ::testing::AssertionFailure() << "passed count differs";
+  for (size_t i = 0; i < ref.size(); ++i) {
+    const tFilterRec& x = w.Filters()[i];
+    if (x.Tested != ref[i].Tested || x.Omitted != ref[i].Omitted || x.LastValue != ref[i].LastValue)
+      return ::testing::AssertionFailure() << "filter " << i << " kind " << int(x.FilterType) << ": tested " << x.Tested
+                                           << "/" << ref[i].Tested << " omitted " << x.Omitted << "/" << ref[i].Omitted
+                                           << " value " << x.LastValue << "/" << ref[i].LastValue;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(Engine, EquivalentToThePlainEngine) {
   std::mt19937 g(20261215);
   for (int round = 0; round < 400; ++round) {
     tCase t = RandomCase(g);
     const std::int64_t maxWheel = g() % 5 == 0 ? static_cast<std::int64_t>(g() % 2000) : 1000000;
-    tFilterList ref = t.filters;
-    tLcgRandom r1(round), r2(round);
-    SetProgramRandom(&r1);
-    const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, maxWheel);
-    SetProgramRandom(&r2);
-    tFilteredWheel w(t.def);
-    w.AssignLoaded(t.def, t.filters, {});
-    w.ApplyFilters({}, t.context, maxWheel);
-    SetProgramRandom(nullptr);
-    ASSERT_EQ(r1.Seed(), r2.Seed()) << "round " << round;
-    ASSERT_EQ(w.Results(), expect.results) << "round " << round;
-    ASSERT_EQ(w.PassedCount(), expect.passed) << "round " << round;
-    for (size_t i = 0; i < ref.size(); ++i) {
-      const tFilterRec& a = w.Filters()[i];
-      ASSERT_EQ(a.Tested, ref[i].Tested) << "round " << round << " filter " << i << " kind " << int(a.FilterType);
-      ASSERT_EQ(a.Omitted, ref[i].Omitted) << "round " << round << " filter " << i << " kind " << int(a.FilterType);
-      ASSERT_EQ(a.LastValue, ref[i].LastValue) << "round " << round << " filter " << i << " kind " << int(a.FilterType);
-    }
+    ASSERT_TRUE(SameAsPlainEngine(t, maxWheel, static_cast<std::uint32_t>(round))) << "round " << round;
   }
 }
 
@@ -368,24 +376,7 @@ TEST(Engine, LeadingSumsFilterEquivalentToThePlainEngine) {
     if (rnd(0, 5) == 0) f.High = static_cast<std::uint16_t>(f.Low + rnd(0, 2));
     t.filters.insert(t.filters.begin(), f);
     const std::int64_t maxWheel = g() % 5 == 0 ? static_cast<std::int64_t>(g() % 2000) : 1000000;
-    tFilterList ref = t.filters;
-    tLcgRandom r1(round), r2(round);
-    SetProgramRandom(&r1);
-    const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, maxWheel);
-    SetProgramRandom(&r2);
-    tFilteredWheel w(t.def);
-    w.AssignLoaded(t.def, t.filters, {});
-    w.ApplyFilters({}, t.context, maxWheel);
-    SetProgramRandom(nullptr);
-    ASSERT_EQ(r1.Seed(), r2.Seed()) << "round " << round;
-    ASSERT_EQ(w.Results(), expect.results) << "round " << round;
-    ASSERT_EQ(w.PassedCount(), expect.passed) << "round " << round;
-    for (size_t i = 0; i < ref.size(); ++i) {
-      const tFilterRec& x = w.Filters()[i];
-      ASSERT_EQ(x.Tested, ref[i].Tested) << "round " << round << " filter " << i << " kind " << int(x.FilterType);
-      ASSERT_EQ(x.Omitted, ref[i].Omitted) << "round " << round << " filter " << i << " kind " << int(x.FilterType);
-      ASSERT_EQ(x.LastValue, ref[i].LastValue) << "round " << round << " filter " << i << " kind " << int(x.FilterType);
-    }
+    ASSERT_TRUE(SameAsPlainEngine(t, maxWheel, static_cast<std::uint32_t>(round))) << "round " << round;
   }
 }
 
@@ -404,19 +395,7 @@ TEST(Engine, DigitFiltersEquivalentToThePlainEngine) {
         if (rnd(0, 9) < density) f.Choices.Include(code);
       t.filters.push_back(f);
     }
-    tFilterList ref = t.filters;
-    const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, 1000000);
-    tFilteredWheel w(t.def);
-    w.AssignLoaded(t.def, t.filters, {});
-    w.ApplyFilters({}, t.context, 1000000);
-    ASSERT_EQ(w.Results(), expect.results) << "round " << round;
-    ASSERT_EQ(w.PassedCount(), expect.passed) << "round " << round;
-    for (size_t i = 0; i < ref.size(); ++i) {
-      const tFilterRec& x = w.Filters()[i];
-      ASSERT_EQ(x.Tested, ref[i].Tested) << "round " << round << " filter " << i;
-      ASSERT_EQ(x.Omitted, ref[i].Omitted) << "round " << round << " filter " << i;
-      ASSERT_EQ(x.LastValue, ref[i].LastValue) << "round " << round << " filter " << i;
-    }
+    ASSERT_TRUE(SameAsPlainEngine(t, 1000000, static_cast<std::uint32_t>(round))) << "round " << round;
   }
 }
 
