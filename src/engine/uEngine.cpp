@@ -89,17 +89,21 @@ const tPatternSteps& PatternSteps() {
 }
 
 // Open-addressing map from a subset rank to the mask of indexes that complete it to a
-// subset of some draw.
+// subset of some draw. When the ranks are few, one bit per rank says whether the map holds
+// it: most lookups miss, and the bits stay in cache where the map does not.
 class tSubsetMap {
  public:
-  void Reserve(std::size_t entries) {
+  void Reserve(std::size_t entries, std::uint64_t rankCount) {
     std::size_t cap = 16;
     while (cap < entries * 2) cap <<= 1;
     keys_.assign(cap, 0);
     values_.assign(cap, 0);
     mask_ = cap - 1;
+    present_.clear();
+    if (rankCount <= (std::uint64_t(1) << 24)) present_.assign(static_cast<std::size_t>(rankCount / 64 + 1), 0);
   }
   void Add(std::uint64_t rank, tMask bits) {
+    if (!present_.empty()) present_[rank >> 6] |= std::uint64_t(1) << (rank & 63);
     const std::uint64_t key = rank + 1;
     std::size_t h = Hash(key);
     while (keys_[h] != 0 && keys_[h] != key) h = (h + 1) & mask_;
@@ -107,6 +111,7 @@ class tSubsetMap {
     values_[h] |= bits;
   }
   tMask Find(std::uint64_t rank) const {
+    if (!present_.empty() && !((present_[rank >> 6] >> (rank & 63)) & 1)) return 0;
     const std::uint64_t key = rank + 1;
     std::size_t h = Hash(key);
     while (keys_[h] != 0) {
@@ -123,6 +128,7 @@ class tSubsetMap {
   }
   std::vector<std::uint64_t> keys_;
   std::vector<tMask> values_;
+  std::vector<std::uint64_t> present_;
   std::size_t mask_ = 0;
 };
 
@@ -200,6 +206,8 @@ struct tCompiled {
   tSubsetMap* map = nullptr;
   std::uint64_t outerStamp = ~0ull;  // kind 13: the subsets of the prefix less its last position
   tMask outerOmit = 0;
+  int partialCount = 0;              // kind 13: ranks of the (High - 1)-subsets of those positions
+  std::uint64_t partials[70] = {};
   std::uint16_t stepPass[kPatternCount] = {};  // kinds 5 to 8: bit c set when step c passes
   // Verdicts cached for the current block: -1 unknown, 0 pass, 1 omit.
   std::uint64_t stamp = ~0ull;
@@ -258,7 +266,7 @@ class tEngine {
   }
   __attribute__((always_inline)) inline tMask Apply(tCompiled& c, tMask r);
   void SortedPrefix();
-  tMask PastSubsets(const tCompiled& c, int t, int positions, int last, bool stopOnPrefix) const;
+  int SubsetRanks(int t, int positions, std::uint64_t* ranks) const;
 
   tFilterList& filters_;
   const tFilterContext& context_;
@@ -517,7 +525,7 @@ void tEngine::BuildInPast(tCompiled& c) {
   for (const tCompiled& other : compiled_)
     if (other.rec->FilterType == ftInPast) ++slot;
   tSubsetMap& own = maps_[slot];
-  own.Reserve(entries + 1);
+  own.Reserve(entries + 1, b.c[n_][t - 1]);
   std::sort(sets.begin(), sets.end());
   sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
   int members[128];
@@ -582,28 +590,23 @@ void tEngine::UpdatePrefix(int from) {
   if (from < k_ - 2) ++outer_;
 }
 
-// Kind 13: the indexes completing any t-subset of the cursor's first positions (with index
-// last after them, when last > 0) to a subset of a draw. stopOnPrefix: stop once the
-// prefix itself is seen to hold such a subset.
-tMask tEngine::PastSubsets(const tCompiled& c, int t, int positions, int last, bool stopOnPrefix) const {
+// Ranks of every t-subset of the cursor's first positions; their count.
+int tEngine::SubsetRanks(int t, int positions, std::uint64_t* ranks) const {
   const tSmallBinomials& b = SmallBinomials();
-  const std::uint64_t tail = last > 0 ? b.c[last - 1][t + 1] : 0;
-  const tMask prefix = pm_[k_ - 1];
-  tMask omit = 0;
+  int count = 0;
   int pick[11];
   for (int j = 0; j < t; ++j) pick[j] = j;
   for (;;) {
-    std::uint64_t rank = tail;
+    std::uint64_t rank = 0;
     for (int j = 0; j < t; ++j) rank += b.c[cursor_[pick[j]] - 1][j + 1];
-    omit |= c.map->Find(rank);
-    if (stopOnPrefix && (omit & prefix)) return omit;
+    ranks[count++] = rank;
     int j = t - 1;
     while (j >= 0 && pick[j] == positions - t + j) --j;
     if (j < 0) break;
     ++pick[j];
     for (int q = j + 1; q < t; ++q) pick[q] = pick[q - 1] + 1;
   }
-  return omit;
+  return count;
 }
 
 // Gaps and neighbour runs of an ascending prefix.
@@ -833,12 +836,27 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
       // The subsets within the first m - 1 positions change only with those positions.
       if (c.outerStamp != outer_) {
         c.outerStamp = outer_;
-        c.outerOmit = t1 >= 1 && t1 <= m - 1 ? PastSubsets(c, t1, m - 1, 0, false) : 0;
+        c.outerOmit = 0;
+        if (t1 >= 1 && t1 <= m - 1) {
+          std::uint64_t ranks[70];
+          for (int i = SubsetRanks(t1, m - 1, ranks); i-- > 0;) c.outerOmit |= c.map->Find(ranks[i]);
+        }
+        if (t1 >= 1) c.partialCount = SubsetRanks(t1 - 1, m - 1, c.partials);
       }
       tMask omit = c.outerOmit;
-      if (omit & pm_[m]) return 0;
-      omit |= t1 == 0 ? c.map->Find(0) : PastSubsets(c, t1 - 1, m - 1, cursor_[m - 1], true);
-      if (omit & pm_[m]) return 0;
+      const tMask prefix = pm_[m];
+      if (omit & prefix) return 0;
+      if (t1 == 0) {
+        omit |= c.map->Find(0);
+        if (omit & prefix) return 0;
+      } else {
+        // With the last prefix index the largest, a subset's rank is its outer part's plus one term.
+        const std::uint64_t tail = SmallBinomials().c[cursor_[m - 1] - 1][t1];
+        for (int i = 0; i < c.partialCount; ++i) {
+          omit |= c.map->Find(c.partials[i] + tail);
+          if (omit & prefix) return 0;
+        }
+      }
       return r & ~omit;
     }
     case mKeepNth:
