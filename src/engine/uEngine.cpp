@@ -209,6 +209,11 @@ struct tCompiled {
   int partialCount = 0;              // kind 13: ranks of the (High - 1)-subsets of those positions
   std::uint64_t partials[70] = {};
   std::uint16_t stepPass[kPatternCount] = {};  // kinds 5 to 8: bit c set when step c passes
+  // Kinds 6 to 8: block masks for the current outer positions, by what the last prefix
+  // number adds (its digit; for kind 8 the position that claims it, or none).
+  std::uint64_t outerKeyStamp[10];
+  tMask outerKeyMask[10];
+  std::uint16_t outerKeyPasses[10];
   // Verdicts cached for the current block: -1 unknown, 0 pass, 1 omit.
   std::uint64_t stamp = ~0ull;
   std::int8_t cache[26];
@@ -266,6 +271,8 @@ class tEngine {
   }
   __attribute__((always_inline)) inline tMask Apply(tCompiled& c, tMask r);
   void SortedPrefix();
+  tMask DigitMask(const tCompiled& c, int d) const;
+  void MultiplesMask(tCompiled& c, int claimer) const;
   int SubsetRanks(int t, int positions, std::uint64_t* ranks) const;
 
   tFilterList& filters_;
@@ -408,6 +415,7 @@ void tEngine::Compile(tFilterRec& f) {
   c.rec = &f;
   c.scratch = f;
   c.scratch.Tested = 0;
+  std::fill(std::begin(c.outerKeyStamp), std::end(c.outerKeyStamp), ~0ull);
   const int kind = f.FilterType;
   const bool fast = fastNumbers_ && f.PickSize == k_;
   auto memberMask = [&](auto in) {
@@ -569,18 +577,21 @@ void tEngine::UpdatePrefix(int from) {
     min_[j + 1] = std::min(min_[j], x);
     max_[j + 1] = std::max(max_[j], x);
     if (needRuns_) UpdateRuns(j, x);
-    if (needLast_) {
+    // The digit, multiples and difference state of the last prefix position is derived
+    // where a filter reads it, from the entry before.
+    const bool outer = j < k_ - 2;
+    if (needLast_ && outer) {
       const int d = x % 10;
       lastIdx_[j + 1] = steps.next[lastIdx_[j]][(digits_[j] >> (4 * d)) & 15];
       digits_[j + 1] = digits_[j] + (std::uint64_t(1) << (4 * d));
     }
-    if (needFirst_) {
+    if (needFirst_ && outer) {
       const int e = x / 10;
       firstIdx_[j + 1] = steps.next[firstIdx_[j]][(firsts_[j] >> (4 * e)) & 15];
       firsts_[j + 1] = firsts_[j] + (std::uint64_t(1) << (4 * e));
     }
-    if (needMult_) UpdateMultiples(j, v);
-    if (needDiffs_) {
+    if (needMult_ && outer) UpdateMultiples(j, v);
+    if (needDiffs_ && outer) {
       diffs_[j + 1] = diffs_[j] | (pnm_[j] >> x) | (rpnm_[j] >> (127 - x));
       pnm_[j + 1] = pnm_[j] | Bit(x);
       rpnm_[j + 1] = rpnm_[j] | Bit(127 - x);
@@ -652,6 +663,52 @@ void tEngine::UpdateMultiples(int j, int v) {
     claimOf_[j] = multiples_[v] & ~claimAcc_[j];
     claimAcc_[j + 1] = claimAcc_[j] | claimOf_[j];
   }
+}
+
+// Kinds 6 and 7: the block mask of the prefix whose last number has digit d.
+tMask tEngine::DigitMask(const tCompiled& c, int d) const {
+  const int j = k_ - 2;  // entry j: the outer positions
+  const bool last = c.mode == mLastDig;
+  const std::uint64_t outer = last ? digits_[j] : firsts_[j];
+  const int idx = steps_->next[last ? lastIdx_[j] : firstIdx_[j]][(outer >> (4 * d)) & 15];
+  const std::uint64_t counts = outer + (std::uint64_t(1) << (4 * d));
+  const unsigned passes = c.stepPass[idx];
+  if ((passes & 0x3FF) == 0x3FF) return ~tMask(0);
+  if ((passes & 0x3FF) == 0) return 0;
+  const tMask* byDigit = last ? lastDigit_ : firstDigit_;
+  // Digits absent from the prefix all take the verdict of a count of 0; only the
+  // prefix's own digits differ (a repeated digit sets the same verdict again).
+  const bool zeroOk = passes & 1;
+  tMask pass = zeroOk ? ~tMask(0) : 0;
+  for (int i = 0; i <= j; ++i) {
+    const int e = i < j ? (last ? nums_[i] % 10 : nums_[i] / 10) : d;
+    const bool ok = (passes >> ((counts >> (4 * e)) & 15)) & 1;
+    if (zeroOk)
+      pass &= ok ? ~tMask(0) : ~byDigit[e];
+    else
+      pass |= ok ? byDigit[e] : 0;
+  }
+  return pass;
+}
+
+// Kind 8: the passes and the mask over the numbers the outer positions claim, when the last
+// prefix number is claimed by position claimer (k - 2: by none).
+void tEngine::MultiplesMask(tCompiled& c, int claimer) const {
+  const int j = k_ - 2;
+  int idx = multIdx_[j];
+  int counts[10];
+  for (int i = 0; i < j; ++i) counts[i] = multCount_[j][i];
+  if (claimer < j) {
+    const int cnt = counts[claimer];
+    idx = steps_->next[idx][cnt == 0 ? 1 : cnt];
+    counts[claimer] = cnt == 0 ? 2 : cnt + 1;
+  }
+  const unsigned passes = c.stepPass[idx];
+  tMask take = 0;
+  for (int i = 0; i < j; ++i)
+    if ((passes >> (counts[i] | (counts[i] == 0))) & 1) take |= claimOf_[i];
+  c.outerKeyPasses[claimer] = static_cast<std::uint16_t>(passes);
+  c.outerKeyMask[claimer] = take;
 }
 
 void tEngine::SortedPrefix() {
@@ -759,41 +816,41 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
     }
     case mLastDig:
     case mFirstDig: {
-      const bool last = c.mode == mLastDig;
-      const std::uint64_t counts = last ? digits_[m] : firsts_[m];
-      const unsigned passes = c.stepPass[last ? lastIdx_[m] : firstIdx_[m]];
-      if ((passes & 0x3FF) == 0x3FF) return r;
-      if ((passes & 0x3FF) == 0) return 0;
-      const tMask* byDigit = last ? lastDigit_ : firstDigit_;
-      // Digits absent from the prefix all take the verdict of a count of 0; only the
-      // prefix's own digits differ (a repeated digit sets the same verdict again).
-      const bool zeroOk = passes & 1;
-      tMask pass = zeroOk ? ~tMask(0) : 0;
-      for (int i = 0; i < m; ++i) {
-        const int d = last ? nums_[i] % 10 : nums_[i] / 10;
-        const bool ok = (passes >> ((counts >> (4 * d)) & 15)) & 1;
-        if (zeroOk)
-          pass &= ok ? ~tMask(0) : ~byDigit[d];
-        else
-          pass |= ok ? byDigit[d] : 0;
+      const int x = nums_[m - 1];
+      const int d = c.mode == mLastDig ? x % 10 : x / 10;
+      if (c.outerKeyStamp[d] != outer_) {
+        c.outerKeyStamp[d] = outer_;
+        c.outerKeyMask[d] = DigitMask(c, d);
       }
-      return r & pass;
+      return r & c.outerKeyMask[d];
     }
     case mMultiples: {
-      const unsigned passes = c.stepPass[multIdx_[m]];
+      const int j = m - 1;  // position of the last prefix number
+      const int a = cursor_[j];
+      int claimer = j;      // none
+      if (claimAcc_[j] & Bit(a))
+        for (int i = 0; i < j; ++i)
+          if (claimOf_[i] & Bit(a)) {
+            claimer = i;
+            break;
+          }
+      if (c.outerKeyStamp[claimer] != outer_) {
+        c.outerKeyStamp[claimer] = outer_;
+        MultiplesMask(c, claimer);
+      }
+      const unsigned passes = c.outerKeyPasses[claimer];
       if ((passes & 0x3FF) == 0x3FF) return r;
       if ((passes & 0x3FF) == 0) return 0;
-      // Bit c of passes: a step to a group of c passes; the index choices are branch-free.
-      tMask take = (passes & 1) ? ~claimAcc_[m] : 0;
-      for (int i = 0; i < m; ++i) {
-        const int cnt = multCount_[m][i];
-        const std::uint64_t on = -static_cast<std::uint64_t>((passes >> (cnt | (cnt == 0))) & 1);
-        take |= claimOf_[i] & ((tMask(on) << 64) | on);
-      }
+      const tMask own = multiples_[a] & ~claimAcc_[j];  // claimed by the last prefix number
+      tMask take = c.outerKeyMask[claimer];
+      if (passes & 1) take |= ~(claimAcc_[j] | own);
+      if (passes & 2) take |= own;
       return r & take;
     }
     case mUniqueGaps: {
-      const tMask diffs = diffs_[m], pnm = pnm_[m], rpnm = rpnm_[m];
+      const int xa = nums_[m - 1];
+      const tMask diffs = diffs_[m - 1] | (pnm_[m - 1] >> xa) | (rpnm_[m - 1] >> (127 - xa));
+      const tMask pnm = pnm_[m - 1] | Bit(xa), rpnm = rpnm_[m - 1] | Bit(127 - xa);
       tMask pass = 0;
       tMask q = r;
       const int hi = max_[m];
