@@ -271,7 +271,7 @@ class tEngine {
   }
   __attribute__((always_inline)) inline tMask Apply(tCompiled& c, tMask r);
   void SortedPrefix();
-  tMask DigitMask(const tCompiled& c, int d) const;
+  void DigitMask(tCompiled& c, int seen) const;
   void MultiplesMask(tCompiled& c, int claimer) const;
   int SubsetRanks(int t, int positions, std::uint64_t* ranks) const;
 
@@ -665,30 +665,28 @@ void tEngine::UpdateMultiples(int j, int v) {
   }
 }
 
-// Kinds 6 and 7: the block mask of the prefix whose last number has digit d.
-tMask tEngine::DigitMask(const tCompiled& c, int d) const {
+// Kinds 6 and 7: the passes and the block mask of the prefix whose last number's digit
+// occurs seen times among the outer positions, with that digit still at its outer verdict.
+void tEngine::DigitMask(tCompiled& c, int seen) const {
   const int j = k_ - 2;  // entry j: the outer positions
   const bool last = c.mode == mLastDig;
-  const std::uint64_t outer = last ? digits_[j] : firsts_[j];
-  const int idx = steps_->next[last ? lastIdx_[j] : firstIdx_[j]][(outer >> (4 * d)) & 15];
-  const std::uint64_t counts = outer + (std::uint64_t(1) << (4 * d));
-  const unsigned passes = c.stepPass[idx];
-  if ((passes & 0x3FF) == 0x3FF) return ~tMask(0);
-  if ((passes & 0x3FF) == 0) return 0;
+  const std::uint64_t counts = last ? digits_[j] : firsts_[j];
+  const unsigned passes = c.stepPass[steps_->next[last ? lastIdx_[j] : firstIdx_[j]][seen]];
+  c.outerKeyPasses[seen] = static_cast<std::uint16_t>(passes);
   const tMask* byDigit = last ? lastDigit_ : firstDigit_;
   // Digits absent from the prefix all take the verdict of a count of 0; only the
   // prefix's own digits differ (a repeated digit sets the same verdict again).
   const bool zeroOk = passes & 1;
   tMask pass = zeroOk ? ~tMask(0) : 0;
-  for (int i = 0; i <= j; ++i) {
-    const int e = i < j ? (last ? nums_[i] % 10 : nums_[i] / 10) : d;
+  for (int i = 0; i < j; ++i) {
+    const int e = last ? nums_[i] % 10 : nums_[i] / 10;
     const bool ok = (passes >> ((counts >> (4 * e)) & 15)) & 1;
     if (zeroOk)
       pass &= ok ? ~tMask(0) : ~byDigit[e];
     else
       pass |= ok ? byDigit[e] : 0;
   }
-  return pass;
+  c.outerKeyMask[seen] = pass;
 }
 
 // Kind 8: the passes and the mask over the numbers the outer positions claim, when the last
@@ -816,13 +814,20 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
     }
     case mLastDig:
     case mFirstDig: {
+      // Given the outer positions, the mask depends on how often the last number's digit
+      // occurs among them; only that digit's own verdict is then set apart.
+      const bool last = c.mode == mLastDig;
       const int x = nums_[m - 1];
-      const int d = c.mode == mLastDig ? x % 10 : x / 10;
-      if (c.outerKeyStamp[d] != outer_) {
-        c.outerKeyStamp[d] = outer_;
-        c.outerKeyMask[d] = DigitMask(c, d);
+      const int d = last ? x % 10 : x / 10;
+      const int seen = ((last ? digits_[m - 1] : firsts_[m - 1]) >> (4 * d)) & 15;
+      if (c.outerKeyStamp[seen] != outer_) {
+        c.outerKeyStamp[seen] = outer_;
+        DigitMask(c, seen);
       }
-      return r & c.outerKeyMask[d];
+      const tMask own = (last ? lastDigit_ : firstDigit_)[d];
+      tMask pass = c.outerKeyMask[seen] & ~own;
+      if ((c.outerKeyPasses[seen] >> (seen + 1)) & 1) pass |= own;
+      return r & pass;
     }
     case mMultiples: {
       const int j = m - 1;  // position of the last prefix number
