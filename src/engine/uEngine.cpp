@@ -22,20 +22,25 @@ namespace tavo {
 
 namespace {
 
-using tMask = unsigned __int128;
+// Index masks are 64 bits wide when the wheel has at most 63 numbers, 128 bits otherwise;
+// number masks (bit x for the number x) are always 128 bits wide.
+using tWide = unsigned __int128;
 
-inline int Pop(tMask m) {
+inline int Pop(std::uint64_t m) { return __builtin_popcountll(m); }
+inline int Pop(tWide m) {
   return __builtin_popcountll(static_cast<std::uint64_t>(m)) + __builtin_popcountll(static_cast<std::uint64_t>(m >> 64));
 }
-inline int Lowest(tMask m) {
+inline int Lowest(std::uint64_t m) { return __builtin_ctzll(m); }
+inline int Lowest(tWide m) {
   const auto lo = static_cast<std::uint64_t>(m);
   return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(m >> 64));
 }
-inline int Highest(tMask m) {
+inline int Highest(std::uint64_t m) { return 63 - __builtin_clzll(m); }
+inline int Highest(tWide m) {
   const auto hi = static_cast<std::uint64_t>(m >> 64);
   return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(static_cast<std::uint64_t>(m));
 }
-inline tMask Bit(int v) { return tMask(1) << v; }
+inline tWide WideBit(int x) { return tWide(1) << x; }
 
 // Binomials for the subset ranks of the in-past kind (r up to 10).
 struct tSmallBinomials {
@@ -91,6 +96,7 @@ const tPatternSteps& PatternSteps() {
 // Open-addressing map from a subset rank to the mask of indexes that complete it to a
 // subset of some draw. When the ranks are few, one bit per rank says whether the map holds
 // it: most lookups miss, and the bits stay in cache where the map does not.
+template <class tMask>
 class tSubsetMap {
  public:
   void Reserve(std::size_t entries, std::uint64_t rankCount) {
@@ -189,7 +195,8 @@ enum tMode : std::uint8_t {
   mRandom,
 };
 
-struct tCompiled {
+template <class tMask>
+struct tCompiledFilter {
   tFilterRec* rec = nullptr;
   tFilterRec scratch;  // working copy for the plain tests
   tMode mode = mGeneric;
@@ -203,7 +210,7 @@ struct tCompiled {
   std::int64_t stdLow = 0;   // kind 11: (2 Low - 1)^2 k (k - 1)
   std::int64_t stdHigh = 0;  // kind 11: (2 High + 1)^2 k (k - 1)
   int subset = 0;            // kind 13: High + 1
-  tSubsetMap* map = nullptr;
+  tSubsetMap<tMask>* map = nullptr;
   std::uint64_t outerStamp = ~0ull;  // kind 13: the subsets of the prefix less its last position
   tMask outerOmit = 0;
   int partialCount = 0;              // kind 13: ranks of the (High - 1)-subsets of those positions
@@ -219,8 +226,13 @@ struct tCompiled {
   std::int8_t cache[26];
 };
 
+template <class M>
 class tEngine {
  public:
+  using tMask = M;
+  using tCompiled = tCompiledFilter<M>;
+  static tMask Bit(int v) { return tMask(1) << v; }
+
   tEngine(tFilteredWheel& wheel, tFilterList& filters, const tFilterContext& context)
       : filters_(filters), context_(context) {
     const tWheelDef& def = wheel.Definition();
@@ -289,7 +301,7 @@ class tEngine {
   // Prefix state the compiled filters read.
   bool needRuns_ = false, needLast_ = false, needFirst_ = false, needMult_ = false, needDiffs_ = false;
   std::vector<tCompiled> compiled_;
-  std::vector<tSubsetMap> maps_;
+  std::vector<tSubsetMap<M>> maps_;
   int firstSerial_ = -1;  // from here on element by element (two or more random filters)
   bool skipSums_ = false;  // a leading sums filter on ascending numbers: whole subtrees charged at once
   int topSum_[26] = {};    // topSum_[r]: sum of the r largest numbers
@@ -326,12 +338,13 @@ class tEngine {
   // Lazy block state.
   std::uint64_t sortedStamp_ = ~0ull;
   int sortedMin_ = 0, sortedMax_ = 0;
-  tMask diffs_[26] = {};  // unique gaps: differences within the prefix
-  tMask pnm_[26] = {};    // numbers of the prefix, and mirrored (bit 127 - x)
-  tMask rpnm_[26] = {};
+  tWide diffs_[26] = {};  // unique gaps: differences within the prefix
+  tWide pnm_[26] = {};    // numbers of the prefix, and mirrored (bit 127 - x)
+  tWide rpnm_[26] = {};
 };
 
-void tEngine::Prepare() {
+template <class M>
+void tEngine<M>::Prepare() {
   for (int v = 1; v <= n_; ++v) {
     num_[v] = numbers_[v];
     if (num_[v] > 99) fastNumbers_ = false;
@@ -386,7 +399,8 @@ void tEngine::Prepare() {
 
 // The shallowest level j below the block's prefix at which every combination still to come
 // with the first j indexes of the cursor fails the leading sums filter; k - 1 when none.
-int tEngine::SkipLevel(const tFilterRec& f) const {
+template <class M>
+int tEngine<M>::SkipLevel(const tFilterRec& f) const {
   const int m = k_ - 1;
   for (int j = 0; j < m; ++j) {
     const int rest = k_ - j;
@@ -398,7 +412,8 @@ int tEngine::SkipLevel(const tFilterRec& f) const {
 }
 
 // Ordinal of the last combination whose first j indexes are those of the cursor.
-std::int64_t tEngine::LastOrdinalUnder(int j) const {
+template <class M>
+std::int64_t tEngine<M>::LastOrdinalUnder(int j) const {
   const tSmallBinomials& b = SmallBinomials();
   std::int64_t before = 0;  // combinations lexicographically before it
   int prev = 0;
@@ -410,7 +425,8 @@ std::int64_t tEngine::LastOrdinalUnder(int j) const {
   return before + 1;
 }
 
-void tEngine::Compile(tFilterRec& f) {
+template <class M>
+void tEngine<M>::Compile(tFilterRec& f) {
   tCompiled c;
   c.rec = &f;
   c.scratch = f;
@@ -511,7 +527,8 @@ void tEngine::Compile(tFilterRec& f) {
 
 // The subsets of size High + 1 of every draw of the range, in index space, keyed by the
 // rank of all but one member.
-void tEngine::BuildInPast(tCompiled& c) {
+template <class M>
+void tEngine<M>::BuildInPast(tCompiled& c) {
   const tDrawsView& d = context_.draws;
   const int t = c.subset;
   const int main = std::clamp(d.mainCount, 0, 255);
@@ -532,7 +549,7 @@ void tEngine::BuildInPast(tCompiled& c) {
   std::size_t slot = 0;
   for (const tCompiled& other : compiled_)
     if (other.rec->FilterType == ftInPast) ++slot;
-  tSubsetMap& own = maps_[slot];
+  tSubsetMap<M>& own = maps_[slot];
   own.Reserve(entries + 1, b.c[n_][t - 1]);
   std::sort(sets.begin(), sets.end());
   sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
@@ -565,7 +582,8 @@ void tEngine::BuildInPast(tCompiled& c) {
   c.mode = mInPast;
 }
 
-void tEngine::UpdatePrefix(int from) {
+template <class M>
+void tEngine<M>::UpdatePrefix(int from) {
   const tPatternSteps& steps = *steps_;
   for (int j = from; j < k_ - 1; ++j) {
     const int v = cursor_[j];
@@ -593,8 +611,8 @@ void tEngine::UpdatePrefix(int from) {
     if (needMult_ && outer) UpdateMultiples(j, v);
     if (needDiffs_ && outer) {
       diffs_[j + 1] = diffs_[j] | (pnm_[j] >> x) | (rpnm_[j] >> (127 - x));
-      pnm_[j + 1] = pnm_[j] | Bit(x);
-      rpnm_[j + 1] = rpnm_[j] | Bit(127 - x);
+      pnm_[j + 1] = pnm_[j] | WideBit(x);
+      rpnm_[j + 1] = rpnm_[j] | WideBit(127 - x);
     }
   }
   ++block_;
@@ -602,7 +620,8 @@ void tEngine::UpdatePrefix(int from) {
 }
 
 // Ranks of every t-subset of the cursor's first positions; their count.
-int tEngine::SubsetRanks(int t, int positions, std::uint64_t* ranks) const {
+template <class M>
+int tEngine<M>::SubsetRanks(int t, int positions, std::uint64_t* ranks) const {
   const tSmallBinomials& b = SmallBinomials();
   int count = 0;
   int pick[11];
@@ -621,7 +640,8 @@ int tEngine::SubsetRanks(int t, int positions, std::uint64_t* ranks) const {
 }
 
 // Gaps and neighbour runs of an ascending prefix.
-void tEngine::UpdateRuns(int j, int x) {
+template <class M>
+void tEngine<M>::UpdateRuns(int j, int x) {
   const tPatternSteps& steps = *steps_;
   {
     const bool up = j == 0 || x > max_[j];
@@ -647,7 +667,8 @@ void tEngine::UpdateRuns(int j, int x) {
 }
 
 // Multiples: the first earlier position whose number divides x claims it.
-void tEngine::UpdateMultiples(int j, int v) {
+template <class M>
+void tEngine<M>::UpdateMultiples(int j, int v) {
   const tPatternSteps& steps = *steps_;
   {
     std::copy(multCount_[j], multCount_[j] + 10, multCount_[j + 1]);
@@ -667,7 +688,8 @@ void tEngine::UpdateMultiples(int j, int v) {
 
 // Kinds 6 and 7: the passes and the block mask of the prefix whose last number's digit
 // occurs seen times among the outer positions, with that digit still at its outer verdict.
-void tEngine::DigitMask(tCompiled& c, int seen) const {
+template <class M>
+void tEngine<M>::DigitMask(tCompiled& c, int seen) const {
   const int j = k_ - 2;  // entry j: the outer positions
   const bool last = c.mode == mLastDig;
   const std::uint64_t counts = last ? digits_[j] : firsts_[j];
@@ -691,7 +713,8 @@ void tEngine::DigitMask(tCompiled& c, int seen) const {
 
 // Kind 8: the passes and the mask over the numbers the outer positions claim, when the last
 // prefix number is claimed by position claimer (k - 2: by none).
-void tEngine::MultiplesMask(tCompiled& c, int claimer) const {
+template <class M>
+void tEngine<M>::MultiplesMask(tCompiled& c, int claimer) const {
   const int j = k_ - 2;
   int idx = multIdx_[j];
   int counts[10];
@@ -709,7 +732,8 @@ void tEngine::MultiplesMask(tCompiled& c, int claimer) const {
   c.outerKeyMask[claimer] = take;
 }
 
-void tEngine::SortedPrefix() {
+template <class M>
+void tEngine<M>::SortedPrefix() {
   if (sortedStamp_ == block_) return;
   sortedStamp_ = block_;
   std::uint8_t s[25];
@@ -732,7 +756,8 @@ void tEngine::SortedPrefix() {
   }
 }
 
-inline tMask tEngine::Apply(tCompiled& c, tMask r) {
+template <class M>
+inline auto tEngine<M>::Apply(tCompiled& c, tMask r) -> tMask {
   const int m = k_ - 1;  // prefix length
   const tFilterRec& f = c.scratch;
   switch (c.mode) {
@@ -854,8 +879,8 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
     }
     case mUniqueGaps: {
       const int xa = nums_[m - 1];
-      const tMask diffs = diffs_[m - 1] | (pnm_[m - 1] >> xa) | (rpnm_[m - 1] >> (127 - xa));
-      const tMask pnm = pnm_[m - 1] | Bit(xa), rpnm = rpnm_[m - 1] | Bit(127 - xa);
+      const tWide diffs = diffs_[m - 1] | (pnm_[m - 1] >> xa) | (rpnm_[m - 1] >> (127 - xa));
+      const tWide pnm = pnm_[m - 1] | WideBit(xa), rpnm = rpnm_[m - 1] | WideBit(127 - xa);
       tMask pass = 0;
       tMask q = r;
       const int hi = max_[m];
@@ -869,7 +894,7 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
       for (; q; q &= q - 1) {
         const int v = Lowest(q);
         const int x = num_[v];
-        const tMask dx = (pnm >> x) | (rpnm >> (127 - x));
+        const tWide dx = (pnm >> x) | (rpnm >> (127 - x));
         const int value = Pop(diffs | dx) - m;
         if (value >= f.Low && value <= f.High) pass |= Bit(v);
       }
@@ -944,7 +969,8 @@ inline tMask tEngine::Apply(tCompiled& c, tMask r) {
   return r;
 }
 
-bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& results, std::int64_t& passed,
+template <class M>
+bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& results, std::int64_t& passed,
                   const tApplyProgressProc& progress) {
   const int k = k_;
   const int n = n_;
@@ -992,28 +1018,43 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
     const int lo = cursor_[k - 1];
     std::int64_t size = n - lo + 1;
     if (size > total - done) size = total - done;
-    tMask r = ((size >= 127 ? ~tMask(0) : (Bit(static_cast<int>(size)) - 1))) << lo;
+    constexpr int kBits = 8 * sizeof(tMask);
+    tMask r = ((size >= kBits - 1 ? ~tMask(0) : (Bit(static_cast<int>(size)) - 1))) << lo;
     const std::int64_t base = done + 1;
     bool allFirst = false;  // the leading filter omitted the whole block
     const std::int64_t zero = base - lo;
     int reached = Pop(r);
-    // The mask travels as two 64-bit halves: a 128-bit value kept in memory between filters
-    // is stored in halves and reloaded whole, which stalls store forwarding.
-    std::uint64_t rLo = static_cast<std::uint64_t>(r), rHi = static_cast<std::uint64_t>(r >> 64);
-    for (tCompiled* c = first; c != serial && (rLo | rHi); ++c) {
-      const tMask pass = Apply(*c, (tMask(rHi) << 64) | rLo);
-      const std::uint64_t pLo = static_cast<std::uint64_t>(pass), pHi = static_cast<std::uint64_t>(pass >> 64);
-      const int passing = __builtin_popcountll(pLo) + __builtin_popcountll(pHi);
-      c->tested += reached;
-      c->omitted += passing;  // passed for now, turned into omitted at the end
-      c->lastReach = (tMask(rHi) << 64) | rLo;
-      c->lastBase = zero;
-      allFirst |= c == first && passing == 0;
-      reached = passing;
-      rLo = pLo;
-      rHi = pHi;
+    if constexpr (sizeof(tMask) == 8) {
+      for (tCompiled* c = first; c != serial && r; ++c) {
+        const tMask pass = Apply(*c, r);
+        const int passing = Pop(pass);
+        c->tested += reached;
+        c->omitted += passing;  // passed for now, turned into omitted at the end
+        c->lastReach = r;
+        c->lastBase = zero;
+        allFirst |= c == first && passing == 0;
+        reached = passing;
+        r = pass;
+      }
+    } else {
+      // The mask travels as two 64-bit halves: a 128-bit value kept in memory between filters
+      // is stored in halves and reloaded whole, which stalls store forwarding.
+      std::uint64_t rLo = static_cast<std::uint64_t>(r), rHi = static_cast<std::uint64_t>(r >> 64);
+      for (tCompiled* c = first; c != serial && (rLo | rHi); ++c) {
+        const tMask pass = Apply(*c, (tMask(rHi) << 64) | rLo);
+        const std::uint64_t pLo = static_cast<std::uint64_t>(pass), pHi = static_cast<std::uint64_t>(pass >> 64);
+        const int passing = __builtin_popcountll(pLo) + __builtin_popcountll(pHi);
+        c->tested += reached;
+        c->omitted += passing;  // passed for now, turned into omitted at the end
+        c->lastReach = (tMask(rHi) << 64) | rLo;
+        c->lastBase = zero;
+        allFirst |= c == first && passing == 0;
+        reached = passing;
+        rLo = pLo;
+        rHi = pHi;
+      }
+      r = (tMask(rHi) << 64) | rLo;
     }
-    r = (tMask(rHi) << 64) | rLo;
     allFirst &= skipSums_;
     if (serial != end && r) {
       tMask kept = 0;
@@ -1088,7 +1129,8 @@ bool tEngine::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& re
 
 // Counters into the records, and each filter's last value from the last combination that
 // reached it.
-void tEngine::Finish(bool completed) {
+template <class M>
+void tEngine<M>::Finish(bool completed) {
   for (tCompiled& c : compiled_) {
     c.omitted = c.tested - c.omitted;
     if (c.lastReach) c.lastOrdinal = c.lastBase + Highest(c.lastReach);
@@ -1110,6 +1152,16 @@ void tEngine::Finish(bool completed) {
   }
 }
 
+template <class M>
+bool RunEngine(tFilteredWheel& wheel, tFilterList& filters, const tFilterContext& context, std::int64_t total,
+               std::uint32_t maxWheel, tCardinalArray& results, std::int64_t& passed,
+               const tApplyProgressProc& progress) {
+  tEngine<M> engine(wheel, filters, context);
+  const bool completed = engine.Run(total, maxWheel, results, passed, progress);
+  engine.Finish(completed);
+  return completed;
+}
+
 }  // namespace
 
 void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFilterContext& context,
@@ -1128,9 +1180,8 @@ void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFil
   results_.clear();
   results_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(limit, total)));
   std::int64_t passed = 0;
-  tEngine engine(*this, filters_, context);
-  const bool completed = engine.Run(total, limit, results_, passed, progress);
-  engine.Finish(completed);
+  const bool completed = n <= 63 ? RunEngine<std::uint64_t>(*this, filters_, context, total, limit, results_, passed, progress)
+                                 : RunEngine<tWide>(*this, filters_, context, total, limit, results_, passed, progress);
   if (!completed) {
     ResetResults();
     return;

@@ -232,14 +232,15 @@ int PlainValue(tFiltType kind, const tCombination& c, int k, int m) {
   return f.LastValue;
 }
 
-tCase RandomCase(std::mt19937& g) {
+// wide: 60 to 99 numbers, on both sides of the engine's switch to 128-bit masks.
+tCase RandomCase(std::mt19937& g, bool wide = false) {
   auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
   tCase t;
   int k, n;
   for (;;) {
-    k = rnd(3, 9);
-    n = rnd(k + 1, std::min(99, k + rnd(2, 40)));
-    if (Combinations(n, k) <= 400000) break;
+    k = wide ? rnd(3, 4) : rnd(3, 9);
+    n = wide ? rnd(60, k == 3 ? 99 : 66) : rnd(k + 1, std::min(99, k + rnd(2, 40)));
+    if (Combinations(n, k) <= (wide ? 800000 : 400000)) break;
   }
   const int p = rnd(0, 4) == 0 ? rnd(1, k - 1) : 0;
   const int m = std::min(99, std::max(n, rnd(n, n + 20)));
@@ -349,6 +350,15 @@ TEST(Engine, EquivalentToThePlainEngine) {
     tCase t = RandomCase(g);
     const std::int64_t maxWheel = g() % 5 == 0 ? static_cast<std::int64_t>(g() % 2000) : 1000000;
     ASSERT_TRUE(SameAsPlainEngine(t, maxWheel, static_cast<std::uint32_t>(round))) << "round " << round;
+  }
+}
+
+// Wheels of more than 63 numbers walk with 128-bit masks, smaller ones with 64-bit masks.
+TEST(Engine, WideWheelsEquivalentToThePlainEngine) {
+  std::mt19937 g(6399);
+  for (int round = 0; round < 40; ++round) {
+    tCase t = RandomCase(g, true);
+    ASSERT_TRUE(SameAsPlainEngine(t, 1000000, static_cast<std::uint32_t>(round))) << "round " << round;
   }
 }
 
