@@ -298,6 +298,7 @@ class tEngine {
   tMask odd_ = 0;
   tMask multiples_[128] = {};  // indexes whose number is a multiple of number v (v >= 2)
   bool fastNumbers_ = true;
+  bool smallNumbers_ = true;  // every number below 64
   // Prefix state the compiled filters read.
   bool needRuns_ = false, needLast_ = false, needFirst_ = false, needMult_ = false, needDiffs_ = false;
   std::vector<tCompiled> compiled_;
@@ -348,6 +349,7 @@ void tEngine<M>::Prepare() {
   for (int v = 1; v <= n_; ++v) {
     num_[v] = numbers_[v];
     if (num_[v] > 99) fastNumbers_ = false;
+    if (num_[v] > 63) smallNumbers_ = false;
   }
   for (int x = -1; x <= 255; ++x) {
     tMask m = 0;
@@ -882,6 +884,22 @@ inline auto tEngine<M>::Apply(tCompiled& c, tMask r) -> tMask {
       const tWide diffs = diffs_[m - 1] | (pnm_[m - 1] >> xa) | (rpnm_[m - 1] >> (127 - xa));
       const tWide pnm = pnm_[m - 1] | WideBit(xa), rpnm = rpnm_[m - 1] | WideBit(127 - xa);
       tMask pass = 0;
+      if constexpr (sizeof(tMask) == 8) {
+        if (smallNumbers_) {
+          // Numbers below 64: the differences, and the mirrored numbers (bit 63 - x, the
+          // high half of the wide mirror), fit in one word.
+          const auto d64 = static_cast<std::uint64_t>(diffs);
+          const auto p64 = static_cast<std::uint64_t>(pnm);
+          const auto r64 = static_cast<std::uint64_t>(rpnm >> 64);
+          const int low = f.Low + m, high = f.High + m;
+          for (tMask q = r; q; q &= q - 1) {
+            const int x = num_[Lowest(q)];
+            const int count = Pop(d64 | (p64 >> x) | (r64 >> (63 - x)));
+            if (count >= low && count <= high) pass |= q & (~q + 1);
+          }
+          return pass;
+        }
+      }
       tMask q = r;
       const int hi = max_[m];
       // Above the prefix every difference is x - p: one shift of the mirrored numbers.
