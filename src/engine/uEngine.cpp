@@ -202,10 +202,7 @@ struct tCompiledFilter {
   tMode mode = mGeneric;
   std::int64_t tested = 0;
   std::int64_t omitted = 0;
-  std::int64_t lastOrdinal = 0;
-  // The last block this filter saw: its reach, first ordinal and lowest last index.
-  tMask lastReach = 0;
-  std::int64_t lastBase = 0;  // ordinal of index 0 of that block
+  std::int64_t lastOrdinal = 0;  // the last combination that reached this filter
   tMask member = 0;          // kinds 3, 12, 14, 15, 16: indexes whose number is in the set
   std::int64_t stdLow = 0;   // kind 11: (2 Low - 1)^2 k (k - 1)
   std::int64_t stdHigh = 0;  // kind 11: (2 High + 1)^2 k (k - 1)
@@ -1014,8 +1011,7 @@ bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray&
   auto charge = [](tCompiled& c, tMask reach, tMask pass, std::int64_t zero) {
     c.tested += Pop(reach);
     c.omitted += Pop(pass);  // passed for now, turned into omitted at the end
-    c.lastReach = reach;
-    c.lastBase = zero;
+    c.lastOrdinal = zero + Highest(reach);
   };
 
 
@@ -1024,8 +1020,7 @@ bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray&
     for (tCompiled* c = first; c != end; ++c) {
       c->tested = total;
       c->omitted = total;  // passed; turned into omitted at the end
-      c->lastReach = Bit(0);
-      c->lastBase = total;
+      c->lastOrdinal = total;
     }
     const std::int64_t kept = std::min<std::int64_t>(total, maxWheel);
     results.insert(results.end(), tOrdinals{1}, tOrdinals{static_cast<std::uint32_t>(kept + 1)});
@@ -1039,40 +1034,33 @@ bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray&
     constexpr int kBits = 8 * sizeof(tMask);
     tMask r = ((size >= kBits - 1 ? ~tMask(0) : (Bit(static_cast<int>(size)) - 1))) << lo;
     const std::int64_t base = done + 1;
-    bool allFirst = false;  // the leading filter omitted the whole block
     const std::int64_t zero = base - lo;
-    int reached = Pop(r);
+    // Filters before the serial ones count only what reaches them: what passes one
+    // reaches the next, and what passes the last is counted at the end.
+    tCompiled* c = first;
     if constexpr (sizeof(tMask) == 8) {
-      for (tCompiled* c = first; c != serial && r; ++c) {
+      for (int reached = Pop(r); c != serial && r; ++c) {
         const tMask pass = Apply(*c, r);
-        const int passing = Pop(pass);
         c->tested += reached;
-        c->omitted += passing;  // passed for now, turned into omitted at the end
-        c->lastReach = r;
-        c->lastBase = zero;
-        allFirst |= c == first && passing == 0;
-        reached = passing;
+        c->lastOrdinal = zero + Highest(r);
+        reached = Pop(pass);
         r = pass;
       }
     } else {
       // The mask travels as two 64-bit halves: a 128-bit value kept in memory between filters
       // is stored in halves and reloaded whole, which stalls store forwarding.
       std::uint64_t rLo = static_cast<std::uint64_t>(r), rHi = static_cast<std::uint64_t>(r >> 64);
-      for (tCompiled* c = first; c != serial && (rLo | rHi); ++c) {
+      for (int reached = Pop(r); c != serial && (rLo | rHi); ++c) {
         const tMask pass = Apply(*c, (tMask(rHi) << 64) | rLo);
-        const std::uint64_t pLo = static_cast<std::uint64_t>(pass), pHi = static_cast<std::uint64_t>(pass >> 64);
-        const int passing = __builtin_popcountll(pLo) + __builtin_popcountll(pHi);
         c->tested += reached;
-        c->omitted += passing;  // passed for now, turned into omitted at the end
-        c->lastReach = (tMask(rHi) << 64) | rLo;
-        c->lastBase = zero;
-        allFirst |= c == first && passing == 0;
-        reached = passing;
-        rLo = pLo;
-        rHi = pHi;
+        c->lastOrdinal = zero + (rHi ? 127 - __builtin_clzll(rHi) : 63 - __builtin_clzll(rLo));
+        rLo = static_cast<std::uint64_t>(pass);
+        rHi = static_cast<std::uint64_t>(pass >> 64);
+        reached = __builtin_popcountll(rLo) + __builtin_popcountll(rHi);
       }
       r = (tMask(rHi) << 64) | rLo;
     }
+    bool allFirst = !r && c == first + 1;  // the leading filter omitted the whole block
     allFirst &= skipSums_;
     if (serial != end && r) {
       tMask kept = 0;
@@ -1115,8 +1103,7 @@ bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray&
         const std::int64_t extra = to - done;
         if (extra > 0) {
           first->tested += extra;
-          first->lastReach = Bit(0);
-          first->lastBase = to;
+          first->lastOrdinal = to;
           done = to;
           sinceClock += extra;
           if (done >= total) break;
@@ -1142,6 +1129,9 @@ bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray&
       }
     }
   }
+  // What passed a filter before the serial ones is what reached the next filter, or what
+  // passed the whole list.
+  for (tCompiled* c = first; c != serial; ++c) c->omitted = c + 1 != end ? (c + 1)->tested : passed;
   return true;
 }
 
@@ -1151,7 +1141,6 @@ template <class M>
 void tEngine<M>::Finish(bool completed) {
   for (tCompiled& c : compiled_) {
     c.omitted = c.tested - c.omitted;
-    if (c.lastReach) c.lastOrdinal = c.lastBase + Highest(c.lastReach);
     if (completed) {
       c.rec->Tested = static_cast<std::int32_t>(c.tested);
       c.rec->Omitted = static_cast<std::int32_t>(c.omitted);
