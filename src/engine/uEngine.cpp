@@ -212,6 +212,7 @@ struct tCompiledFilter {
   tMask outerOmit = 0;
   int partialCount = 0;              // kind 13: ranks of the (High - 1)-subsets of those positions
   std::uint64_t partials[70] = {};
+  std::uint32_t countPass = 0;  // kinds 2 and 3: bit c set when a count of c is chosen
   std::uint16_t stepPass[kPatternCount] = {};  // kinds 5 to 8: bit c set when step c passes
   // Kinds 6 to 8: block masks for the current outer positions, by what the last prefix
   // number adds (its digit; for kind 8 the position that claims it, or none).
@@ -249,6 +250,7 @@ class tEngine {
   void Compile(tFilterRec& f);
   void BuildInPast(tCompiled& c);
   void UpdatePrefix(int from);
+  __attribute__((always_inline)) inline void UpdatePosition(int j);
   void UpdateRuns(int j, int x);
   void UpdateMultiples(int j, int v);
   tMask Range(int lo, int hi) const {
@@ -430,6 +432,8 @@ void tEngine<M>::Compile(tFilterRec& f) {
   c.rec = &f;
   c.scratch = f;
   c.scratch.Tested = 0;
+  for (int i = 0; i < 32; ++i)
+    if (f.Choices.Has(i)) c.countPass |= 1u << i;
   std::fill(std::begin(c.outerKeyStamp), std::end(c.outerKeyStamp), ~0ull);
   const int kind = f.FilterType;
   const bool fast = fastNumbers_ && f.PickSize == k_;
@@ -582,9 +586,9 @@ void tEngine<M>::BuildInPast(tCompiled& c) {
 }
 
 template <class M>
-void tEngine<M>::UpdatePrefix(int from) {
+inline void tEngine<M>::UpdatePosition(int j) {
   const tPatternSteps& steps = *steps_;
-  for (int j = from; j < k_ - 1; ++j) {
+  {
     const int v = cursor_[j];
     const int x = num_[v];
     nums_[j] = static_cast<std::uint8_t>(x);
@@ -614,6 +618,11 @@ void tEngine<M>::UpdatePrefix(int from) {
       rpnm_[j + 1] = rpnm_[j] | WideBit(127 - x);
     }
   }
+}
+
+template <class M>
+void tEngine<M>::UpdatePrefix(int from) {
+  for (int j = from; j < k_ - 1; ++j) UpdatePosition(j);
   ++block_;
   if (from < k_ - 2) ++outer_;
 }
@@ -768,11 +777,11 @@ inline auto tEngine<M>::Apply(tCompiled& c, tMask r) -> tMask {
       return r & Range(f.Low - sum_[m], f.High - sum_[m]);
     case mOdd: {
       const int o = Pop(pm_[m] & odd_);
-      return r & ((f.Choices.Has(o) ? ~odd_ : 0) | (f.Choices.Has(o + 1) ? odd_ : 0));
+      return r & ((((c.countPass >> o) & 1) ? ~odd_ : 0) | (((c.countPass >> (o + 1)) & 1) ? odd_ : 0));
     }
     case mLow: {
       const int l = Pop(pm_[m] & c.member);
-      return r & ((f.Choices.Has(l) ? ~c.member : 0) | (f.Choices.Has(l + 1) ? c.member : 0));
+      return r & ((((c.countPass >> l) & 1) ? ~c.member : 0) | (((c.countPass >> (l + 1)) & 1) ? c.member : 0));
     }
     case mMembers: {
       const int cnt = Pop(pm_[m] & c.member);
@@ -1111,10 +1120,18 @@ bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray&
         }
       }
     }
-    cursor_[k - 1] = static_cast<std::uint8_t>(n);
-    const int changed = NextCombination(cursor_, n, k);
-    if (changed < 0) break;
-    UpdatePrefix(changed);
+    if (cursor_[k - 2] + 1 < n) {
+      // The next block moves only the last prefix position.
+      const int a = ++cursor_[k - 2];
+      cursor_[k - 1] = static_cast<std::uint8_t>(a + 1);
+      UpdatePosition(k - 2);
+      ++block_;
+    } else {
+      cursor_[k - 1] = static_cast<std::uint8_t>(n);
+      const int changed = NextCombination(cursor_, n, k);
+      if (changed < 0) break;
+      UpdatePrefix(changed);
+    }
     if (progress) {
       sinceClock += size;
       if (sinceClock >= 4096) {
