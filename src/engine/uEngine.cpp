@@ -1087,14 +1087,35 @@ bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray&
     if (r) {
       const int count = Pop(r);
       // The results grow inside the room reserved before the walk, so out stays valid.
-      if (passed + count > static_cast<std::int64_t>(results.size()) && results.size() < results.capacity()) {
-        const std::size_t want = std::max<std::size_t>(2 * results.size(), static_cast<std::size_t>(passed + count) + 65536);
+      if (passed + 128 > static_cast<std::int64_t>(results.size()) && results.size() < results.capacity()) {
+        const std::size_t want = std::max<std::size_t>(2 * results.size(), static_cast<std::size_t>(passed) + 65536);
         results.resize(std::min(want, results.capacity()));
       }
       if (passed + count <= static_cast<std::int64_t>(maxWheel)) {
         std::uint32_t* o = out + passed;
         const auto first = static_cast<std::uint32_t>(base - lo);
-        for (tMask q = r; q; q &= q - 1) *o++ = first + static_cast<std::uint32_t>(Lowest(q));
+        bool grouped = false;
+        if constexpr (sizeof(tMask) == 8) {
+          grouped = passed + count + 4 <= static_cast<std::int64_t>(results.size());
+          if (grouped) {
+            // Four at a time, the last group written past the count: fewer mispredicted
+            // loop ends, and the room beyond is overwritten later or cut at the end.
+            constexpr std::uint64_t stop = std::uint64_t(1) << 63;
+            std::uint64_t q = r;
+            for (int i = 0; i < count; i += 4, o += 4) {
+              o[0] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
+              q &= q - 1;
+              o[1] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
+              q &= q - 1;
+              o[2] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
+              q &= q - 1;
+              o[3] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
+              q &= q - 1;
+            }
+          }
+        }
+        if (!grouped)
+          for (tMask q = r; q; q &= q - 1) *o++ = first + static_cast<std::uint32_t>(Lowest(q));
         passed += count;
       } else {
         for (tMask q = r; q; q &= q - 1) {
