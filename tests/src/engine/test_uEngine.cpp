@@ -409,6 +409,57 @@ TEST(Engine, DigitFiltersEquivalentToThePlainEngine) {
   }
 }
 
+// Full wheels of consecutive numbers with a list such as players keep (kinds 1 to 11, and
+// 13, 14 and 16 over a history), set wide and narrow.
+TEST(Engine, PlayersListsOnFullWheelsEquivalentToThePlainEngine) {
+  std::mt19937 g(1215);
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+  auto set = [](std::initializer_list<int> v) {
+    tNumberSet s;
+    for (int x : v) s.Include(x);
+    return s;
+  };
+  for (const auto& [k, n] : {std::pair{6, 30}, std::pair{5, 40}, std::pair{7, 22}}) {
+    for (int narrow = 0; narrow < 2; ++narrow) {
+      tCase t;
+      t.def = Def(k, Range(1, n), 0, n);
+      t.draws.mainCount = k;
+      for (int i = 0; i < 60; ++i) {
+        std::vector<int> d = Range(1, n);
+        std::shuffle(d.begin(), d.end(), g);
+        d.resize(static_cast<size_t>(k));
+        t.draws.Add(d);
+      }
+      t.context = t.draws.Context(1, 60, n);
+      auto rec = [&](tFiltType kind, int low, int high, tNumberSet choices = {}, int x = 0) {
+        tFilterRec f = NewFilterRec(kind, k, n, 0);
+        f.Low = static_cast<std::uint16_t>(low);
+        f.High = static_cast<std::uint16_t>(high);
+        f.Choices = choices;
+        f.xback = static_cast<std::uint8_t>(x);
+        return f;
+      };
+      const int mid = k * (n + 1) / 2, w = narrow ? mid / 8 : mid / 4;
+      t.filters = {rec(ftSums, mid - w, mid + w),
+                   rec(ftOdd, 0, 0, set({k / 2 - 1, k / 2, k / 2 + 1})),
+                   rec(ftLow, 0, 0, set({k / 2 - 1, k / 2, k / 2 + 1})),
+                   rec(ftGap, 0, narrow ? 6 : 12),
+                   rec(ftNeighbors, 0, 0, set({0, 1})),
+                   rec(ftLastDig, 0, 0, set({1, 2, 5})),
+                   rec(ftFirstDig, 0, 0, set({1, 2, 3, 6})),
+                   rec(ftMultiples, 0, 0, set({0, 1, 2, 5})),
+                   rec(ftUniqueGaps, k - 1 + narrow, (k - 1) * (k - 2) / 2),
+                   rec(ftSpread, n / 2, n - 1),
+                   rec(ftStdDev, n / 5, n * 3 / 8),
+                   rec(ftInPast, 0, rnd(2, k - 2)),
+                   rec(ftInLastX, 0, 3, {}, 3),
+                   rec(ftMultiHit, 0, 4, {}, 10)};
+      for (tFilterRec& f : t.filters) PrepareFilter(f, t.context);
+      ASSERT_TRUE(SameAsPlainEngine(t, 1000000, 1)) << k << "/" << n << (narrow ? " narrow" : " wide");
+    }
+  }
+}
+
 // Two random filters draw in the order of a walk one combination at a time.
 TEST(Engine, TwoRandomFiltersInterleaveTheirDraws) {
   tWheelDef def = Def(5, Range(1, 25));
