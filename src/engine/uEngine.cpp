@@ -4,9 +4,12 @@
 //
 // The walk goes by blocks: all combinations that share their first k - 1 indexes form one
 // block, and the last index runs over the rest. Each filter judges a whole block at once
-// as a 128-bit mask over the last index, from prefix state that is updated only for the
-// positions that changed; the counts, the order of random draws and the running counts of
-// the every-Nth kinds are exactly those of a walk one combination at a time.
+// as a mask over the last index (64 bits wide for wheels of up to 63 numbers, 128 bits
+// otherwise), from prefix state that is updated only for the positions that changed; the
+// state that only the filters read of the last prefix position is derived where they read
+// it, and cached per outer positions (all but the last prefix position) where it pays. The
+// counts, the order of random draws and the running counts of the every-Nth kinds are
+// exactly those of a walk one combination at a time.
 #include <algorithm>
 #include <iterator>
 #include <vector>
