@@ -34,12 +34,7 @@ tNumberSet Set(std::initializer_list<int> v) {
 }
 
 tFilterRec Rec(tFiltType kind, int k, int m, int low, int high, tNumberSet choices = {}, int x = 0) {
-  tFilterRec f = NewFilterRec(kind, k, m, 0);
-  f.Low = static_cast<std::uint16_t>(low);
-  f.High = static_cast<std::uint16_t>(high);
-  f.Choices = choices;
-  f.xback = static_cast<std::uint8_t>(x);
-  return f;
+  return test::FilterRecOf(kind, k, m, low, high, choices, x);
 }
 
 // Settings that keep roughly 70 to 85 % each.

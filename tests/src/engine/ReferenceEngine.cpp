@@ -95,4 +95,13 @@ tFilterContext tTestDraws::Context(int first, int last, int poolSize) const {
   return x;
 }
 
+tFilterRec FilterRecOf(tFiltType kind, int k, int m, int low, int high, const tNumberSet& choices, int x) {
+  tFilterRec f = NewFilterRec(kind, k, m, 0);
+  f.Low = static_cast<std::uint16_t>(low);
+  f.High = static_cast<std::uint16_t>(high);
+  f.Choices = choices;
+  f.xback = static_cast<std::uint8_t>(x);
+  return f;
+}
+
 }  // namespace tavo::test

@@ -18,6 +18,9 @@ struct tReferenceRun {
 tReferenceRun ReferenceApply(const tWheelDef& def, tFilterList& filters, const tFilterContext& context,
                              std::int64_t maxWheel, const tApplyProgressProc& progress = {});
 
+// A record of kind for pick size k and highest number m with its bounds, choices and X.
+tFilterRec FilterRecOf(tFiltType kind, int k, int m, int low, int high, const tNumberSet& choices = {}, int x = 0);
+
 // An in-memory set of draws for the history kinds: records of 3 + mainCount bytes.
 struct tTestDraws {
   std::vector<std::uint8_t> records;

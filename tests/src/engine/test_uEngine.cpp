@@ -432,12 +432,7 @@ TEST(Engine, PlayersListsOnFullWheelsEquivalentToThePlainEngine) {
       }
       t.context = t.draws.Context(1, 60, n);
       auto rec = [&](tFiltType kind, int low, int high, tNumberSet choices = {}, int x = 0) {
-        tFilterRec f = NewFilterRec(kind, k, n, 0);
-        f.Low = static_cast<std::uint16_t>(low);
-        f.High = static_cast<std::uint16_t>(high);
-        f.Choices = choices;
-        f.xback = static_cast<std::uint8_t>(x);
-        return f;
+        return test::FilterRecOf(kind, k, n, low, high, choices, x);
       };
       const int mid = k * (n + 1) / 2, w = narrow ? mid / 8 : mid / 4;
       t.filters = {rec(ftSums, mid - w, mid + w),
