@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/uWheel.h"
+#include "platform/Clock.h"
 
 namespace tavo::test {
 
@@ -17,6 +18,16 @@ struct tReferenceRun {
 // Runs the list (counters and LastValue written into filters) over the wheel of def.
 tReferenceRun ReferenceApply(const tWheelDef& def, tFilterList& filters, const tFilterContext& context,
                              std::int64_t maxWheel, const tApplyProgressProc& progress = {});
+
+// A clock that moves on 300 ms at every read: every progress check finds 200 ms gone.
+class tRunningClock final : public tClock {
+ public:
+  tDateTime Now() const override { return 0; }
+  std::uint32_t TickCount() const override { return ticks_ += 300; }
+
+ private:
+  mutable std::uint32_t ticks_ = 0;
+};
 
 // A record of kind for pick size k and highest number m with its bounds, choices and X.
 tFilterRec FilterRecOf(tFiltType kind, int k, int m, int low, int high, const tNumberSet& choices = {}, int x = 0);

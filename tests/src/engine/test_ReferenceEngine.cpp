@@ -22,15 +22,6 @@ tWheelDef Def(int k, int n) {
   return d;
 }
 
-class tRunningClock final : public tClock {
- public:
-  tDateTime Now() const override { return 0; }
-  std::uint32_t TickCount() const override { return ticks_ += 300; }
-
- private:
-  mutable std::uint32_t ticks_ = 0;
-};
-
 TEST(ReferenceEngine, NoFilterKeepsOneToTen) {
   tFilterList none;
   const test::tReferenceRun run = test::ReferenceApply(Def(3, 5), none, tFilterContext{}, 1000000);
@@ -85,7 +76,7 @@ TEST(ReferenceEngine, HistoryKindSkippedWithoutHistory) {
 }
 
 TEST(ReferenceEngine, CancelLeavesNothing) {
-  tRunningClock clock;
+  test::tRunningClock clock;
   SetClock(&clock);
   tFilterRec sum = NewFilterRec(ftSums, 3, 49, 0);
   sum.High = 30;

@@ -33,16 +33,6 @@ std::vector<int> Range(int from, int to) {
   return v;
 }
 
-// A clock that moves on 300 ms at every read.
-class tRunningClock final : public tClock {
- public:
-  tDateTime Now() const override { return 0; }
-  std::uint32_t TickCount() const override { return ticks_ += 300; }
-
- private:
-  mutable std::uint32_t ticks_ = 0;
-};
-
 struct tProgressLog {
   std::vector<std::uint32_t> passed;
   std::vector<std::int32_t> current;
@@ -164,7 +154,7 @@ TEST(Engine, KeepEveryNthBehindOmitEveryNth) {
 }
 
 TEST(Engine, CancelAtTheFirstProgressCallLeavesNothing) {
-  tRunningClock clock;
+  test::tRunningClock clock;
   SetClock(&clock);
   tFilteredWheel w(Def(6, Range(1, 30)));
   tFilterRec f = NewFilterRec(ftSums, 6, 49, 0);
@@ -184,7 +174,7 @@ TEST(Engine, CancelAtTheFirstProgressCallLeavesNothing) {
 }
 
 TEST(Engine, ProgressAtMostEvery200ms) {
-  tRunningClock clock;  // every read is 300 ms later: each read reports
+  test::tRunningClock clock;  // every read is 300 ms later: each read reports
   SetClock(&clock);
   tFilteredWheel w(Def(6, Range(1, 30)));
   tFilterRec f = NewFilterRec(ftSums, 6, 49, 0);  // a list that omits nothing is not walked
