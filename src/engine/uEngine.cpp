@@ -198,6 +198,12 @@ enum tMode : std::uint8_t {
   mRandom,
 };
 
+// The block form of each kind, 0 to 19 (kind 13's only with its table, built apart).
+constexpr tMode kBlockMode[kFilterKindCount] = {
+    mPassAll, mSums,   mOdd,     mLow,    mGap,     mNeighbors, mLastDig,  mFirstDig, mMultiples, mUniqueGaps,
+    mSpread,  mStdDev, mMembers, mInPast, mMembers, mMembers,   mMultiHit, mKeepNth,  mOmitNth,   mRandom,
+};
+
 template <class tMask>
 struct tCompiledFilter {
   tFilterRec* rec = nullptr;
@@ -256,6 +262,19 @@ class tEngine {
   __attribute__((always_inline)) inline void UpdatePosition(int j);
   void UpdateRuns(int j, int x);
   void UpdateMultiples(int j, int v);
+  // Multiples: the first of the positions before j whose number divides the number of index
+  // v; j when none does.
+  int ClaimerOf(int j, int v) const {
+    if (claimAcc_[j] & Bit(v))
+      for (int i = 0; i < j; ++i)
+        if (claimOf_[i] & Bit(v)) return i;
+    return j;
+  }
+  // A number joins the group of count members (0: the claimer alone, a new group of 2).
+  void JoinGroup(int& patternIndex, int& count) const {
+    patternIndex = steps_->next[patternIndex][count == 0 ? 1 : count];
+    count = count == 0 ? 2 : count + 1;
+  }
   tMask Range(int lo, int hi) const {
     if (lo < 0) lo = 0;
     if (hi > 255) hi = 255;
@@ -446,58 +465,32 @@ void tEngine<M>::Compile(tFilterRec& f) {
       if (in(num_[v])) m |= Bit(v);
     return m;
   };
+  if (kind == ftNone || kind >= kFilterKindCount) {
+    c.mode = mPassAll;  // kind 0 and unknown kinds omit nothing
+  } else if (kind >= ftKeepEveryNth) {
+    c.mode = f.xback == 0 ? mPassAll : kBlockMode[kind];
+  } else if (kind == ftInPast) {
+    c.subset = f.High + 1;
+    if (context_.draws.Empty() || (fast && c.subset > k_)) {
+      c.mode = mPassAll;
+    } else {
+      c.mode = mGeneric;
+      if (fast) BuildInPast(c);
+    }
+  } else {
+    c.mode = fast ? kBlockMode[kind] : mGeneric;
+  }
   switch (kind) {
-    case ftKeepEveryNth:
-      c.mode = f.xback == 0 ? mPassAll : mKeepNth;
-      break;
-    case ftOmitEveryNth:
-      c.mode = f.xback == 0 ? mPassAll : mOmitNth;
-      break;
-    case ftRandomPct:
-      c.mode = f.xback == 0 ? mPassAll : mRandom;
-      break;
-    case ftSums:
-      c.mode = fast ? mSums : mGeneric;
-      break;
-    case ftOdd:
-      c.mode = fast ? mOdd : mGeneric;
-      break;
     case ftLow: {
       const int half = (f.MaxNumber + 1) / 2;
       c.member = memberMask([&](int x) { return x <= half; });
-      c.mode = fast ? mLow : mGeneric;
       break;
     }
     case ftForced:
     case ftInLastX:
     case ftInLastDraw:
-      c.member = memberMask([&](int x) { return f.Choices.Has(x); });
-      c.mode = fast ? mMembers : mGeneric;
-      break;
     case ftMultiHit:
       c.member = memberMask([&](int x) { return f.Choices.Has(x); });
-      c.mode = fast ? mMultiHit : mGeneric;
-      break;
-    case ftSpread:
-      c.mode = fast ? mSpread : mGeneric;
-      break;
-    case ftGap:
-      c.mode = fast ? mGap : mGeneric;
-      break;
-    case ftNeighbors:
-      c.mode = fast ? mNeighbors : mGeneric;
-      break;
-    case ftLastDig:
-      c.mode = fast ? mLastDig : mGeneric;
-      break;
-    case ftFirstDig:
-      c.mode = fast ? mFirstDig : mGeneric;
-      break;
-    case ftMultiples:
-      c.mode = fast ? mMultiples : mGeneric;
-      break;
-    case ftUniqueGaps:
-      c.mode = fast ? mUniqueGaps : mGeneric;
       break;
     case ftStdDev: {
       const std::int64_t kk = static_cast<std::int64_t>(k_) * (k_ - 1);
@@ -505,22 +498,9 @@ void tEngine<M>::Compile(tFilterRec& f) {
       const std::int64_t hi = 2 * static_cast<std::int64_t>(f.High) + 1;
       c.stdLow = lo * lo * kk;
       c.stdHigh = hi * hi * kk;
-      c.mode = fast ? mStdDev : mGeneric;
       break;
     }
-    case ftInPast:
-      c.subset = f.High + 1;
-      if (context_.draws.Empty()) {
-        c.mode = mPassAll;
-      } else if (fast && c.subset > k_) {
-        c.mode = mPassAll;
-      } else {
-        c.mode = mGeneric;
-        if (fast) BuildInPast(c);
-      }
-      break;
-    default:  // kind 0 and unknown kinds omit nothing
-      c.mode = mPassAll;
+    default:
       break;
   }
   if (c.mode == mNeighbors || c.mode == mLastDig || c.mode == mFirstDig || c.mode == mMultiples) {
@@ -680,21 +660,17 @@ void tEngine<M>::UpdateRuns(int j, int x) {
 // Multiples: the first earlier position whose number divides x claims it.
 template <class M>
 void tEngine<M>::UpdateMultiples(int j, int v) {
-  const tPatternSteps& steps = *steps_;
-  {
-    std::copy(multCount_[j], multCount_[j] + 10, multCount_[j + 1]);
-    multIdx_[j + 1] = multIdx_[j];
-    for (int i = 0; (claimAcc_[j] & Bit(v)) && i < j; ++i) {
-      if (claimOf_[i] & Bit(v)) {
-        const int c = multCount_[j][i];
-        multIdx_[j + 1] = steps.next[multIdx_[j]][c == 0 ? 1 : c];
-        multCount_[j + 1][i] = static_cast<std::uint8_t>(c == 0 ? 2 : c + 1);
-        break;
-      }
-    }
-    claimOf_[j] = multiples_[v] & ~claimAcc_[j];
-    claimAcc_[j + 1] = claimAcc_[j] | claimOf_[j];
+  std::copy(multCount_[j], multCount_[j] + 10, multCount_[j + 1]);
+  int idx = multIdx_[j];
+  const int claimer = ClaimerOf(j, v);
+  if (claimer < j) {
+    int count = multCount_[j][claimer];
+    JoinGroup(idx, count);
+    multCount_[j + 1][claimer] = static_cast<std::uint8_t>(count);
   }
+  multIdx_[j + 1] = static_cast<std::uint8_t>(idx);
+  claimOf_[j] = multiples_[v] & ~claimAcc_[j];
+  claimAcc_[j + 1] = claimAcc_[j] | claimOf_[j];
 }
 
 // Kinds 6 and 7: the passes and the block mask of the prefix whose last number's digit
@@ -730,11 +706,7 @@ void tEngine<M>::MultiplesMask(tCompiled& c, int claimer) const {
   int idx = multIdx_[j];
   int counts[10];
   for (int i = 0; i < j; ++i) counts[i] = multCount_[j][i];
-  if (claimer < j) {
-    const int cnt = counts[claimer];
-    idx = steps_->next[idx][cnt == 0 ? 1 : cnt];
-    counts[claimer] = cnt == 0 ? 2 : cnt + 1;
-  }
+  if (claimer < j) JoinGroup(idx, counts[claimer]);
   const unsigned passes = c.stepPass[idx];
   tMask take = 0;
   for (int i = 0; i < j; ++i)
@@ -868,13 +840,7 @@ inline auto tEngine<M>::Apply(tCompiled& c, tMask r) -> tMask {
     case mMultiples: {
       const int j = m - 1;  // position of the last prefix number
       const int a = cursor_[j];
-      int claimer = j;      // none
-      if (claimAcc_[j] & Bit(a))
-        for (int i = 0; i < j; ++i)
-          if (claimOf_[i] & Bit(a)) {
-            claimer = i;
-            break;
-          }
+      const int claimer = ClaimerOf(j, a);
       if (c.outerKeyStamp[claimer] != outer_) {
         c.outerKeyStamp[claimer] = outer_;
         MultiplesMask(c, claimer);
@@ -1065,7 +1031,7 @@ bool tEngine<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray&
       for (int reached = Pop(r); c != serial && (rLo | rHi); ++c) {
         const tMask pass = Apply(*c, (tMask(rHi) << 64) | rLo);
         c->tested += reached;
-        c->lastOrdinal = zero + (rHi ? 127 - __builtin_clzll(rHi) : 63 - __builtin_clzll(rLo));
+        c->lastOrdinal = zero + Highest((tMask(rHi) << 64) | rLo);
         rLo = static_cast<std::uint64_t>(pass);
         rHi = static_cast<std::uint64_t>(pass >> 64);
         reached = __builtin_popcountll(rLo) + __builtin_popcountll(rHi);
