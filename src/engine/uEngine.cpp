@@ -220,7 +220,8 @@ struct tCompiledFilter {
   std::uint64_t outerStamp = ~0ull;  // kind 13: the subsets of the prefix less its last position
   tMask outerOmit = 0;
   int partialCount = 0;              // kind 13: ranks of the (High - 1)-subsets of those positions
-  std::uint64_t partials[70] = {};
+  static constexpr int kMaxSubsets = 70;  // C(8, 4): subsets of the 8 outer positions of pick 10
+  std::uint64_t partials[kMaxSubsets] = {};
   std::uint32_t countPass = 0;  // kinds 2 and 3: bit c set when a count of c is chosen
   std::uint16_t stepPass[kPatternCount] = {};  // kinds 5 to 8: bit c set when step c passes
   // Kinds 6 to 8: block masks for the current outer positions, by what the last prefix
@@ -918,7 +919,7 @@ inline auto tEngine<M>::Apply(tCompiled& c, tMask r) -> tMask {
         c.outerStamp = outer_;
         c.outerOmit = 0;
         if (t1 >= 1 && t1 <= m - 1) {
-          std::uint64_t ranks[70];
+          std::uint64_t ranks[tCompiled::kMaxSubsets];
           for (int i = SubsetRanks(t1, m - 1, ranks); i-- > 0;) c.outerOmit |= c.map->Find(ranks[i]);
         }
         if (t1 >= 1) c.partialCount = SubsetRanks(t1 - 1, m - 1, c.partials);
