@@ -104,21 +104,19 @@ const std::array<const char*, kPatternCount> kPatternNames = {
     "10",          "10 (8+2)",    "10 (7+3)",    "10 (6+4)",   "10 (6+2 + 2)", "10 (5+5)",
     "10 (5+3+2)",  "10 (4+4+2)",  "10 (4+3+3)",  "10 (4+2+2+2)", "10 (3+3+2+2)"};
 
-const std::array<std::uint8_t, kPatternCount> kPatternRowToIndex = {
+namespace {
+constexpr std::array<std::uint8_t, kPatternCount> kRowToIndex = {
     0,  1,  5,  13, 2,  22, 6,  29, 14, 9,  3,  34, 23, 17, 7,  37, 30, 25, 20, 15, 10,
     4,  39, 35, 32, 27, 24, 18, 12, 8,  40, 38, 36, 33, 31, 28, 26, 21, 19, 16, 11};
 
-namespace {
 constexpr std::array<std::uint8_t, kPatternCount> InvertRows() {
-  constexpr std::array<std::uint8_t, kPatternCount> rows = {
-      0,  1,  5,  13, 2,  22, 6,  29, 14, 9,  3,  34, 23, 17, 7,  37, 30, 25, 20, 15, 10,
-      4,  39, 35, 32, 27, 24, 18, 12, 8,  40, 38, 36, 33, 31, 28, 26, 21, 19, 16, 11};
   std::array<std::uint8_t, kPatternCount> r{};
-  for (int i = 0; i < kPatternCount; ++i) r[rows[i]] = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < kPatternCount; ++i) r[kRowToIndex[i]] = static_cast<std::uint8_t>(i);
   return r;
 }
 }  // namespace
 
+const std::array<std::uint8_t, kPatternCount> kPatternRowToIndex = kRowToIndex;
 const std::array<std::uint8_t, kPatternCount> kPatternIndexToRow = InvertRows();
 
 const std::array<std::uint8_t, 8> kPatternRowsForPick = {3, 5, 7, 11, 15, 22, 30, 41};
