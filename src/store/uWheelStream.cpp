@@ -22,6 +22,23 @@ std::size_t FixedPartLength(std::size_t n, std::size_t filters) {
   return kWheelStreamHeaderSize + 1 + n + kStreamFilterRecSize * filters;
 }
 
+// The in-memory record of a stored one: no owner, WheelSize and LastValue 0.
+tFilterRec FilterRecOf(const tStreamFilterRec& r) {
+  tFilterRec f;
+  f.FilterType = static_cast<tFiltType>(r.FilterType);
+  f.PickSize = r.PickSize;
+  f.MaxNumber = r.MaxNumber;
+  f.Low = r.Low;
+  f.High = r.High;
+  f.xback = r.xback;
+  f.Choices.bits = r.Choices;
+  f.Omitted = r.Omitted;
+  f.Tested = r.Tested;
+  f.HistOmitted = r.HistOmitted;
+  f.HistTested = r.HistTested;
+  return f;
+}
+
 }  // namespace
 
 std::uint64_t WheelStreamLength(const tWheelStreamData& data) {
@@ -127,9 +144,7 @@ bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size
     r.Tested = static_cast<std::int32_t>(GetU32(f + 25));
     r.HistOmitted = static_cast<std::int32_t>(GetU32(f + 29));
     r.HistTested = static_cast<std::int32_t>(GetU32(f + 33));
-    if (r.FilterType > 19) return fail("filter kind outside 0 to 19");
-    if (r.PickSize < 3 || r.PickSize > 25) return fail("filter pick size outside 3 to 25");
-    if (r.MaxNumber > 99) return fail("filter highest number above 99");
+    if (!IsValidFilterRec(FilterRecOf(r), &reason)) return false;
     f += kStreamFilterRecSize;
   }
 
@@ -247,21 +262,7 @@ void ApplyWheelStreamData(tFilteredWheel& wheel, const tWheelStreamData& data) {
   std::memcpy(def.Numbers.data() + 1, data.Numbers.data(), data.Numbers.size());
   tFilterList filters;
   filters.reserve(data.Filters.size());
-  for (const tStreamFilterRec& r : data.Filters) {
-    tFilterRec f;
-    f.FilterType = static_cast<tFiltType>(r.FilterType);
-    f.PickSize = r.PickSize;
-    f.MaxNumber = r.MaxNumber;
-    f.Low = r.Low;
-    f.High = r.High;
-    f.xback = r.xback;
-    f.Choices.bits = r.Choices;
-    f.Omitted = r.Omitted;
-    f.Tested = r.Tested;
-    f.HistOmitted = r.HistOmitted;
-    f.HistTested = r.HistTested;
-    filters.push_back(f);
-  }
+  for (const tStreamFilterRec& r : data.Filters) filters.push_back(FilterRecOf(r));
   wheel.AssignLoaded(def, filters, data.Results);
   wheel.SetRetrievable(data.Retrievable);
   wheel.SetSavedDate(data.Date);
