@@ -21,10 +21,15 @@ std::string FullWheelTitle(const tWheelDef& def) {
                 {WheelCode(def.PickSize, def.NumberCount, def.PowerCount), count});
 }
 
-tFilteredWheel::tFilteredWheel(const tWheelDef& definition) : def_(definition) {
-  const std::int64_t total = WheelTotal(def_);
-  total_ = total > 2147483647 ? 0 : static_cast<std::int32_t>(total);
+namespace {
+// The total as the wheel keeps it: 0 when it does not fit in 32 bits.
+std::int32_t KeptTotal(const tWheelDef& def) {
+  const std::int64_t total = WheelTotal(def);
+  return total > 2147483647 ? 0 : static_cast<std::int32_t>(total);
 }
+}  // namespace
+
+tFilteredWheel::tFilteredWheel(const tWheelDef& definition) : def_(definition), total_(KeptTotal(definition)) {}
 
 void tFilteredWheel::Clear() {
   filters_.clear();
@@ -63,8 +68,7 @@ std::int32_t tFilteredWheel::CombinationCount() const {
 void tFilteredWheel::AssignLoaded(const tWheelDef& definition, const tFilterList& filters,
                                   const tCardinalArray& results) {
   def_ = definition;
-  const std::int64_t total = WheelTotal(def_);
-  total_ = total > 2147483647 ? 0 : static_cast<std::int32_t>(total);
+  total_ = KeptTotal(def_);
   filters_ = filters;
   SetOwners();
   results_ = results;
