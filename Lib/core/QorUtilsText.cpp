@@ -481,18 +481,37 @@ std::string StripTags(std::string_view text) {
 
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty()) return std::string(text);
-  // One pass, left to right: replaced text is never searched again, so this ends
-  // whatever the new text holds and takes linear time.
   std::string out;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t p = text.find(oldText, from);
-    if (p == std::string_view::npos) break;
-    out.append(text.substr(from, p - from));
-    out.append(newText);
-    from = p + oldText.size();
+  if (newText.size() >= oldText.size() || newText.find(oldText) != std::string_view::npos) {
+    // Searching again could go on for ever: one pass, left to right.
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t p = text.find(oldText, from);
+      if (p == std::string_view::npos) break;
+      out.append(text.substr(from, p - from));
+      out.append(newText);
+      from = p + oldText.size();
+    }
+    out.append(text.substr(from));
+    return out;
   }
-  out.append(text.substr(from));
+  // Out never holds Old, so the first occurrence is the first one to end: characters go
+  // onto out one by one, and when out ends in Old that is replaced by New, whose
+  // characters are read again before the rest. Each step shortens the text, so this ends.
+  std::string pending;  // replacement text still to read, reversed
+  std::size_t i = 0;
+  while (i < text.size() || !pending.empty()) {
+    if (pending.empty()) {
+      out.push_back(text[i++]);
+    } else {
+      out.push_back(pending.back());
+      pending.pop_back();
+    }
+    if (out.size() >= oldText.size() && out.compare(out.size() - oldText.size(), oldText.size(), oldText) == 0) {
+      out.resize(out.size() - oldText.size());
+      pending.append(newText.rbegin(), newText.rend());
+    }
+  }
   return out;
 }
 

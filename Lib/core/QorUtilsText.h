@@ -102,8 +102,9 @@ std::string QuoteIfNeeded(std::string_view text);
 std::string Unquote(std::string_view text);
 // Drops "<...>" tags: copies characters while as many "<" as ">" have been seen.
 std::string StripTags(std::string_view text);
-// Replaces every occurrence of Old by New in one left-to-right pass; replaced text is not
-// searched again ("aaaa", "aa", "a" gives "aa"). An empty Old leaves the text unchanged.
+// Replaces Old by New until Old no longer occurs (searching again from the start), when
+// New is shorter than Old and does not contain it; otherwise in one left-to-right pass.
+// An empty Old leaves the text unchanged.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
 // Position of the last occurrence of Sub; 0 when either is empty or Sub does not occur.
 std::size_t LastPos(std::string_view sub, std::string_view text);

@@ -344,10 +344,11 @@ TEST_F(QorUtilsText, ReplaceAll) {
   struct Case { const char* text; const char* oldText; const char* newText; const char* expected; };
   const Case cases[] = {
       {"a-b-c", "-", "+", "a+b+c"},
-      // One pass: what a replacement makes is not replaced again.
-      {"a    b", "  ", " ", "a  b"},
-      {"aab", "ab", "b", "ab"},
-      {"aaaa", "aa", "a", "aa"},
+      // Searched again from the start: what a replacement makes is replaced too.
+      {"a    b", "  ", " ", "a b"},
+      {"aab", "ab", "b", "b"},
+      {"aaaa", "aa", "a", "a"},
+      {"xaabb", "ab", "", "x"},
       {"abab", "ab", "", ""},
       {"abc", "x", "y", "abc"},
       {"", "x", "y", ""},
@@ -361,8 +362,9 @@ TEST_F(QorUtilsText, ReplaceAll) {
       {"a\r\nb", "\r\n", "<br>", "a<br>b"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected) << c.text;
-  // A long text of shrinking replacements stays one pass.
-  EXPECT_EQ(ReplaceAll(std::string(200000, 'a'), "aa", "a"), std::string(100000, 'a'));
+  // A long text of shrinking replacements takes linear time.
+  EXPECT_EQ(ReplaceAll(std::string(200000, 'a'), "aa", "a"), "a");
+  EXPECT_EQ(ReplaceAll(std::string(100000, 'a') + std::string(100000, 'b'), "ab", ""), "");
 }
 
 TEST_F(QorUtilsText, PositionsAndCounts) {
