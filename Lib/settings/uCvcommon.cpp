@@ -178,7 +178,8 @@ std::string tCvcommon::ReadString(const std::string& section, const std::string&
   tCvcommonIni ini(iniPath_);
   ini.LoadFromFile();
   const std::string value = Trim(ini.ReadString(section, key, def));
-  if (value.empty() || value == def) DeleteKey(section, key);
+  // DeleteKey changes nothing in a missing section: no lock and second read for it.
+  if ((value.empty() || value == def) && ini.SectionExists(section)) DeleteKey(section, key);
   return value;
 }
 
