@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/Errors.h"
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 
@@ -11,15 +10,13 @@ namespace tavo {
 std::array<std::string, 4> tPrintDialogModel::ShowMargins(bool inches) {
   Settings.Inches = inches;
   const tPrintMargins& m = Settings.Margins;
-  try {
-    for (double v : {m.Left, m.Right, m.Top, m.Bottom})
-      if (!std::isfinite(v)) RaiseRangeError("Margin cannot be shown");
-    return {Format("%.3f", {m.Left}), Format("%.3f", {m.Right}), Format("%.3f", {m.Top}), Format("%.3f", {m.Bottom})};
-  } catch (const ERangeError&) {
+  for (double v : {m.Left, m.Right, m.Top, m.Bottom}) {
+    if (std::isfinite(v)) continue;
     Settings.Inches = true;
     Settings.Margins = {0.5, 0.5, 0.5, 0.5};
     return {"0.500", "0.500", "0.500", "0.500"};
   }
+  return {Format("%.3f", {m.Left}), Format("%.3f", {m.Right}), Format("%.3f", {m.Top}), Format("%.3f", {m.Bottom})};
 }
 
 void tPrintDialogModel::StoreLeft(const std::string& text, bool allEqual) {
