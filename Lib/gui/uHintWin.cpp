@@ -10,12 +10,11 @@
 #include <QWidget>
 
 #include "gui/QtUserDialogs.h"
+#include "print/QtPrinter.h"
 
 namespace tavo {
 
 namespace {
-
-QColor FromColorRef(tColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QFont HintFont() {
   const tHintSettings& s = HintSettings();
@@ -124,8 +123,8 @@ void tCusHintWindow::ShowHint(const QPoint& globalPos, const QString& text) {
   const tHintSettings& s = HintSettings();
   setFont(HintFont());
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, FromColorRef(s.Color));
-  pal.setColor(QPalette::WindowText, FromColorRef(s.FontColor));
+  pal.setColor(QPalette::Window, ColorRefToQColor(s.Color));
+  pal.setColor(QPalette::WindowText, ColorRefToQColor(s.FontColor));
   setPalette(pal);
   setText(text);
   const int maxWidth = MaxHintWidth(globalPos);
@@ -149,8 +148,8 @@ void InstallHintWindow() {
   if (!qApp) return;
   // Tips that other widgets show themselves take the same font and colours.
   QPalette pal = QToolTip::palette();
-  pal.setColor(QPalette::ToolTipBase, FromColorRef(HintSettings().Color));
-  pal.setColor(QPalette::ToolTipText, FromColorRef(HintSettings().FontColor));
+  pal.setColor(QPalette::ToolTipBase, ColorRefToQColor(HintSettings().Color));
+  pal.setColor(QPalette::ToolTipText, ColorRefToQColor(HintSettings().FontColor));
   QToolTip::setPalette(pal);
   QToolTip::setFont(HintFont());
   if (!gHandler) {
