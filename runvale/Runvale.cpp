@@ -11,8 +11,7 @@ int main(int argc, char** argv) {
   tavo::SetCommandLine(argc, argv);
   tavo::tQtUserDialogs dialogs;
   tavo::SetUserDialogs(&dialogs);
-  // The process ends with 0 whatever the outcome.
-  tavo::RunMain();
+  const int code = tavo::RunMain();
   tavo::SetUserDialogs(nullptr);
-  return 0;
+  return code;
 }
