@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "print/QtPrinter.h"
-#include "print/uPrintSupport.h"
+#include "gui/QtPrinter.h"
+#include "gui/uPrintSupport.h"
 
 namespace {
 

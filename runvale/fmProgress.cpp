@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "gui/QtUserDialogs.h"
+#include "platform/QtText.h"
 
 namespace tavo {
 

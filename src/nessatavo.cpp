@@ -2,17 +2,17 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "gui/QtUserDialogs.h"
+#include "gui/ProgramSeams.h"
 #include "gui/TavoApplication.h"
+#include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 
 int main(int argc, char** argv) {
   tavo::TavoApplication app(argc, argv);
   app.setApplicationName("Tavo");
-  tavo::tQtUserDialogs dialogs;
-  tavo::SetUserDialogs(&dialogs);
+  tavo::tProgramSeams seams(argc, argv);
   QMainWindow window;
-  window.setWindowTitle(QString::fromLatin1(tavo::AppTitle().c_str()));
+  window.setWindowTitle(tavo::ToQString(tavo::AppTitle()));
   window.setCentralWidget(new QLabel(QStringLiteral("Tavo")));
   window.resize(640, 480);
   window.show();

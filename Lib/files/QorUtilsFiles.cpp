@@ -19,19 +19,7 @@
 #include "platform/DesktopLinks.h"
 #include "platform/Processes.h"
 #include "platform/Trash.h"
-
-#ifndef TAVO_VERSION_MAJOR
-#define TAVO_VERSION_MAJOR 0
-#endif
-#ifndef TAVO_VERSION_MINOR
-#define TAVO_VERSION_MINOR 0
-#endif
-#ifndef TAVO_VERSION_PATCH
-#define TAVO_VERSION_PATCH 0
-#endif
-#ifndef TAVO_VERSION_BUILD
-#define TAVO_VERSION_BUILD 0
-#endif
+#include "version.h"
 
 namespace tavo {
 

@@ -1,30 +1,19 @@
 #include "gui/QtUserDialogs.h"
 
+#include "gui/FolderPicker.h"
+
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStringList>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QUrl>
 
 namespace tavo {
-
-QString ToQString(const std::string& text) {
-  QStringDecoder decode("Windows-1252");
-  if (!decode.isValid()) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  return decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-std::string FromQString(const QString& text) {
-  QStringEncoder encode("Windows-1252");
-  if (!encode.isValid()) return text.toLatin1().toStdString();
-  const QByteArray bytes = encode(text);
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
   QMessageBox box(QApplication::activeWindow());
@@ -44,6 +33,7 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
     case tDialogButtons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
     case tDialogButtons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
     case tDialogButtons::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case tDialogButtons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
   }
   box.setStandardButtons(buttons);
   switch (request.Default) {
@@ -51,11 +41,13 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
     case tDialogResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
     case tDialogResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
     case tDialogResult::No: box.setDefaultButton(QMessageBox::No); break;
+    case tDialogResult::Retry: box.setDefaultButton(QMessageBox::Retry); break;
   }
   switch (box.exec()) {
     case QMessageBox::Yes: return tDialogResult::Yes;
     case QMessageBox::No: return tDialogResult::No;
     case QMessageBox::Cancel: return tDialogResult::Cancel;
+    case QMessageBox::Retry: return tDialogResult::Retry;
     default: return tDialogResult::Ok;
   }
 }
@@ -80,12 +72,43 @@ bool tQtUserDialogs::StartProgram(const std::string& program, const std::vector<
   return QProcess::startDetached(ToQString(program), list);
 }
 
-bool tQtUserDialogs::SaveFileName(const std::string& caption, const std::string& filter, std::string& path) {
-  const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), ToQString(caption), ToQString(path),
-                                                      ToQString(filter));
+bool tQtUserDialogs::SaveFileName(const std::string& caption, const std::string& filter, std::string& path,
+                                  const std::string& defaultSuffix) {
+  QFileDialog dialog(QApplication::activeWindow(), ToQString(caption), ToQString(path), ToQString(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The dialog adds the suffix before its overwrite question.
+  if (!defaultSuffix.empty()) dialog.setDefaultSuffix(ToQString(defaultSuffix));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = FromQString(dialog.selectedFiles().first());
+  return true;
+}
+
+bool tQtUserDialogs::OpenFileName(const std::string& caption, const std::string& filter, std::string& path) {
+  const QString chosen =
+      QFileDialog::getOpenFileName(QApplication::activeWindow(), ToQString(caption), ToQString(path), ToQString(filter));
   if (chosen.isEmpty()) return false;
   path = FromQString(chosen);
   return true;
+}
+
+bool tQtUserDialogs::BrowseFolder(const std::string& caption, std::string& folder, const tFolderAcceptTest& accept) {
+  TFolderPickerDialog dialog(QApplication::activeWindow(), ToQString(caption), ToQString(folder), accept);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  folder = FromQString(dialog.ChosenFolder());
+  return true;
+}
+
+bool tQtUserDialogs::SetClipboardText(const std::string& text) {
+  if (text.size() > kClipboardTextCap) return false;
+  QGuiApplication::clipboard()->setText(ToQString(text));
+  return true;
+}
+
+std::string tQtUserDialogs::ClipboardText() {
+  std::string text = FromQString(QGuiApplication::clipboard()->text());
+  if (text.size() > kClipboardTextCap) text.resize(kClipboardTextCap);
+  return text;
 }
 
 }  // namespace tavo

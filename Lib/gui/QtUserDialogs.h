@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/QtText.h"
 #include "platform/UserDialogs.h"
-
-class QString;
 
 namespace tavo {
 
@@ -15,11 +14,12 @@ class tQtUserDialogs final : public tUserDialogs {
   bool InputText(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenDocument(const std::string& pathOrUrl) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
-  bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path) override;
+  bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path,
+                    const std::string& defaultSuffix) override;
+  bool OpenFileName(const std::string& caption, const std::string& filter, std::string& path) override;
+  bool BrowseFolder(const std::string& caption, std::string& folder, const tFolderAcceptTest& accept) override;
+  bool SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() override;
 };
-
-// 8-bit program text (Windows-1252) to and from Qt's strings, at the window boundary.
-QString ToQString(const std::string& text);
-std::string FromQString(const QString& text);
 
 }  // namespace tavo

@@ -1,5 +1,7 @@
 #include "gui/WindowHelpers.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace tavo {
@@ -21,5 +23,23 @@ void tWidgetPlacement::SetBounds(int left, int top, int width, int height) {
 }
 
 void tWidgetPlacement::Maximize() { widget_->setWindowState(widget_->windowState() | Qt::WindowMaximized); }
+
+void tMainWindowAdapter::CenterOnScreen() {
+  const tWorkArea a = WorkArea();
+  window_->move(a.Left + (a.Width - window_->width()) / 2, a.Top + (a.Height - window_->height()) / 2);
+}
+
+bool tMainWindowAdapter::IsSizeable() const { return window_->minimumSize() != window_->maximumSize(); }
+int tMainWindowAdapter::MinWidth() const { return window_->minimumWidth(); }
+int tMainWindowAdapter::MinHeight() const { return window_->minimumHeight(); }
+void tMainWindowAdapter::SetWidth(int width) { window_->resize(width, window_->height()); }
+
+tWorkArea tMainWindowAdapter::WorkArea() const {
+  QScreen* s = window_->screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (!s) return {0, 0, window_->width(), window_->height()};
+  const QRect r = s->availableGeometry();
+  return {r.left(), r.top(), r.width(), r.height()};
+}
 
 }  // namespace tavo

@@ -1,7 +1,9 @@
 #pragma once
-// Small window helpers: centring a control in its parent and the window placement
-// that the settings store saves and restores.
+// Small window helpers: centring a control in its parent, and the one placement rule by
+// which the settings store saves and restores windows: the frame's top-left corner
+// (QWidget::pos) with the client size (QWidget::size), restored by move and resize.
 #include "files/cnfigini.h"
+#include "settings/uBaseData.h"
 
 class QWidget;
 
@@ -24,6 +26,30 @@ class tWidgetPlacement final : public tFormPlacementTarget {
 
  private:
   QWidget* widget_;
+};
+
+// The main window as the settings objects see it: the placement above, the screen's work
+// area and the size limits.
+class tMainWindowAdapter final : public tBaseMainWindow {
+ public:
+  explicit tMainWindowAdapter(QWidget* window) : window_(window), placement_(window) {}
+  int Left() const override { return placement_.Left(); }
+  int Top() const override { return placement_.Top(); }
+  int Width() const override { return placement_.Width(); }
+  int Height() const override { return placement_.Height(); }
+  bool IsMaximized() const override { return placement_.IsMaximized(); }
+  void SetBounds(int left, int top, int width, int height) override { placement_.SetBounds(left, top, width, height); }
+  void Maximize() override { placement_.Maximize(); }
+  void CenterOnScreen() override;
+  bool IsSizeable() const override;
+  int MinWidth() const override;
+  int MinHeight() const override;
+  void SetWidth(int width) override;
+  tWorkArea WorkArea() const override;
+
+ private:
+  QWidget* window_;
+  tWidgetPlacement placement_;
 };
 
 }  // namespace tavo

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/Format.h"
-#include "gui/QtUserDialogs.h"
+#include "platform/QtText.h"
 
 namespace tavo {
 

@@ -21,9 +21,9 @@
 
 #include "core/Format.h"
 #include "files/uLogging.h"
-#include "gui/QtUserDialogs.h"
+#include "platform/QtText.h"
 #include "platform/UserDialogs.h"
-#include "print/QtPrinter.h"
+#include "gui/QtPrinter.h"
 
 namespace tavo {
 

@@ -9,8 +9,8 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "gui/QtUserDialogs.h"
-#include "print/QtPrinter.h"
+#include "platform/QtText.h"
+#include "gui/QtPrinter.h"
 
 namespace tavo {
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <ctime>
 
-#include "core/DateUtils.h"
-
 namespace tavo {
 
 tDateTime tSystemClock::Now() const {
@@ -15,8 +13,12 @@ tDateTime tSystemClock::Now() const {
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&secs, &local);
-  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-         EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms));
+  // Days since 1899-12-30 (the Unix epoch is day 25,569), the time of day as the fraction.
+  const year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                            day{static_cast<unsigned>(local.tm_mday)}};
+  const double dayNumber = static_cast<double>(sys_days(date).time_since_epoch().count()) + 25569.0;
+  const double timeOfDay = ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) * 1000.0 + ms;
+  return dayNumber + timeOfDay / 86400000.0;
 }
 
 std::uint32_t tSystemClock::TickCount() const {

@@ -1,58 +1,57 @@
 #include "platform/UserDialogs.h"
 
+#include <cstdio>
+#include <stdexcept>
+
 namespace tavo {
 
-tDialogResult tRecordingDialogs::ShowMessage(const tMessageRequest& request) {
-  Messages.push_back(request);
-  if (Answers.empty()) return request.Default;
-  const tDialogResult answer = Answers.front();
-  Answers.erase(Answers.begin());
-  return answer;
-}
-
-bool tRecordingDialogs::InputText(const std::string&, const std::string&, std::string& value) {
-  if (InputAnswers.empty()) return false;
-  value = InputAnswers.front();
-  InputAnswers.erase(InputAnswers.begin());
-  return true;
-}
-
-bool tRecordingDialogs::OpenDocument(const std::string& pathOrUrl) {
-  Opened.push_back(pathOrUrl);
-  return true;
-}
-
-bool tRecordingDialogs::StartProgram(const std::string& program, const std::vector<std::string>& args) {
-  Started.push_back({program, args});
-  return StartResult;
-}
-
-bool tUserDialogs::StartProgram(const std::string&, const std::vector<std::string>&) { return false; }
-
-bool tUserDialogs::SaveFileName(const std::string&, const std::string&, std::string&) { return false; }
-
-bool tRecordingDialogs::SaveFileName(const std::string& caption, const std::string&, std::string& path) {
-  SaveFileCaptions.push_back(caption);
-  if (SaveFileAnswers.empty()) return false;
-  path = SaveFileAnswers.front();
-  SaveFileAnswers.erase(SaveFileAnswers.begin());
-  return true;
-}
-
 namespace {
+
+// Stands in until dialogs are installed: a question nobody can answer is a bug.
+class tMissingDialogs final : public tUserDialogs {
+ public:
+  tDialogResult ShowMessage(const tMessageRequest& request) override { Fail("ShowMessage: " + request.Text); }
+  bool InputText(const std::string& caption, const std::string&, std::string&) override { Fail("InputText: " + caption); }
+  bool OpenDocument(const std::string& pathOrUrl) override { Fail("OpenDocument: " + pathOrUrl); }
+  bool StartProgram(const std::string& program, const std::vector<std::string>&) override {
+    Fail("StartProgram: " + program);
+  }
+  bool SaveFileName(const std::string& caption, const std::string&, std::string&, const std::string&) override {
+    Fail("SaveFileName: " + caption);
+  }
+  bool OpenFileName(const std::string& caption, const std::string&, std::string&) override {
+    Fail("OpenFileName: " + caption);
+  }
+  bool BrowseFolder(const std::string& caption, std::string&, const tFolderAcceptTest&) override {
+    Fail("BrowseFolder: " + caption);
+  }
+  bool SetClipboardText(const std::string&) override { Fail("SetClipboardText"); }
+  std::string ClipboardText() override { Fail("ClipboardText"); }
+
+ private:
+  [[noreturn]] static void Fail(const std::string& what) {
+    const std::string text = "UserDialogs: no dialogs installed (" + what + ")";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    throw std::logic_error(text);
+  }
+};
+
 tUserDialogs* g_dialogs = nullptr;
+
 std::string& Title() {
   static std::string title = "Tavo";
   return title;
 }
+
 }  // namespace
 
 tUserDialogs& UserDialogs() {
-  static tRecordingDialogs fallback;
-  return g_dialogs ? *g_dialogs : fallback;
+  static tMissingDialogs missing;
+  return g_dialogs ? *g_dialogs : missing;
 }
 
 void SetUserDialogs(tUserDialogs* dialogs) { g_dialogs = dialogs; }
+tUserDialogs* InstalledUserDialogs() { return g_dialogs; }
 
 const std::string& AppTitle() { return Title(); }
 void SetAppTitle(const std::string& title) { Title() = title; }

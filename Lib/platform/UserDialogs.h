@@ -1,6 +1,9 @@
 #pragma once
 // Everything the program asks or tells the user goes through this interface, so that
-// logic can be tested with a recording fake and windows use Qt's dialogs.
+// logic can be tested with a recording fake (tests/support) and windows use Qt's dialogs.
+// A program that never installed its dialogs fails loudly at the first question.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,9 +11,9 @@ namespace tavo {
 
 enum class tDialogIcon { None, Information, Warning, Error, Question };
 
-enum class tDialogButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class tDialogButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 
-enum class tDialogResult { Ok, Cancel, Yes, No };
+enum class tDialogResult { Ok, Cancel, Yes, No, Retry };
 
 struct tMessageRequest {
   std::string Text;         // the main instruction (8-bit text)
@@ -20,6 +23,13 @@ struct tMessageRequest {
   tDialogButtons Buttons = tDialogButtons::Ok;
   tDialogResult Default = tDialogResult::Ok;
 };
+
+// A folder picker's test of the folder under the cursor: OK is enabled only while it
+// holds.
+using tFolderAcceptTest = std::function<bool(const std::string& folder)>;
+
+// The most text the clipboard takes from the program (64 MiB).
+inline constexpr std::size_t kClipboardTextCap = 64u << 20;
 
 class tUserDialogs {
  public:
@@ -31,40 +41,31 @@ class tUserDialogs {
   virtual bool OpenDocument(const std::string& pathOrUrl) = 0;
   // Starts a program (a downloaded, verified installer) with an argument list, never
   // through a shell; false when it cannot be started.
-  virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args);
-  // Asks for the name of a file to write (filter as "PDF files (*.pdf)"); path holds
-  // the proposed name and receives the chosen one; false when the user cancels.
-  virtual bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path);
+  virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;
+  // Asks for the name of a file to write (filter as "PDF files (*.pdf)"); path holds the
+  // proposed name and receives the chosen one. A non-empty default suffix ("txt", no dot)
+  // is added to a name without one before the dialog's own overwrite question, so the
+  // question covers the final name. False when the user cancels.
+  virtual bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path,
+                            const std::string& defaultSuffix = {}) = 0;
+  // Asks for an existing file to read; path holds the proposed file or folder and
+  // receives the chosen one. False when the user cancels.
+  virtual bool OpenFileName(const std::string& caption, const std::string& filter, std::string& path) = 0;
+  // Asks for a folder; folder holds the start folder and receives the chosen one. With an
+  // accept test, OK is offered only for folders that pass it. False when cancelled.
+  virtual bool BrowseFolder(const std::string& caption, std::string& folder, const tFolderAcceptTest& accept = {}) = 0;
+  // Puts text on the clipboard; false (nothing copied) above kClipboardTextCap.
+  virtual bool SetClipboardText(const std::string& text) = 0;
+  virtual std::string ClipboardText() = 0;
 };
 
-struct tStartRequest {
-  std::string Program;
-  std::vector<std::string> Args;
-};
-
-// Answers every question with its default and records what was asked (tests, no windows).
-class tRecordingDialogs final : public tUserDialogs {
- public:
-  tDialogResult ShowMessage(const tMessageRequest& request) override;
-  bool InputText(const std::string& caption, const std::string& prompt, std::string& value) override;
-  bool OpenDocument(const std::string& pathOrUrl) override;
-  bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
-  bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path) override;
-
-  std::vector<tMessageRequest> Messages;
-  std::vector<std::string> Opened;
-  std::vector<tStartRequest> Started;
-  bool StartResult = true;  // what StartProgram answers
-  // Scripted answers, taken in order; the request's default when empty.
-  std::vector<tDialogResult> Answers;
-  std::vector<std::string> InputAnswers;  // an empty list means "cancel"
-  std::vector<std::string> SaveFileCaptions;  // what SaveFileName was asked
-  std::vector<std::string> SaveFileAnswers;   // taken in order; an empty list means "cancel"
-};
-
-// The dialogs in force: the recording fallback until the application installs Qt's.
+// The dialogs in force. Until a program or test installs some, every call raises a
+// std::logic_error after writing a line to standard error.
 tUserDialogs& UserDialogs();
+// Installs dialogs (nullptr: none). The caller keeps ownership.
 void SetUserDialogs(tUserDialogs* dialogs);
+// The dialogs installed, or null.
+tUserDialogs* InstalledUserDialogs();
 
 // The application's title, used as the caption of messages without one.
 const std::string& AppTitle();

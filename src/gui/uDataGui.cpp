@@ -1,12 +1,9 @@
 #include "gui/uDataGui.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinterInfo>
-#include <QScreen>
-#include <QWidget>
 
-#include "gui/QtUserDialogs.h"
+#include "platform/QtText.h"
 #include "gui/uHintWin.h"
 
 namespace tavo {
@@ -54,34 +51,6 @@ void InstallConfigWindowHooks() {
   });
   SetCurrentPrinterNameSource([] { return FromQString(QPrinterInfo::defaultPrinterName()); });
   SetHintHost(&gHintHost);
-}
-
-int tMainWindowAdapter::Left() const { return window_->geometry().left(); }
-int tMainWindowAdapter::Top() const { return window_->geometry().top(); }
-int tMainWindowAdapter::Width() const { return window_->width(); }
-int tMainWindowAdapter::Height() const { return window_->height(); }
-bool tMainWindowAdapter::IsMaximized() const { return window_->isMaximized(); }
-void tMainWindowAdapter::SetBounds(int left, int top, int width, int height) {
-  window_->setGeometry(left, top, width, height);
-}
-void tMainWindowAdapter::Maximize() { window_->setWindowState(window_->windowState() | Qt::WindowMaximized); }
-
-void tMainWindowAdapter::CenterOnScreen() {
-  const tWorkArea a = WorkArea();
-  window_->move(a.Left + (a.Width - window_->width()) / 2, a.Top + (a.Height - window_->height()) / 2);
-}
-
-bool tMainWindowAdapter::IsSizeable() const { return window_->minimumSize() != window_->maximumSize(); }
-int tMainWindowAdapter::MinWidth() const { return window_->minimumWidth(); }
-int tMainWindowAdapter::MinHeight() const { return window_->minimumHeight(); }
-void tMainWindowAdapter::SetWidth(int width) { window_->resize(width, window_->height()); }
-
-tWorkArea tMainWindowAdapter::WorkArea() const {
-  QScreen* s = window_->screen();
-  if (!s) s = QGuiApplication::primaryScreen();
-  if (!s) return {0, 0, window_->width(), window_->height()};
-  const QRect r = s->availableGeometry();
-  return {r.left(), r.top(), r.width(), r.height()};
 }
 
 }  // namespace tavo

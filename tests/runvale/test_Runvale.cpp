@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "WebTestServer.h"
+#include "GuiTest.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "fmProgress.h"
 #include "platform/CommandLine.h"
 #include "platform/UserDialogs.h"
@@ -24,13 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_Runvale";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 const char* kUsageTail =
     "\r\n\r\n"
@@ -51,7 +48,6 @@ std::string Bytes(size_t n) {
 class RunvaleProgram : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    App();
     server_ = new test::tHttpsTestServer(0.01);
     ASSERT_TRUE(server_->Running());
     server_->Put("exes/setup.exe", Bytes(6000));
@@ -65,11 +61,11 @@ class RunvaleProgram : public ::testing::Test {
     SetMakerSiteHost(server_->Host());
     SetDefaultCaBundle(server_->CaBundle());
     setenv("TAVO_DOCS_DIR", docs_.Path().c_str(), 1);
-    SetUserDialogs(&dialogs_);
+    dialogsGuard_.emplace(&dialogs_);
     server_->ClearRequests();
   }
   void TearDown() override {
-    SetUserDialogs(nullptr);
+    dialogsGuard_.reset();
     unsetenv("TAVO_DOCS_DIR");
     SetDefaultCaBundle("");
   }
@@ -85,6 +81,7 @@ class RunvaleProgram : public ::testing::Test {
   static test::tHttpsTestServer* server_;
   test::TempDir docs_;
   tRecordingDialogs dialogs_;
+  std::optional<test::tScopedDialogs> dialogsGuard_;
 };
 test::tHttpsTestServer* RunvaleProgram::server_ = nullptr;
 
@@ -228,7 +225,6 @@ TEST_F(RunvaleProgram, StartFailureIsReported) {
 
 class RunvaleWindow : public ::testing::Test {
  protected:
-  void SetUp() override { App(); }
   TProgressForm form_;
 };
 
@@ -248,6 +244,7 @@ TEST_F(RunvaleWindow, Layout) {
   EXPECT_EQ(form_.btnCancel->text().toStdString(), "Cancel");
   EXPECT_TRUE(form_.btnPause->toolTip().isEmpty());
   EXPECT_TRUE(form_.btnCancel->toolTip().isEmpty());
+  test::Screenshot(&form_, "RunvaleProgress");
 }
 
 TEST_F(RunvaleWindow, BarMovesByStep) {

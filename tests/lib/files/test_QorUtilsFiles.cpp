@@ -1,6 +1,10 @@
+#include "version.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "files/QorUtilsFiles.h"
 
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -190,7 +194,7 @@ TEST(QorUtilsFiles, SavestringAndLoadstring) {
 TEST(QorUtilsFiles, FailedWritesKeepTheOldFileAndReportFailure) {
   TempDir dir;
   tRecordingDialogs dialogs;
-  SetUserDialogs(&dialogs);
+  test::tScopedDialogs dialogsGuard(&dialogs);
   // A folder that cannot be made: nothing written, false, no box (as a failed create).
   WriteFileBytes(dir.Path() / "plain", "x");
   EXPECT_FALSE(Savestring(dir.File("plain/out.txt"), "data"));
@@ -214,13 +218,12 @@ TEST(QorUtilsFiles, FailedWritesKeepTheOldFileAndReportFailure) {
   EXPECT_TRUE(WriteFileAtomic(held, "new"));
   EXPECT_EQ(ReadFileBytes(held), "new");
   EXPECT_TRUE(dialogs.Messages.empty());
-  SetUserDialogs(nullptr);
 }
 
 TEST(QorUtilsFiles, ShortWriteShowsTheBoxAndKeepsTheOldFile) {
   TempDir dir;
   tRecordingDialogs dialogs;
-  SetUserDialogs(&dialogs);
+  test::tScopedDialogs dialogsGuard(&dialogs);
   const std::string f = dir.File("wheels.txt");
   WriteFileBytes(f, "old");
   {
@@ -231,7 +234,6 @@ TEST(QorUtilsFiles, ShortWriteShowsTheBoxAndKeepsTheOldFile) {
   EXPECT_EQ(dialogs.Messages[0].Text, "QorUtils: Savestring: " + f + "\nFailed to write with error code=" + std::to_string(EFBIG));
   EXPECT_EQ(ReadFileBytes(f), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
-  SetUserDialogs(nullptr);
 }
 
 TEST(QorUtilsFiles, IsFileLocked) {

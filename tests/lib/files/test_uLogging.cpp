@@ -1,6 +1,11 @@
+#include "version.h"
+#include "FixedClock.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "files/uLogging.h"
 
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -40,7 +45,7 @@ class LogTest : public ::testing::Test {
     SetClock(&clock_);
     clock_.SetNow(EncodeDate(2026, 3, 7) + EncodeTime(9, 5, 4, 32));
     SetCommandLineArgs({"/opt/tavo/log/nessatavo"});
-    SetUserDialogs(&dialogs_);
+    dialogsGuard_.emplace(&dialogs_);
     LogFileName.clear();
     LogStartTime = 0;
     LogEnabled = false;
@@ -55,7 +60,7 @@ class LogTest : public ::testing::Test {
     LogNoMemory = false;
     LogFileName.clear();
     SetClock(nullptr);
-    SetUserDialogs(nullptr);
+    dialogsGuard_.reset();
     SetCommandLineArgs({});
   }
   std::string LogText() { return ReadFileBytes(dir_.File("tavo.log")); }
@@ -63,6 +68,7 @@ class LogTest : public ::testing::Test {
   TempDir dir_;
   tFixedClock clock_;
   tRecordingDialogs dialogs_;
+  std::optional<test::tScopedDialogs> dialogsGuard_;
   ScopedFormatSettings english_{test::EnglishFormat()};
 };
 

@@ -1,6 +1,7 @@
 #include "gui/fmDlProgress.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "GuiTest.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "WebTestServer.h"
 #include "core/Format.h"
 #include "platform/Locale.h"
@@ -20,18 +24,10 @@
 namespace tavo {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_fmDlProgress";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 class DlProgress : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
     form_ = std::make_unique<TdlProgressForm>();
   }
   std::string Counter() const { return form_->lbPercentDone->text().toStdString(); }
@@ -60,6 +56,7 @@ TEST_F(DlProgress, PrepareShowsTitleFileAndTotal) {
   EXPECT_EQ(form_->btnCancel->text().toStdString(), "Cancel");
   EXPECT_FALSE(form_->Paused);
   EXPECT_FALSE(form_->Cancelled);
+  test::Screenshot(form_.get(), "DownloadProgress");
 }
 
 TEST_F(DlProgress, CounterIsRewrittenAfterAStep) {
@@ -142,7 +139,6 @@ TEST_F(DlProgress, CloseBoxCancels) {
 class DlProgressDownload : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    App();
     server_ = new test::tHttpsTestServer(0.01);
     SetDefaultCaBundle(server_->CaBundle());
   }
@@ -154,14 +150,14 @@ class DlProgressDownload : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server_->Running());
     setenv("TAVO_DOCS_DIR", docs_.Path().c_str(), 1);
-    SetUserDialogs(&dialogs_);
+    dialogsGuard_.emplace(&dialogs_);
     InstallDownloadProgressWindow();
     std::string bytes(20000, 'x');
     server_->Put("exes/data.bin", bytes);
   }
   void TearDown() override {
     SetDownloadProgressFactory(nullptr);
-    SetUserDialogs(nullptr);
+    dialogsGuard_.reset();
     unsetenv("TAVO_DOCS_DIR");
   }
   static TdlProgressForm* Window() { return dynamic_cast<TdlProgressForm*>(DownloadProgressWindow()); }
@@ -169,6 +165,7 @@ class DlProgressDownload : public ::testing::Test {
   static test::tHttpsTestServer* server_;
   test::TempDir docs_;
   tRecordingDialogs dialogs_;
+  std::optional<test::tScopedDialogs> dialogsGuard_;
 };
 test::tHttpsTestServer* DlProgressDownload::server_ = nullptr;
 

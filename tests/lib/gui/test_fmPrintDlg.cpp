@@ -1,6 +1,7 @@
 #include "gui/fmPrintDlg.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,21 +15,17 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "GuiTest.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "TestSupport.h"
 #include "platform/Locale.h"
 #include "platform/UserDialogs.h"
-#include "print/QtPrinter.h"
+#include "gui/QtPrinter.h"
 
 namespace tavo {
 namespace {
 
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "test_fmPrintDlg";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-}
 
 void SendKey(QWidget* widget, int key, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -54,13 +51,12 @@ void ClickLabel(QLabel* label) {
 class PrintDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApp();
-    SetUserDialogs(&dialogs_);
+    dialogsGuard_.emplace(&dialogs_);
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
     SystemPrinter().SetPdfFileName("");
   }
   void TearDown() override {
-    SetUserDialogs(nullptr);
+    dialogsGuard_.reset();
     TPrintDialogForm::SetFontChooser(nullptr);
   }
 
@@ -85,6 +81,7 @@ class PrintDialogTest : public ::testing::Test {
 
   ScopedFormatSettings english_{test::EnglishFormat()};
   tRecordingDialogs dialogs_;
+  std::optional<test::tScopedDialogs> dialogsGuard_;
   test::TempDir dir_;
 };
 
@@ -101,6 +98,7 @@ TEST_F(PrintDialogTest, OpensWithTheSettings) {
   EXPECT_EQ(Edit(*form, "edStop")->text(), "3");
   EXPECT_TRUE(Find<QRadioButton>(*form, "rbColor")->isChecked());
   EXPECT_TRUE(Find<QRadioButton>(*form, "rbPortrait")->isChecked());
+  test::Screenshot(form.get(), "PrintDialog");
   EXPECT_EQ(Find<QLabel>(*form, "lbMainFont")->text(), "Tahoma 9 pt Black");
   EXPECT_EQ(Find<QLabel>(*form, "lbColHdg")->text(), "Tahoma 7 pt Bold White");
   EXPECT_EQ(Find<QComboBox>(*form, "cbxColHdg")->currentText(), "Blue");

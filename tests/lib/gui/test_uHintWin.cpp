@@ -1,4 +1,5 @@
 #include "gui/uHintWin.h"
+#include "GuiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,8 @@
 namespace tavo {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_uHintWin";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 TEST(HintWindow, LongHintWrapsAtAFifthOfTheScreenInTheConfiguredColours) {
-  App();
   tHintSettings& s = HintSettings();
   s.FontName = "segoui";
   s.FontSize = 13;
@@ -41,6 +34,7 @@ TEST(HintWindow, LongHintWrapsAtAFifthOfTheScreenInTheConfiguredColours) {
 
   tCusHintWindow* w = ActiveHintWindow();
   ASSERT_NE(w, nullptr);
+  test::Screenshot(w, "HintWindow");
   const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
   EXPECT_LE(w->width(), screenWidth / 5);
   EXPECT_GT(w->height(), 2 * w->fontMetrics().height());  // wrapped onto further lines
@@ -63,7 +57,6 @@ TEST(HintWindow, LongHintWrapsAtAFifthOfTheScreenInTheConfiguredColours) {
 }
 
 TEST(HintWindow, ShortHintKeepsItsOwnWidth) {
-  App();
   HintSettings().Pause = 0;
   InstallHintWindow();
   QPushButton button("x");
@@ -78,7 +71,6 @@ TEST(HintWindow, ShortHintKeepsItsOwnWidth) {
 }
 
 TEST(HintWindow, AChildWithoutAHintShowsItsParents) {
-  App();
   HintSettings().Pause = 0;
   InstallHintWindow();
   QWidget parent;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "history/cvhu.h"
-#include "platform/UserDialogs.h"
+#include "RecordingDialogs.h"
 
 namespace {
 

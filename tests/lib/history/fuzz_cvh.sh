@@ -15,12 +15,13 @@ if ! command -v "$cxx" >/dev/null; then
 fi
 mkdir -p "$work/obj" "$work/corpus"
 flags=(-std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
-       -I"$src/Lib" $(pkg-config --cflags Qt6Core))
+       -I"$src/Lib" -I"$src/tests/support" -I"${FUZZ_GENERATED:?build folder of version.h}" $(pkg-config --cflags Qt6Core))
 
 # The library sources the reader may pull in, instrumented for coverage; only the
 # archive members the target needs are linked.
 export FUZZ_COMPILE="$cxx -c ${flags[*]} -fsanitize=fuzzer-no-link"
-sources=$(ls "$src"/Lib/core/*.cpp "$src"/Lib/platform/*.cpp "$src"/Lib/files/*.cpp "$src"/Lib/history/*.cpp)
+sources=$(ls "$src"/Lib/core/*.cpp "$src"/Lib/platform/*.cpp "$src"/Lib/files/*.cpp "$src"/Lib/history/*.cpp \
+  "$src"/tests/support/RecordingDialogs.cpp)
 objects=()
 for f in $sources; do objects+=("$work/obj/$(echo "${f#"$src"/}" | tr / _).o"); done
 for f in $sources; do

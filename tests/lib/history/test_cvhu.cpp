@@ -1,9 +1,12 @@
 #include "history/cvhu.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <filesystem>
 
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "CvhTestEncoder.h"
 #include "TestSupport.h"
 #include "core/DateUtils.h"
@@ -22,8 +25,8 @@ using test::tCvhGame;
 // Installs a recording message interface for one test.
 class CvhTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetUserDialogs(&dialogs_); }
-  void TearDown() override { SetUserDialogs(nullptr); }
+  void SetUp() override { dialogsGuard_.emplace(&dialogs_); }
+  void TearDown() override { dialogsGuard_.reset(); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
     const std::string path = dir_.File(name);
@@ -33,6 +36,7 @@ class CvhTest : public ::testing::Test {
 
   test::TempDir dir_;
   tRecordingDialogs dialogs_;
+  std::optional<test::tScopedDialogs> dialogsGuard_;
 };
 
 // n draws of 6 of 49, perDay a day from 1 March 2020, numbers (d % 40) + 1 .. + 6.

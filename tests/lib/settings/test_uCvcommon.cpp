@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "FixedClock.h"
 #include "TestSupport.h"
 #include "core/DateUtils.h"
 #include "files/cnfigini.h"

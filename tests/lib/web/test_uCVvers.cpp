@@ -1,6 +1,7 @@
 #include "web/uCVvers.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "WebTestServer.h"
 #include "core/Format.h"
 #include "core/QorUtilsBytes.h"
@@ -104,7 +107,7 @@ class VersionsFile : public ::testing::Test {
   }
   void SetUp() override {
     setenv("TAVO_DOCS_DIR", docs_.Path().c_str(), 1);
-    SetUserDialogs(&dialogs_);
+    dialogsGuard_.emplace(&dialogs_);
     SetDownloadProgressFactory(MakeScripted);
     g_script = tScript{};
     server_->Put("exes/cvvers.dat", Packed(kText));
@@ -115,7 +118,7 @@ class VersionsFile : public ::testing::Test {
   }
   void TearDown() override {
     SetDownloadProgressFactory(nullptr);
-    SetUserDialogs(nullptr);
+    dialogsGuard_.reset();
     unsetenv("TAVO_DOCS_DIR");
   }
   std::string Url() const { return server_->Host() + "/exes/cvvers.dat"; }
@@ -128,6 +131,7 @@ class VersionsFile : public ::testing::Test {
   static test::tHttpsTestServer* server_;
   test::TempDir docs_;
   tRecordingDialogs dialogs_;
+  std::optional<test::tScopedDialogs> dialogsGuard_;
 };
 test::tHttpsTestServer* VersionsFile::server_ = nullptr;
 

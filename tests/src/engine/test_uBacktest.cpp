@@ -38,7 +38,7 @@ class Backtest : public ::testing::Test {
     settings_.SetHistory(&cvh_);
     SetEngineSettings(&settings_);
   }
-  void TearDown() override { SetEngineSettings(nullptr); SetUserDialogs(nullptr); }
+  void TearDown() override { SetEngineSettings(nullptr); }
   std::vector<int> Main(int i) const {
     const std::uint8_t* r = cvh_.DrawRecord(i) + kDrawNumbersOffset;
     return std::vector<int>(r, r + cvh_.MainCount());
@@ -49,7 +49,6 @@ class Backtest : public ::testing::Test {
       if (s.Has(m)) v.push_back(m);
     return v;
   }
-  tRecordingDialogs dialogs_;
   tCvh cvh_;
   tSimpleEngineSettings settings_;
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <algorithm>
 #include <set>
 #include <vector>
 
 #include "ReferenceEngine.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "core/Errors.h"
 #include "TestSupport.h"
 #include "engine/ufilters.h"
@@ -298,12 +301,11 @@ TEST(FilterTexts, Descriptions) {
 
 TEST(FilterTexts, CheckPatternSet) {
   tRecordingDialogs dialogs;
-  SetUserDialogs(&dialogs);
+  test::tScopedDialogs dialogsGuard(&dialogs);
   const tNumberSet all = Set({0, 1, 2});
   EXPECT_FALSE(CheckPatternSet(tNumberSet{}, all));
   EXPECT_FALSE(CheckPatternSet(all, all));
   EXPECT_TRUE(CheckPatternSet(Set({1}), all));
-  SetUserDialogs(nullptr);
   ASSERT_EQ(dialogs.Messages.size(), 2u);
   EXPECT_EQ(dialogs.Messages[0].Text,
             "With no patterns checked, this filter will eliminate all combinations. Please select at least one pattern.");

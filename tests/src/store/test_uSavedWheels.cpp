@@ -1,12 +1,16 @@
 #include "store/uSavedWheels.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 #include <bit>
 #include <filesystem>
 #include <functional>
 
+#include "FixedClock.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "StoreTestHelpers.h"
 #include "TestSupport.h"
 #include "core/Errors.h"
@@ -46,12 +50,12 @@ class SavedWheels : public ::testing::Test {
  protected:
   void SetUp() override {
     SetClock(&clock_);
-    SetUserDialogs(&dialogs_);
+    dialogsGuard_.emplace(&dialogs_);
     file_ = dir_.File("nessatavo.sw");
   }
   void TearDown() override {
     SetStoreStepHook({});
-    SetUserDialogs(nullptr);
+    dialogsGuard_.reset();
     SetClock(nullptr);
   }
   std::string Bytes() const { return ReadFileBytes(file_); }
@@ -74,6 +78,7 @@ class SavedWheels : public ::testing::Test {
 
   tFixedClock clock_{46006.5};
   tRecordingDialogs dialogs_;
+  std::optional<test::tScopedDialogs> dialogsGuard_;
   test::TempDir dir_;
   std::string file_;
 };

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "FixedClock.h"
 #include "StoreTestHelpers.h"
 #include "core/Errors.h"
 #include "platform/Clock.h"

@@ -1,9 +1,10 @@
-#include "print/uPrintSupport.h"
+#include "gui/uPrintSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include "FixedClock.h"
 #include "FakePrinter.h"
 #include "TestSupport.h"
 #include "core/DateUtils.h"

@@ -2,12 +2,16 @@
 // Fixture pieces of the settings-object tests: injected folders, program path, command
 // line, clock, locale, dialogs and versions file; small history files.
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CvhTestEncoder.h"
+#include "FixedClock.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "TestSupport.h"
 #include "files/QorUtilsFiles.h"
 #include "platform/Clock.h"
@@ -57,7 +61,7 @@ class tSettingsEnv {
     SetExe(dir.File("app/nessatavo"));
     SetCommandLineArgs({exe});
     SetClock(&clock_);
-    SetUserDialogs(&dialogs);
+    dialogsGuard_.emplace(&dialogs);
     SetHintHost(&hints);
     SetVersionsFactory([this](const std::string& url) {
       versionUrls.push_back(url);
@@ -67,7 +71,7 @@ class tSettingsEnv {
   ~tSettingsEnv() {
     SetVersionsFactory({});
     SetHintHost(nullptr);
-    SetUserDialogs(nullptr);
+    dialogsGuard_.reset();
     SetClock(nullptr);
     SetBaseDataExePath("");
     SetCommandLineArgs({});
@@ -86,6 +90,7 @@ class tSettingsEnv {
   TempDir dir;
   std::string exe;
   tRecordingDialogs dialogs;
+  std::optional<test::tScopedDialogs> dialogsGuard_;
   tRecordingHintHost hints;
   std::vector<std::string> versionUrls;
 

@@ -6,22 +6,16 @@
 #include <QHelpEvent>
 #include <QWidget>
 
+#include "GuiTest.h"
 #include "BaseDataTestSupport.h"
+#include "gui/WindowHelpers.h"
 #include "gui/uHintWin.h"
 
 namespace tavo {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_uDataGui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 TEST(ConfigWindowSide, LogosAreLoadedOnceAndThePlacementFitsTheScreen) {
-  App();
   test::tSettingsEnv env;
   InstallConfigWindowHooks();
   QWidget window;
@@ -46,7 +40,6 @@ TEST(ConfigWindowSide, LogosAreLoadedOnceAndThePlacementFitsTheScreen) {
 }
 
 TEST(ConfigWindowSide, HintsTakeTheStoredColoursAndTiming) {
-  App();
   test::tSettingsEnv env;
   InstallConfigWindowHooks();
   test::WriteFileBytes(env.Ini(), "[nessatavo]\r\nhwhintcolor=$00FF00\r\nhintpause=0\r\nhintduration=3000\r\n\r\n");

@@ -1,4 +1,4 @@
-#include "print/QtPrinter.h"
+#include "gui/QtPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,15 @@
 #include <QProcess>
 #include <filesystem>
 
+#include "GuiTest.h"
 #include "TestSupport.h"
 #include "core/Errors.h"
 #include "platform/Locale.h"
-#include "print/uPrintSupport.h"
+#include "gui/uPrintSupport.h"
 
 namespace tavo {
 namespace {
 
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "test_QtPrinter";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-}
 
 std::string PdfText(const std::string& path) {
   QProcess p;
@@ -36,7 +30,7 @@ std::string PdfText(const std::string& path) {
 
 class QtPrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureApp(); }
+
   ScopedFormatSettings english_{test::EnglishFormat()};
   test::TempDir dir_;
 };

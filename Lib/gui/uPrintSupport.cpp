@@ -1,4 +1,4 @@
-#include "print/uPrintSupport.h"
+#include "gui/uPrintSupport.h"
 
 #include <QImage>
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "files/uLogging.h"
-#include "print/QtPrinter.h"
+#include "gui/QtPrinter.h"
 
 namespace tavo {
 

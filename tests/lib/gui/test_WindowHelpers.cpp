@@ -4,21 +4,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "GuiTest.h"
 #include "TestSupport.h"
 
 namespace tavo {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 TEST(WindowHelpers, CenterInParent) {
-  App();
   QWidget parent;
   parent.resize(301, 200);
   QWidget child(&parent);
@@ -37,7 +30,6 @@ TEST(WindowHelpers, CenterInParent) {
 }
 
 TEST(WindowHelpers, PlacementThroughTheSettingsStore) {
-  App();
   test::TempDir dir;
   tConfig c(dir.File("w.ini"));
   QWidget w;

@@ -1,4 +1,4 @@
-#include "print/QtPrinter.h"
+#include "gui/QtPrinter.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "core/Errors.h"
-#include "gui/QtUserDialogs.h"
+#include "platform/QtText.h"
 
 namespace tavo {
 

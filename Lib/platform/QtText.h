@@ -1,0 +1,13 @@
+#pragma once
+// 8-bit program text (Windows-1252) to and from Qt's strings, used where text crosses
+// into Qt (windows, printing, file dialogs).
+#include <string>
+
+#include <QString>
+
+namespace tavo {
+
+QString ToQString(const std::string& text);
+std::string FromQString(const QString& text);
+
+}  // namespace tavo

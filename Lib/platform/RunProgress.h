@@ -1,0 +1,30 @@
+#pragma once
+// A long run's progress as its logic sees it (the Test Drive progress window and the
+// other runs that show it: Number Test, Win Check of big wheels, text export, long
+// printouts). The window handles events at the points the run reports, so pause and
+// cancel reach the run; tests use a fake.
+#include <cstdint>
+#include <string>
+
+namespace tavo {
+
+class tRunProgress {
+ public:
+  virtual ~tRunProgress() = default;
+  // The window's caption and its two fixed texts ("Testing Drawing:" and
+  // "(Drawings %d to %d)" by default); set before Start.
+  virtual void SetTexts(const std::string& caption, const std::string& positionLabel,
+                        const std::string& rangeFormat) = 0;
+  // A run over first .. last; clears the paused and cancelled flags and starts the clock.
+  virtual void Start(std::int32_t first, std::int32_t last) = 0;
+  virtual void SetLotto(const std::string& name) = 0;
+  // Reports the current position; handles waiting events every 100th position and
+  // whenever about 100 ms have passed. True when the run is cancelled.
+  virtual bool Progress(std::int32_t position) = 0;
+  // From a long inner loop between two positions: handles events when about 100 ms
+  // have passed. True when the run is cancelled.
+  virtual bool Pump() = 0;
+  virtual bool Cancelled() const = 0;
+};
+
+}  // namespace tavo

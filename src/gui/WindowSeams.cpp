@@ -1,0 +1,49 @@
+#include "gui/WindowSeams.h"
+
+namespace tavo::windows {
+
+namespace {
+
+struct tEntries {
+  tSelectHistory SelectHistory;
+  tNumberRange NumberRange;
+  tWheelStep PickNumbers;
+  tWheelStep ViewWheel;
+  tWheelStep FilterManager;
+  tWinCheck WinCheck;
+  tWheelWindow TestDrive;
+  tWheelWindow NumberTest;
+  tDrawRange DrawRange;
+  tPrizeSettings PrizeSettings;
+  tWinInfo WinInfo;
+  tSaveWheel SaveWheel;
+  tPreferences Preferences;
+};
+
+// The real windows; an entry stays empty until its window exists.
+tEntries Defaults() { return tEntries{}; }
+
+tEntries& Entries() {
+  static tEntries entries = Defaults();
+  return entries;
+}
+
+}  // namespace
+
+tSelectHistory& SelectHistory() { return Entries().SelectHistory; }
+tNumberRange& NumberRange() { return Entries().NumberRange; }
+tWheelStep& PickNumbers() { return Entries().PickNumbers; }
+tWheelStep& ViewWheel() { return Entries().ViewWheel; }
+tWheelStep& FilterManager() { return Entries().FilterManager; }
+tWinCheck& WinCheck() { return Entries().WinCheck; }
+tWheelWindow& TestDrive() { return Entries().TestDrive; }
+tWheelWindow& NumberTest() { return Entries().NumberTest; }
+tDrawRange& DrawRange() { return Entries().DrawRange; }
+tPrizeSettings& PrizeSettings() { return Entries().PrizeSettings; }
+tWinInfo& WinInfo() { return Entries().WinInfo; }
+tSaveWheel& SaveWheel() { return Entries().SaveWheel; }
+tPreferences& Preferences() { return Entries().Preferences; }
+
+void RestoreDefaults() { Entries() = Defaults(); }
+
+}  // namespace tavo::windows

@@ -1,0 +1,24 @@
+// The main of every widget test executable: one application object, a fixed style and
+// font, and recording dialogs for questions no test scripted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include "RecordingDialogs.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never destroyed: windows held in static objects (the hint window) outlive main.
+  auto* app = new QApplication(argc, argv);
+  (void)app;
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QFont font("DejaVu Sans");
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+  static tavo::tRecordingDialogs dialogs;
+  tavo::SetUserDialogs(&dialogs);
+  return RUN_ALL_TESTS();
+}
