@@ -8,19 +8,9 @@
 #include "history/cvhu.h"
 #include "RecordingDialogs.h"
 
-namespace {
-
-class tSilentDialogs final : public tavo::tUserDialogs {
- public:
-  tavo::tDialogResult ShowMessage(const tavo::tMessageRequest& request) override { return request.Default; }
-  bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-  bool OpenDocument(const std::string&) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static tSilentDialogs dialogs;
+  static tavo::tRecordingDialogs dialogs;  // messages are counted, never shown
+  dialogs.Messages.clear();
   tavo::SetUserDialogs(&dialogs);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   tavo::tCvh h;
