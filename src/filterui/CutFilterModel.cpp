@@ -1,0 +1,103 @@
+#include "filterui/CutFilterModel.h"
+
+#include <cmath>
+
+#include "core/Format.h"
+#include "core/QorUtilsText.h"
+#include "engine/uBacktest.h"
+#include "engine/uWheel.h"
+
+namespace tavo {
+
+std::int32_t tCutFilterModel::NMin() const { return Working().FilterType == ftKeepEveryNth ? 1 : 0; }
+
+void tCutFilterModel::Init() {
+  if (N() == 0) SetN(NMin());
+  Refresh();
+}
+
+void tCutFilterModel::Up() {
+  if (N() < NMax()) SetN(N() + 1);
+  Refresh();
+}
+
+void tCutFilterModel::Down() {
+  if (N() > NMin()) SetN(N() - 1);
+  Refresh();
+}
+
+void tCutFilterModel::TypedChange(std::string_view text) {
+  if (updating_) return;
+  // An emptied box is no number yet.
+  if (text.find_first_of("0123456789") == std::string_view::npos) return;
+  const std::int32_t n = ParseInt(text);
+  if (n < NMin() || n > NMax() || n == N()) return;
+  SetN(n);
+  // The box keeps what the user typed; only the effect follows.
+  Update(false);
+}
+
+void tCutFilterModel::Refresh() { Update(true); }
+
+void tCutFilterModel::Update(bool writeBox) {
+  if (writeBox && WriteN) {
+    updating_ = true;
+    WriteN();
+    updating_ = false;
+  }
+  PrepareFilter(Working(), Env().Context());
+  if (HistoryUsable()) BacktestFilter(Working(), Env().Context());
+}
+
+std::string tCutFilterModel::TopMsg() const {
+  switch (Working().FilterType) {
+    case ftKeepEveryNth:
+      return "Keep Only combinations at evenly spaced intervals of:";
+    case ftOmitEveryNth:
+      return "Omit combinations at evenly spaced intervals of:";
+    default:
+      return "Omit a random percentage of combinations:";
+  }
+}
+
+std::string tCutFilterModel::Units() const { return Working().FilterType == ftRandomPct ? "percent" : "combinations"; }
+
+double tCutFilterModel::KeptShare() const {
+  const double n = N();
+  switch (Working().FilterType) {
+    case ftKeepEveryNth:
+      return n > 0 ? 100.0 / n : 100.0;
+    case ftOmitEveryNth:
+      return n > 0 ? (n - 1) * 100.0 / n : 100.0;
+    default:
+      return 100.0 - n;
+  }
+}
+
+std::string tCutFilterModel::EffectsText() const {
+  if (!CombLeftVisible()) return "This setting has no effect.";
+  return Format("This will reduce the wheel by %.1n%%.", {100.0 - KeptShare()});
+}
+
+std::int32_t tCutFilterModel::StartingSize() const {
+  const tFilterRec& w = Working();
+  if (w.WheelSize == 0 && w.Owner != nullptr) return w.Owner->Total();
+  return w.WheelSize;
+}
+
+std::string tCutFilterModel::CombLeftText() const {
+  return Format("Resulting combinations: %.0n.", {StartingSize() * KeptShare() / 100.0});
+}
+
+std::string tCutFilterModel::EffectOnText() const { return Format("Effect of this filter on %s:", {GameName()}); }
+
+std::string tCutFilterModel::WouldOmitText() const {
+  const tFilterRec& w = Working();
+  if (w.HistTested <= 0) return Format("Would omit n/a (%d/%d) of actual drawings.", {w.HistOmitted, w.HistTested});
+  return Format("Would omit %.1n%% (%d/%d) of actual drawings.",
+                {w.HistOmitted * 100.0 / w.HistTested, w.HistOmitted, w.HistTested});
+}
+
+bool tCutFilterModel::OkKeeps(std::string_view boxText) { return ParseInt(boxText) != 0; }
+
+}  // namespace tavo

@@ -1,0 +1,63 @@
+#include "FilterUiTestSupport.h"
+
+#include <stdexcept>
+
+#include "TestSupport.h"
+#include "history/cvhFormat.h"
+
+namespace tavo::test {
+
+tCvhGame GameOf(int mainCount, int pool, const std::vector<std::vector<int>>& draws, const std::string& name) {
+  tCvhGame game;
+  game.Name = name;
+  game.MainCount = mainCount;
+  game.DrawSize = mainCount;
+  tPackedDate date = PackDate(2020, 3, 1);
+  game.Pools = {{date, static_cast<std::uint8_t>(pool), 0}};
+  for (const std::vector<int>& numbers : draws) {
+    tCvhDraw draw;
+    draw.Date = date;
+    for (int n : numbers) draw.Main.push_back(static_cast<std::uint8_t>(n));
+    game.Draws.push_back(draw);
+    date = AddDaysToPackedDate(date, 1);
+  }
+  return game;
+}
+
+tTestHistory::tTestHistory(const tCvhGame& game) {
+  if (!cvh_.LoadHistoryFromBytes(EncodeCvh(game, {}), "test.cvh")) throw std::runtime_error("history not loaded");
+  settings_.SetHistory(&cvh_);
+}
+
+const tTestHistory& Canada649() {
+  static const tTestHistory history(Canada649Game(TestDataDir()));
+  return history;
+}
+
+tFilterDialogEnv EnvWithout(int highestNumber, tSumsDb* sums) {
+  tFilterDialogEnv env;
+  env.HighestNumber = highestNumber;
+  env.Sums = sums;
+  return env;
+}
+
+tFilterDialogEnv EnvWith(const tTestHistory& history, int highestNumber, tSumsDb* sums) {
+  tFilterDialogEnv env = EnvWithout(highestNumber, sums);
+  env.Settings = history.Settings();
+  return env;
+}
+
+tNumberSet SetOf(std::initializer_list<int> members) {
+  tNumberSet s;
+  for (int m : members) s.Include(m);
+  return s;
+}
+
+std::vector<int> Members(const tNumberSet& set) {
+  std::vector<int> v;
+  for (int m = 0; m < 104; ++m)
+    if (set.Has(m)) v.push_back(m);
+  return v;
+}
+
+}  // namespace tavo::test

@@ -1,0 +1,45 @@
+#pragma once
+// Histories in memory and dialog environments for the filter dialogs' tests.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CvhTestEncoder.h"
+#include "engine/uEngineSettings.h"
+#include "filterui/FilterDialogEnv.h"
+#include "history/cvhu.h"
+
+namespace tavo::test {
+
+// A game of mainCount numbers of 1..pool with the given draws (each sorted by the caller).
+tCvhGame GameOf(int mainCount, int pool, const std::vector<std::vector<int>>& draws,
+                const std::string& name = "Test Lotto");
+
+// A loaded history and the engine settings that hold it.
+class tTestHistory {
+ public:
+  explicit tTestHistory(const tCvhGame& game);
+  const tCvh& Cvh() const { return cvh_; }
+  tCvh& Cvh() { return cvh_; }
+  const tEngineSettings* Settings() const { return &settings_; }
+
+ private:
+  tCvh cvh_;
+  tSimpleEngineSettings settings_;
+};
+
+// The real Canada 6/49 history of the test data (about 4,200 draws).
+const tTestHistory& Canada649();
+
+// An environment without a history.
+tFilterDialogEnv EnvWithout(int highestNumber = 49, tSumsDb* sums = nullptr);
+// An environment with the history.
+tFilterDialogEnv EnvWith(const tTestHistory& history, int highestNumber = 49, tSumsDb* sums = nullptr);
+
+// A set of the listed members.
+tNumberSet SetOf(std::initializer_list<int> members);
+std::vector<int> Members(const tNumberSet& set);
+
+}  // namespace tavo::test
