@@ -20,13 +20,17 @@ constexpr int kHeight = 174;
 constexpr int kFooter = 40;
 }  // namespace
 
-void tPauseWait::Wait(const std::function<bool()>& keepWaiting) {
+bool tPauseWait::Wait(const std::function<bool()>& keepWaiting) {
   while (keepWaiting()) {
     QEventLoop loop;
     loop_ = &loop;
-    loop.exec();
+    // After QCoreApplication::exit every event loop returns -1 at once; waiting on would
+    // spin.
+    const int result = loop.exec();
     loop_ = nullptr;
+    if (result == -1) return false;
   }
+  return true;
 }
 
 void tPauseWait::Wake() {

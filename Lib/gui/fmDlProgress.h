@@ -18,10 +18,11 @@ class QPushButton;
 namespace tavo {
 
 // Lets window messages through until the condition no longer holds; Wake ends a wait early
-// so that the condition is looked at again.
+// so that the condition is looked at again. The wait also ends when the application quits
+// (its event loops then return at once): Wait returns false in that case.
 class tPauseWait {
  public:
-  void Wait(const std::function<bool()>& keepWaiting);
+  bool Wait(const std::function<bool()>& keepWaiting);
   void Wake();
   bool Waiting() const { return loop_ != nullptr; }
 

@@ -1,5 +1,6 @@
 #include "gui/ProgramSeams.h"
 
+#include "gui/FilterDialogs.h"
 #include "gui/QtUserDialogs.h"
 #include "gui/fmDlProgress.h"
 #include "gui/uDataGui.h"
@@ -7,6 +8,7 @@
 #include "platform/Locale.h"
 #include "platform/Random.h"
 #include "platform/UserDialogs.h"
+#include "filterui/FilterKinds.h"
 #include "web/DownloadProgress.h"
 
 namespace tavo {
@@ -18,11 +20,13 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   SetUserDialogs(dialogs_.get());
   InstallConfigWindowHooks();
   InstallDownloadProgressWindow();
+  RegisterFilterDialogs();
   // Seeded once for the program's life.
   RandomizeProgramRandom();
 }
 
 tProgramSeams::~tProgramSeams() {
+  RestoreFilterKindEntries();
   SetDownloadProgressFactory(nullptr);
   SetHintHost(nullptr);
   SetLogoLoader({});

@@ -1,0 +1,98 @@
+#include "gui/fmFltCut.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "platform/QtText.h"
+
+namespace tavo {
+
+tCutForm::tCutForm(tCutFilterModel& model, QWidget* parent) : TFilterDialogForm(model, parent), cut_(model) {
+  lbTopMsg = CentredLabel(QString(), this);
+  lbTopMsg->setObjectName("lbTopMsg");
+  edXBack = new TStepSpinBox(this);
+  edXBack->setObjectName("edXBack");
+  edXBack->setAlignment(Qt::AlignRight);
+  edXBack->setFixedWidth(72);
+  lbUnits = new QLabel(this);
+  lbUnits->setObjectName("lbUnits");
+  lbEffects = CentredLabel(QString(), this);
+  lbEffects->setObjectName("lbEffects");
+  lbCombLeft = CentredLabel(QString(), this);
+  lbCombLeft->setObjectName("lbCombLeft");
+  lbEffectOn = CentredLabel(QString(), this);
+  lbEffectOn->setObjectName("lbEffectOn");
+  lbWouldOmit = CentredLabel(QString(), this);
+  lbWouldOmit->setObjectName("lbWouldOmit");
+
+  Body()->addWidget(lbTopMsg);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(edXBack);
+  row->addWidget(lbUnits);
+  row->addStretch(1);
+  Body()->addLayout(row);
+  Body()->addWidget(lbEffects);
+  Body()->addWidget(lbCombLeft);
+  Body()->addSpacing(6);
+  Body()->addWidget(lbEffectOn);
+  Body()->addWidget(lbWouldOmit);
+  FinishLayout(QString());
+  for (const char* name : {"pnBody", "pnButtons"})
+    if (auto* panel = findChild<QWidget*>(name)) panel->setAttribute(Qt::WA_StyledBackground, true);
+  setStyleSheet(
+      "#pnBody, #pnButtons { background: #C00000; }"
+      "#pnBody QLabel { color: white; font-weight: bold; }");
+
+  edXBack->OnStep = [this](int d) {
+    d > 0 ? cut_.Up() : cut_.Down();
+    ShowModel();
+  };
+  connect(edXBack, &QSpinBox::textChanged, this, [this](const QString& text) {
+    cut_.TypedChange(FromQString(text));
+    ShowModel();
+  });
+  cut_.WriteN = [this] { edXBack->setValue(cut_.N()); };
+}
+
+void tCutForm::ShowModel() {
+  lbTopMsg->setText(ToQString(cut_.TopMsg()));
+  lbUnits->setText(ToQString(cut_.Units()));
+  lbEffects->setText(ToQString(cut_.EffectsText()));
+  lbCombLeft->setVisible(cut_.CombLeftVisible());
+  lbCombLeft->setText(ToQString(cut_.CombLeftText()));
+  const bool effect = cut_.EffectVisible();
+  lbEffectOn->setVisible(effect);
+  lbWouldOmit->setVisible(effect);
+  if (effect) {
+    lbEffectOn->setText(ToQString(cut_.EffectOnText()));
+    lbWouldOmit->setText(ToQString(cut_.WouldOmitText()));
+  }
+}
+
+void tCutForm::OkClicked() {
+  if (tCutFilterModel::OkKeeps(FromQString(edXBack->text())))
+    accept();
+  else
+    reject();
+}
+
+bool tCutForm::FilterKey(QObject* watched, QKeyEvent* event) {
+  if (watched != edXBack && watched != edXBack->findChild<QLineEdit*>()) return false;
+  const QString text = event->text();
+  if (text.isEmpty() || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
+  // Digits, and the keys that edit them.
+  const QChar c = text.at(0);
+  return !(c.isDigit() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete);
+}
+
+bool tCutForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
+  tCutFilterModel model(filter, env);
+  tCutForm form(model);
+  return form.Run(filter);
+}
+
+}  // namespace tavo

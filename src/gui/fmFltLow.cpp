@@ -1,0 +1,16 @@
+#include "gui/fmFltLow.h"
+
+#include "gui/fmFltOdd.h"
+
+namespace tavo {
+
+TLowFilterForm::TLowFilterForm(tOddLowFilterModel& model, QWidget* parent)
+    : TPatternDialogForm(model, kOddLowWidths, "Set recommended Settings.", parent) {}
+
+bool TLowFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
+  tOddLowFilterModel model(filter, env);
+  TLowFilterForm form(model);
+  return form.Run(filter);
+}
+
+}  // namespace tavo

@@ -1,0 +1,14 @@
+#include "gui/fmFltOdd.h"
+
+namespace tavo {
+
+TOddFilterForm::TOddFilterForm(tOddLowFilterModel& model, QWidget* parent)
+    : TPatternDialogForm(model, kOddLowWidths, "Set recommended settings.", parent) {}
+
+bool TOddFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
+  tOddLowFilterModel model(filter, env);
+  TOddFilterForm form(model);
+  return form.Run(filter);
+}
+
+}  // namespace tavo

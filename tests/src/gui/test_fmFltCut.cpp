@@ -1,0 +1,106 @@
+// The thinning dialog driven as a user would: the kinds' texts, spin clicks, typed N,
+// OK with N 0 as Cancel, the effect on past draws and the help key.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "FilterDialogTestSupport.h"
+#include "FilterUiTestSupport.h"
+#include "GuiTest.h"
+#include "TestSupport.h"
+#include "gui/fmFltCut.h"
+#include "platform/Locale.h"
+
+namespace tavo {
+namespace {
+
+using test::RunDialog;
+
+class CutForm : public ::testing::Test {
+ protected:
+  bool Run(tFilterRec& f, std::function<void(tCutForm*)> act) {
+    return RunDialog<tCutForm>([&] { return tCutForm::Execute(f, env_); }, std::move(act));
+  }
+  ScopedFormatSettings format_{test::EnglishFormat()};
+  tFilterDialogEnv env_ = test::EnvWithout(49);
+};
+
+TEST_F(CutForm, KeepEveryNthBySpinClicks) {
+  tFilterRec f = NewFilterRec(ftKeepEveryNth, 6, 49, 924);
+  const bool ok = Run(f, [&](tCutForm* form) {
+    EXPECT_EQ(form->windowTitle(), "17. Keep Every Nth Filter");
+    EXPECT_EQ(form->btnDefault, nullptr);
+    EXPECT_EQ(form->edXBack->value(), 1);
+    EXPECT_EQ(form->lbEffects->text(), "This setting has no effect.");
+    EXPECT_FALSE(form->lbCombLeft->isVisible());
+    EXPECT_FALSE(form->lbEffectOn->isVisible());
+    for (int i = 0; i < 3; ++i) test::ClickSpin(form->edXBack, true);
+    EXPECT_EQ(form->edXBack->value(), 4);
+    EXPECT_EQ(form->lbEffects->text(), "This will reduce the wheel by 75.0%.");
+    EXPECT_TRUE(form->lbCombLeft->isVisible());
+    EXPECT_EQ(form->lbCombLeft->text(), "Resulting combinations: 231.");
+    test::Screenshot(form, "fmFltCut");
+    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(f.xback, 4);
+}
+
+TEST_F(CutForm, NewOmitEveryNthAtZeroIsNotAdded) {
+  tFilterRec f = NewFilterRec(ftOmitEveryNth, 6, 49, 924);
+  const tFilterRec before = f;
+  const bool ok = Run(f, [&](tCutForm* form) {
+    EXPECT_EQ(form->edXBack->value(), 0);
+    EXPECT_EQ(form->lbTopMsg->text(), "Omit combinations at evenly spaced intervals of:");
+    EXPECT_EQ(form->lbUnits->text(), "combinations");
+    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(f, before);
+}
+
+TEST_F(CutForm, TypedPercentWithTheHistoryEffect) {
+  env_ = test::EnvWith(test::Canada649(), 49);
+  std::vector<int> help;
+  env_.Help = [&](int context) { help.push_back(context); };
+  tFilterRec f = NewFilterRec(ftRandomPct, 6, 49, 924);
+  const bool ok = Run(f, [&](tCutForm* form) {
+    EXPECT_EQ(form->lbUnits->text(), "percent");
+    form->edXBack->setFocus();
+    form->edXBack->selectAll();
+    QTest::keyClicks(form->edXBack, "3a0");
+    EXPECT_EQ(form->edXBack->text(), "30");
+    EXPECT_EQ(form->lbEffects->text(), "This will reduce the wheel by 30.0%.");
+    EXPECT_EQ(form->lbCombLeft->text(), "Resulting combinations: 647.");
+    EXPECT_TRUE(form->lbEffectOn->isVisible());
+    EXPECT_EQ(form->lbEffectOn->text().toStdString(),
+              "Effect of this filter on " + test::Canada649().Cvh().GameName() + ":");
+    EXPECT_TRUE(form->lbWouldOmit->text().startsWith("Would omit "));
+    test::Screenshot(form, "fmFltCut_History");
+    QTest::keyClick(form->edXBack, Qt::Key_F1);
+    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(f.xback, 30);
+  EXPECT_EQ(help, std::vector<int>{10690});
+}
+
+TEST_F(CutForm, EscapeAndTheCloseBoxCancel) {
+  tFilterRec f = NewFilterRec(ftOmitEveryNth, 6, 49, 924);
+  f.xback = 5;
+  const tFilterRec before = f;
+  EXPECT_FALSE(Run(f, [&](tCutForm* form) {
+    test::ClickSpin(form->edXBack, true);
+    QTest::keyClick(form->edXBack, Qt::Key_Escape);
+  }));
+  EXPECT_FALSE(Run(f, [&](tCutForm* form) {
+    test::ClickSpin(form->edXBack, false);
+    form->close();
+  }));
+  EXPECT_EQ(f, before);
+}
+
+}  // namespace
+}  // namespace tavo
