@@ -96,12 +96,16 @@ QLabel* TFilterDialogForm::CentredLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
-void TFilterDialogForm::FinishLayout(const QString& defaultHint) {
+void TFilterDialogForm::FinishLayout(const QString& defaultHint, QPushButton* ownButton) {
   auto* panel = new QWidget(this);
   panel->setObjectName("pnButtons");
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(12, 8, 12, 10);
-  if (model_.HasDefault()) {
+  if (ownButton != nullptr) {
+    ownButton->setParent(panel);
+    ownButton->setAutoDefault(false);
+    row->addWidget(ownButton);
+  } else if (model_.HasDefault()) {
     btnDefault = new QPushButton("Default", panel);
     btnDefault->setObjectName("btnDefault");
     btnDefault->setToolTip(defaultHint);
@@ -125,6 +129,14 @@ void TFilterDialogForm::FinishLayout(const QString& defaultHint) {
   row->addWidget(btnCancel);
   layout()->addWidget(panel);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFilterDialogForm::UseRedPanels() {
+  for (const char* name : {"pnBody", "pnButtons"})
+    if (auto* panel = findChild<QWidget*>(name)) panel->setAttribute(Qt::WA_StyledBackground, true);
+  setStyleSheet(
+      "#pnBody, #pnButtons { background: #C00000; }"
+      "#pnBody QLabel { color: white; font-weight: bold; }");
 }
 
 bool TFilterDialogForm::Run(tFilterRec& filter) {
@@ -161,7 +173,8 @@ bool TFilterDialogForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-      reject();
+      // Consumed either way, so that the dialog's own Escape handling never sees it.
+      if (EscapeCancels()) reject();
       return true;
     }
     if (key->key() == Qt::Key_F1) {

@@ -88,9 +88,13 @@ class TFilterDialogForm : public QDialog {
   // The body above the buttons; call once in the subclass's constructor, then
   // FinishLayout.
   QVBoxLayout* Body() const { return body_; }
-  // Adds the bottom panel (Default with its hint unless the model has no Default button)
-  // and fixes the size.
-  void FinishLayout(const QString& defaultHint);
+  // Adds the bottom panel (Default with its hint unless the model has no Default button;
+  // a kind's own button, such as Clear, in its place) and fixes the size.
+  void FinishLayout(const QString& defaultHint, QPushButton* ownButton = nullptr);
+  // Red panels with white bold text (the thinning, force-numbers and history dialogs).
+  void UseRedPanels();
+  // Escape closes as Cancel (one kind does not react to it).
+  virtual bool EscapeCancels() const { return true; }
   // A label centred horizontally in the dialog.
   static QLabel* CentredLabel(const QString& text, QWidget* parent);
 

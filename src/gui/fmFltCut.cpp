@@ -41,11 +41,7 @@ tCutForm::tCutForm(tCutFilterModel& model, QWidget* parent) : TFilterDialogForm(
   Body()->addWidget(lbEffectOn);
   Body()->addWidget(lbWouldOmit);
   FinishLayout(QString());
-  for (const char* name : {"pnBody", "pnButtons"})
-    if (auto* panel = findChild<QWidget*>(name)) panel->setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(
-      "#pnBody, #pnButtons { background: #C00000; }"
-      "#pnBody QLabel { color: white; font-weight: bold; }");
+  UseRedPanels();
 
   edXBack->OnStep = [this](int d) {
     d > 0 ? cut_.Up() : cut_.Down();

@@ -135,6 +135,27 @@ TEST_F(DlProgress, CloseBoxCancels) {
   EXPECT_TRUE(form_->Cancelled);
 }
 
+TEST(PauseWait, EndsWhenTheApplicationQuits) {
+  tPauseWait wait;
+  int looks = 0;
+  QTimer::singleShot(10, [] { QCoreApplication::exit(0); });
+  // The condition never ends the wait; quitting does, without spinning.
+  EXPECT_FALSE(wait.Wait([&] {
+    ++looks;
+    return true;
+  }));
+  EXPECT_LE(looks, 3);
+  // Let later tests run event loops again.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QApplication::exec();
+  bool go = true;
+  QTimer::singleShot(0, [&] {
+    go = false;
+    wait.Wake();
+  });
+  EXPECT_TRUE(wait.Wait([&] { return go; }));
+}
+
 // The window over a real download of the versions-file object.
 class DlProgressDownload : public ::testing::Test {
  protected:

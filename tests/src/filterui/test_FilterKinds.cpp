@@ -2,6 +2,7 @@
 
 #include "FilterUiTestSupport.h"
 #include "core/Errors.h"
+#include "engine/uEngineSettings.h"
 #include "filterui/FilterKinds.h"
 
 namespace tavo {
@@ -54,6 +55,25 @@ TEST_F(FilterKinds, ExecuteIsTheRegisteredWindowOrNothing) {
   RestoreFilterKindEntries();
   EXPECT_FALSE(HasFilterDialog(ftRandomPct));
   EXPECT_TRUE(HasFilterDefaults(ftSums));
+}
+
+TEST_F(FilterKinds, ProgramEnvironmentWithoutASettingsObject) {
+  // No settings object: the engine settings' history and its pool size.
+  tFilterDialogEnv env = ProgramFilterDialogEnv();
+  EXPECT_FALSE(env.HistoryLoaded());
+  EXPECT_EQ(env.HighestNumber, 49);
+  EXPECT_EQ(env.Sums, nullptr);
+  const test::tTestHistory history(test::GameOf(5, 39, {{1, 2, 3, 4, 5}}));
+  SetEngineSettings(history.Settings());
+  env = ProgramFilterDialogEnv();
+  SetEngineSettings(nullptr);
+  EXPECT_TRUE(env.HistoryLoaded());
+  EXPECT_EQ(env.HighestNumber, 39);
+  EXPECT_EQ(env.DrawsInRange(), 1);
+  // The program's entry with its own environment.
+  tFilterRec f = NewFilterRec(ftLow, 5, 39, 1000);
+  EXPECT_TRUE(CalcFilterDefaults(f));
+  EXPECT_FALSE(f.Choices.Empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The pattern dialogs' window on a test kind with many patterns (as the kinds 5 to 8
-// have): the grid scrolls beyond 13 rows while the totals row stays fixed at the bottom,
-// and a short grid is as high as its rows.
+// The frame's windows on test kinds: a pattern dialog with many patterns (as the kinds 5
+// to 8 have), whose grid scrolls beyond 13 rows while the totals row stays fixed at the
+// bottom, a short grid as high as its rows, and a dialog with a button of its own.
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -9,12 +9,14 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "FilterDialogTestSupport.h"
 #include "FilterUiTestSupport.h"
 #include "GuiTest.h"
 #include "TestSupport.h"
 #include "core/Format.h"
+#include "filterui/CutFilterModel.h"
 #include "gui/PatternDialogForm.h"
 #include "platform/Locale.h"
 
@@ -89,6 +91,40 @@ TEST_F(PatternForm, AShortGridIsAsHighAsItsRows) {
     EXPECT_EQ(w->grid->viewport()->height(), 3 * rowHeight);
     QTest::mouseClick(w->btnCancel, Qt::LeftButton);
   });
+}
+
+// A dialog of the frame with a button of its own and no reaction to Escape, as the
+// force-numbers dialog has.
+class tOwnButtonForm final : public TFilterDialogForm {
+ public:
+  explicit tOwnButtonForm(tFilterDialogModel& model) : TFilterDialogForm(model) {
+    btnClear = new QPushButton("Clear");
+    Body()->addWidget(new QLabel("Accept ONLY combinations that contain", this));
+    FinishLayout(QString(), btnClear);
+    UseRedPanels();
+  }
+  QPushButton* btnClear;
+
+ protected:
+  void ShowModel() override {}
+  bool EscapeCancels() const override { return false; }
+};
+
+TEST_F(PatternForm, OwnButtonAndEscapeIgnored) {
+  tFilterRec f = NewFilterRec(ftKeepEveryNth, 6, 49, 1000);
+  tCutFilterModel model(f, test::EnvWithout(49));
+  tOwnButtonForm form(model);
+  const bool ok = test::RunDialog<TFilterDialogForm>([&] { return form.Run(f); }, [&](TFilterDialogForm* base) {
+    auto* w = static_cast<tOwnButtonForm*>(base);
+    EXPECT_EQ(w->btnDefault, nullptr);
+    EXPECT_TRUE(w->btnClear->isVisible());
+    EXPECT_LT(w->btnClear->x(), w->btnOK->x());
+    QTest::keyClick(w->btnOK, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    test::Screenshot(w, "FilterDialogForm_OwnButton");
+    QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+  });
+  EXPECT_FALSE(ok);
 }
 
 }  // namespace
