@@ -1,7 +1,8 @@
 #pragma once
 // The main program's one place that installs its seams, in order: the application's
-// title, the command line, the user's locale, the Qt dialogs, the settings' window hooks,
-// the download progress window and the seeded program-wide generator. They stay for the
+// title, the command line, the crash reporter, the user's locale, the Qt dialogs, the
+// settings' window hooks, the download progress window and the seeded program-wide
+// generator. They stay for the
 // object's life; its end takes them down in reverse order.
 #include <memory>
 
