@@ -432,6 +432,12 @@ void TTavMainForm::BuildIndex() {
   // The window takes the grid's width and what lies around it.
   if (QLayout* l = layout()) l->invalidate();
   resize(std::min(minimumSizeHint().width(), maximumWidth()), height());
+  // A wider window stays on its screen.
+  if (isVisible() && screen()) {
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.right() > area.right()) move(std::max(area.left(), x() - (frame.right() - area.right())), y());
+  }
   const int row = current.isValid() ? std::min(current.row(), model_->rowCount() - 1) : 0;
   const int col = current.isValid() ? std::min(current.column(), model_->columnCount() - 1) : 0;
   tavrid->setCurrentIndex(model_->index(row, col));
