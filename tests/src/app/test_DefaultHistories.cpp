@@ -19,6 +19,7 @@ struct tCarried {
   std::vector<tEmbeddedHistory> Files;
   std::map<std::string, std::size_t> Draws;  // name -> draws written
   std::map<std::string, std::size_t> CsvDraws;
+  std::map<std::string, tPackedDate> LastDates;  // of the list
 };
 
 // The files the build makes, made the same way.
@@ -31,6 +32,7 @@ const tCarried& Carried() {
       c.Files.push_back({name, test::EncodeCvhFile(h.Game, &kept)});
       c.Draws[name] = kept;
       c.CsvDraws[name] = h.Game.Draws.size();
+      c.LastDates[name] = h.Game.Draws.back().Date;
     }
     return c;
   }();
@@ -65,6 +67,7 @@ TEST_F(DefaultHistoriesTest, AFreshUserGetsRealLotteries) {
     tCvh h;
     ASSERT_TRUE(h.LoadHistory(Folder() + file.FileName)) << file.FileName;
     EXPECT_EQ(static_cast<std::size_t>(h.DrawCount()), carried.Draws.at(file.FileName)) << file.FileName;
+    EXPECT_EQ(h.PackedDrawDate(h.DrawCount()), carried.LastDates.at(file.FileName)) << file.FileName;
   }
   for (const char* name : {"can0649.cvh", "pb0569.cvh", "mm0570.cvh", "can0750.cvh", "ny0539.cvh", "ny0560.cvh"})
     EXPECT_EQ(carried.Draws.at(name), carried.CsvDraws.at(name)) << name;

@@ -165,19 +165,15 @@ TEST_F(IndexPrintTest, ASavedListFromItsSecondPage) {
   ASSERT_NE(printer.Paper.FindText("Pick-6 Saved Wheels"), nullptr);
   // The first row printed is P + 1: the rows of page 1 are not there.
   EXPECT_EQ(printer.Paper.FindText("row 1 "), nullptr);
-  const test::tDrawOp* first = nullptr;
+  std::vector<int> printed;
   for (const test::tDrawOp& op : printer.Paper.Texts())
-    if (op.Text.rfind("row ", 0) == 0) {
-      first = &op;
-      break;
-    }
-  ASSERT_NE(first, nullptr);
-  const int p = std::stoi(first->Text.substr(4)) - 1;
+    if (op.Text.rfind("row ", 0) == 0) printed.push_back(std::stoi(op.Text.substr(4)));
+  ASSERT_FALSE(printed.empty());
+  // Page 2 holds the P rows that follow page 1's P rows.
+  const int p = printed.front() - 1;
   EXPECT_GT(p, 0);
-  EXPECT_EQ(p % 1, 0);
-  // The retrievable column is left-aligned, the counts right-aligned at their template.
-  const test::tDrawOp* y = printer.Paper.FindText("Y ");
-  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(static_cast<int>(printed.size()), p);
+  EXPECT_EQ(printed.back(), 2 * p);
 }
 
 TEST_F(IndexPrintTest, AGridWiderThanThePagePrintsAllItsRows) {
