@@ -84,6 +84,9 @@ TEST_F(MainFormTest, ANewUserStartsOnTheSixOfFortyNineLottery) {
   for (int c = 0; c < grid->model()->columnCount(); ++c) columns += grid->columnWidth(c);
   EXPECT_LE(columns, grid->viewport()->width() + grid->verticalHeader()->width());
   test::Screenshot(&form, "MainWindow");
+  grid->scrollTo(grid->model()->index(60, 0), QAbstractItemView::PositionAtCenter);
+  grid->setCurrentIndex(grid->model()->index(47, 2));
+  test::Screenshot(&form, "MainWindowGreyRows");
 }
 
 TEST_F(MainFormTest, KeysAndLabelsChooseThePickSize) {
