@@ -4,11 +4,14 @@
 #include "gui/QtUserDialogs.h"
 #include "gui/fmDlProgress.h"
 #include "gui/uDataGui.h"
+#include "files/QorUtilsFiles.h"
+#include "platform/CrashHandler.h"
 #include "platform/CommandLine.h"
 #include "platform/Locale.h"
 #include "platform/Random.h"
 #include "platform/UserDialogs.h"
 #include "filterui/FilterKinds.h"
+#include "settings/uBaseData.h"
 #include "web/DownloadProgress.h"
 
 namespace tavo {
@@ -16,6 +19,9 @@ namespace tavo {
 tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<tQtUserDialogs>()) {
   SetAppTitle("Tavo");
   SetCommandLine(argc, argv);
+  // Crash reports go into the data folder, beside the log and the settings file.
+  const std::string ini = TBaseData::IniFilePath("tavo");
+  InstallCrashHandler({ExtractFilePath(ini), BaseNameLower(ini), ChangeFileExt(ini, ".log"), ini});
   SetFormatSettings(SystemFormatSettings());
   SetUserDialogs(dialogs_.get());
   InstallConfigWindowHooks();
@@ -32,6 +38,7 @@ tProgramSeams::~tProgramSeams() {
   SetLogoLoader({});
   SetCurrentPrinterNameSource({});
   SetUserDialogs(nullptr);
+  RemoveCrashHandler();
 }
 
 }  // namespace tavo

@@ -1,7 +1,8 @@
 #pragma once
-// Test-only writer of lottery history files in each encoding (unpacked records, scheme 1
-// fixed-width fields, scheme 2 pool bitmaps), and readers of the real draw lists in the
-// shared test data. Other test folders link tavo_cvh_testencoder.
+// Writer of lottery history files in each encoding (unpacked records, scheme 1 fixed-width
+// fields, scheme 2 pool bitmaps), and readers of the real draw lists of data/draws/. The
+// tests link tavo_cvh_testencoder to make histories; the build's history tool links it to
+// make the history files the program carries. The program itself never links it.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -68,5 +69,31 @@ tCvhGame Canada649Game(const std::filesystem::path& dataDir);
 tCvhGame PowerballGame(const std::filesystem::path& dataDir);
 // New York Pick 10: 20 numbers drawn of 80.
 tCvhGame Pick10Game(const std::filesystem::path& dataDir);
+// Lotto Max: 7 of 49 (50 from 14 May 2019) and one bonus from the same pool; the main
+// draws only (the extra draws of a day are left out).
+tCvhGame LottoMaxGame(const std::filesystem::path& dataDir);
+// Mega Millions: 5 main numbers and the Mega Ball from its own pool, with its field
+// changes as pool entries (52/52, 56/46 from 22 June 2005, 75/15 from 19 October 2013,
+// 70/25 from 28 October 2017).
+tCvhGame MegaMillionsGame(const std::filesystem::path& dataDir);
+// New York Take 5: 5 of 39; the midday draw (from 2021) before the evening draw of a day.
+tCvhGame Take5Game(const std::filesystem::path& dataDir);
+// Cash 4 Life: 5 of 60 and the Cash Ball, 1 of 4, from its own pool.
+tCvhGame Cash4LifeGame(const std::filesystem::path& dataDir);
+
+// ---- The history files made from the real draws.
+// One game of data/draws/ with the base name its history file gets: a state or country
+// code and the pick size and field, so the catalogue files it under its state or country.
+struct tDefaultHistory {
+  std::string BaseName;
+  tCvhGame Game;
+};
+// Every game of data/draws/ that a ".cvh" file holds.
+std::vector<tDefaultHistory> DefaultHistories(const std::filesystem::path& dataDir);
+
+// A ".cvh" (version 2) file of the game: the smallest encoding that holds its draws. A
+// history longer than a version-2 file holds (65,535 bytes of draw data) keeps its newest
+// draws. kept receives the count of draws written; they are the game's last draws.
+std::string EncodeCvhFile(const tCvhGame& game, std::size_t* kept = nullptr);
 
 }  // namespace tavo::test

@@ -278,4 +278,155 @@ tCvhGame Pick10Game(const std::filesystem::path& dataDir) {
   return game;
 }
 
+tCvhGame LottoMaxGame(const std::filesystem::path& dataDir) {
+  tCvhGame game;
+  game.Name = "Lotto Max";
+  game.DrawSize = 7;
+  game.MainCount = 7;
+  game.BonusCount = 1;
+  game.Pools = {{PackDate(2009, 9, 25), 49, 0}, {PackDate(2019, 5, 14), 50, 0}};
+  for (const auto& row : ReadCsv(dataDir / "draws/canada-649/LOTTOMAX.csv")) {
+    if (row.at(2) != "0") continue;  // an extra draw of the same day
+    tCvhDraw draw;
+    const std::string& date = row.at(3);  // yyyy-mm-dd
+    draw.Date = PackDate(std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)), std::stoi(date.substr(8, 2)));
+    for (int i = 4; i < 11; ++i) draw.Main.push_back(static_cast<std::uint8_t>(std::stoi(row.at(i))));
+    draw.Bonus.push_back(static_cast<std::uint8_t>(std::stoi(row.at(11))));
+    game.Draws.push_back(draw);
+  }
+  SortByDate(game.Draws);
+  return game;
+}
+
+tCvhGame MegaMillionsGame(const std::filesystem::path& dataDir) {
+  tCvhGame game;
+  game.Name = "Mega Millions";
+  game.BonusName = "Mega Ball";
+  game.DrawSize = 5;
+  game.MainCount = 5;
+  game.BonusCount = 1;
+  game.GameFlags = 0x40;
+  game.Pools = {{PackDate(2002, 5, 17), 52, 52},
+                {PackDate(2005, 6, 22), 56, 46},
+                {PackDate(2013, 10, 19), 75, 15},
+                {PackDate(2017, 10, 28), 70, 25}};
+  for (const auto& row : ReadCsv(dataDir / "draws/new-york/Lottery_Mega_Millions_Winning_Numbers__Beginning_2002.csv")) {
+    tCvhDraw draw;
+    draw.Date = UsDate(row.at(0));
+    draw.Main = NumbersOf(row.at(1));
+    if (draw.Main.size() != 5) throw std::runtime_error("Mega Millions row without five numbers");
+    draw.Bonus.push_back(static_cast<std::uint8_t>(std::stoi(row.at(2))));
+    game.Draws.push_back(draw);
+  }
+  SortByDate(game.Draws);
+  return game;
+}
+
+tCvhGame Take5Game(const std::filesystem::path& dataDir) {
+  tCvhGame game;
+  game.Name = "Take 5";
+  game.DrawSize = 5;
+  game.MainCount = 5;
+  game.Pools = {{PackDate(1992, 1, 17), 39, 0}};
+  for (const auto& row : ReadCsv(dataDir / "draws/new-york/Lottery_Take_5_Winning_Numbers__Beginning_1992.csv")) {
+    // Midday (column 3) before evening (column 1); the stable sort keeps that order.
+    for (std::size_t column : {std::size_t{3}, std::size_t{1}}) {
+      if (row.size() <= column || row[column].empty()) continue;
+      tCvhDraw draw;
+      draw.Date = UsDate(row.at(0));
+      draw.Main = NumbersOf(row[column]);
+      if (draw.Main.size() != 5) throw std::runtime_error("Take 5 row without five numbers");
+      std::sort(draw.Main.begin(), draw.Main.end());
+      game.Draws.push_back(draw);
+    }
+  }
+  SortByDate(game.Draws);
+  return game;
+}
+
+tCvhGame Cash4LifeGame(const std::filesystem::path& dataDir) {
+  tCvhGame game;
+  game.Name = "Cash 4 Life";
+  game.BonusName = "Cash Ball";
+  game.DrawSize = 5;
+  game.MainCount = 5;
+  game.BonusCount = 1;
+  game.GameFlags = 0x40;
+  game.Pools = {{PackDate(2014, 6, 16), 60, 4}};
+  for (const auto& row : ReadCsv(dataDir / "draws/new-york/Lottery_Cash_4_Life_Winning_Numbers__Beginning_2014.csv")) {
+    tCvhDraw draw;
+    draw.Date = UsDate(row.at(0));
+    draw.Main = NumbersOf(row.at(1));
+    if (draw.Main.size() != 5) throw std::runtime_error("Cash 4 Life row without five numbers");
+    draw.Bonus.push_back(static_cast<std::uint8_t>(std::stoi(row.at(2))));
+    game.Draws.push_back(draw);
+  }
+  SortByDate(game.Draws);
+  return game;
+}
+
+std::vector<tDefaultHistory> DefaultHistories(const std::filesystem::path& dataDir) {
+  std::vector<tDefaultHistory> list;
+  list.push_back({"can0649", Canada649Game(dataDir)});
+  list.push_back({"can0750", LottoMaxGame(dataDir)});
+  list.push_back({"pb0569", PowerballGame(dataDir)});
+  list.push_back({"mm0570", MegaMillionsGame(dataDir)});
+  list.push_back({"ny1080", Pick10Game(dataDir)});
+  list.push_back({"ny0539", Take5Game(dataDir)});
+  list.push_back({"ny0560", Cash4LifeGame(dataDir)});
+  return list;
+}
+
+namespace {
+
+// The smallest version-2 file of the game, or false when no encoding holds its draws.
+bool SmallestCvhFile(const tCvhGame& game, std::string& out) {
+  // A version-2 header's count is read with 15 bits.
+  if (game.Draws.size() > 0x7FFF) return false;
+  bool found = false;
+  for (tCvhEncoding encoding : {tCvhEncoding::Unpacked, tCvhEncoding::Scheme1, tCvhEncoding::Scheme2}) {
+    // A bitmap cannot tell bonus numbers from main numbers.
+    if (encoding == tCvhEncoding::Scheme2 && game.BonusCount > 0) continue;
+    tCvhEncodeOptions options;
+    options.Encoding = encoding;
+    options.Version = 2;
+    try {
+      std::string file = EncodeCvh(game, options);
+      if (!found || file.size() < out.size()) out = std::move(file);
+      found = true;
+    } catch (const std::invalid_argument&) {
+    }
+  }
+  return found;
+}
+
+tCvhGame NewestDraws(const tCvhGame& game, std::size_t count) {
+  tCvhGame tail = game;
+  tail.Draws.assign(game.Draws.end() - static_cast<std::ptrdiff_t>(count), game.Draws.end());
+  return tail;
+}
+
+}  // namespace
+
+std::string EncodeCvhFile(const tCvhGame& game, std::size_t* kept) {
+  std::string file;
+  std::size_t count = game.Draws.size();
+  if (!SmallestCvhFile(game, file)) {
+    // The largest count of newest draws that fits: fits(lo), !fits(hi).
+    std::size_t lo = 0, hi = count;
+    while (hi - lo > 1) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      std::string candidate;
+      if (SmallestCvhFile(NewestDraws(game, mid), candidate))
+        lo = mid;
+      else
+        hi = mid;
+    }
+    count = lo;
+    if (!SmallestCvhFile(NewestDraws(game, count), file)) throw std::invalid_argument("no encoding holds the game");
+  }
+  if (kept) *kept = count;
+  return file;
+}
+
 }  // namespace tavo::test

@@ -1,0 +1,200 @@
+#include "platform/CrashHandler.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <string>
+
+namespace tavo {
+
+namespace {
+
+// Everything a signal handler needs is prepared beforehand in fixed buffers: a handler
+// may only call functions that are safe in a signal.
+constexpr std::size_t kPathMax = 4096;
+struct tPreparedPaths {
+  char Report[kPathMax] = {};
+  char LogCopy[kPathMax] = {};
+  char IniCopy[kPathMax] = {};
+  char Log[kPathMax] = {};
+  char Ini[kPathMax] = {};
+};
+tPreparedPaths gPaths;
+volatile sig_atomic_t gInstalled = 0;
+std::atomic_flag gReported = ATOMIC_FLAG_INIT;
+
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction gPrevious[sizeof kSignals / sizeof kSignals[0]];
+std::terminate_handler gPreviousTerminate = nullptr;
+bool gHandlersSet = false;
+
+void Copy(char (&to)[kPathMax], const std::string& from) {
+  const std::size_t n = std::min(from.size(), kPathMax - 1);
+  std::memcpy(to, from.data(), n);
+  to[n] = '\0';
+}
+
+void Put(int fd, const char* text) {
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    const ssize_t n = ::write(fd, text, left);
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void PutNumber(int fd, long long value) {
+  char digits[24];
+  int i = sizeof digits - 1;
+  digits[i] = '\0';
+  const bool negative = value < 0;
+  unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  do {
+    digits[--i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0 && i > 1);
+  if (negative) digits[--i] = '-';
+  Put(fd, digits + i);
+}
+
+void CopyFile(const char* from, const char* to) {
+  if (!from[0] || !to[0]) return;
+  const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return;
+  const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out >= 0) {
+    char buffer[8192];
+    ssize_t n;
+    while ((n = ::read(in, buffer, sizeof buffer)) > 0) {
+      const char* p = buffer;
+      while (n > 0) {
+        const ssize_t w = ::write(out, p, static_cast<std::size_t>(n));
+        if (w <= 0) break;
+        p += w;
+        n -= w;
+      }
+    }
+    ::close(out);
+  }
+  ::close(in);
+}
+
+const char* SignalName(int sig) {
+  switch (sig) {
+    case SIGSEGV: return "SIGSEGV (invalid memory access)";
+    case SIGBUS: return "SIGBUS (bus error)";
+    case SIGFPE: return "SIGFPE (arithmetic error)";
+    case SIGILL: return "SIGILL (illegal instruction)";
+    case SIGABRT: return "SIGABRT (aborted)";
+    default: return "fatal signal";
+  }
+}
+
+// Safe in a signal handler.
+bool WriteReport(const char* reason, const char* detail) {
+  if (!gInstalled || gReported.test_and_set()) return false;
+  const int fd = ::open(gPaths.Report, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    Put(fd, "Tavo crash report\nReason: ");
+    Put(fd, reason);
+    if (detail && detail[0]) {
+      Put(fd, ": ");
+      Put(fd, detail);
+    }
+    Put(fd, "\nTime: ");
+    PutNumber(fd, static_cast<long long>(::time(nullptr)));
+    Put(fd, " (seconds since 1970)\nProcess: ");
+    PutNumber(fd, static_cast<long long>(::getpid()));
+    Put(fd, "\nLog copy: ");
+    Put(fd, gPaths.LogCopy);
+    Put(fd, "\nSettings copy: ");
+    Put(fd, gPaths.IniCopy);
+    Put(fd, "\nStack:\n");
+    void* frames[64];
+    const int count = ::backtrace(frames, 64);
+    ::backtrace_symbols_fd(frames, count, fd);
+    ::close(fd);
+  }
+  CopyFile(gPaths.Log, gPaths.LogCopy);
+  CopyFile(gPaths.Ini, gPaths.IniCopy);
+  return true;
+}
+
+void OnSignal(int sig) {
+  WriteReport("Fatal signal", SignalName(sig));
+  // SA_RESETHAND put back the default action: the signal ends the process on return
+  // (a fault happens again) or once unblocked (a raised one).
+  ::raise(sig);
+}
+
+void OnTerminate() {
+  const char* what = "no exception";
+  std::string text;
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      text = ex.what();
+      what = text.c_str();
+    } catch (...) {
+      what = "unknown exception";
+    }
+  }
+  WriteReport("Unhandled exception", what);
+  std::abort();
+}
+
+}  // namespace
+
+namespace {
+std::string FolderOf(const tCrashFiles& f) {
+  return f.Folder.empty() || f.Folder.back() == '/' ? f.Folder : f.Folder + "/";
+}
+}  // namespace
+
+std::string CrashReportPath(const tCrashFiles& f) { return FolderOf(f) + f.BaseName + "-crash.txt"; }
+std::string CrashLogCopyPath(const tCrashFiles& f) { return FolderOf(f) + f.BaseName + "-crash.log"; }
+std::string CrashIniCopyPath(const tCrashFiles& f) { return FolderOf(f) + f.BaseName + "-crash.ini"; }
+
+void InstallCrashHandler(const tCrashFiles& f) {
+  gInstalled = 0;
+  Copy(gPaths.Report, CrashReportPath(f));
+  Copy(gPaths.LogCopy, CrashLogCopyPath(f));
+  Copy(gPaths.IniCopy, CrashIniCopyPath(f));
+  Copy(gPaths.Log, f.LogFile);
+  Copy(gPaths.Ini, f.IniFile);
+  // Loads the unwinder now: the first backtrace may allocate.
+  void* frame[1];
+  ::backtrace(frame, 1);
+  if (!gHandlersSet) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (std::size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &action, &gPrevious[i]);
+    gPreviousTerminate = std::set_terminate(OnTerminate);
+    gHandlersSet = true;
+  }
+  gInstalled = 1;
+}
+
+void RemoveCrashHandler() {
+  if (!gHandlersSet) return;
+  gInstalled = 0;
+  for (std::size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
+  std::set_terminate(gPreviousTerminate);
+  gHandlersSet = false;
+}
+
+bool WriteCrashReport(const char* reason) { return WriteReport(reason, nullptr); }
+
+}  // namespace tavo

@@ -1,0 +1,44 @@
+#pragma once
+// The single-instance protocol: the running instance holds a lock file in the user's
+// runtime folder and listens on a user-private local socket beside it; a second start
+// that cannot take the lock sends one fixed word and ends. This is the protocol's
+// logic; the lock and the socket are the window side's.
+#include <string>
+
+namespace tavo {
+
+// The name of the running instance's lock and socket.
+inline constexpr const char* kInstanceName = "TAVO090306";
+// The one word a second start sends: "bring your main window to the front".
+inline constexpr const char* kRaiseWord = "TAVO090306:raise\n";
+// How long a second start waits for the first to take its word (ms).
+inline constexpr int kInstanceAnswerMs = 1500;
+
+// The lock file and the socket in a runtime folder.
+std::string InstanceLockPath(const std::string& runtimeFolder);
+std::string InstanceSocketPath(const std::string& runtimeFolder);
+
+// What a start does after trying the lock.
+enum class tInstanceRole {
+  First,   // took the lock (perhaps from a crashed instance): run, and listen
+  Second,  // another instance holds it: send the word and end without a window
+  Alone,   // the lock cannot be made at all: run without the single-instance check
+};
+tInstanceRole InstanceRole(bool lockTaken, bool heldByAnother);
+
+// Reads what a peer sends, a little at a time; it never holds more than the word's length.
+class tRaiseRequestReader {
+ public:
+  // Adds received bytes; true once the word has arrived whole.
+  bool Add(const std::string& bytes);
+  // More bytes than the word, or bytes that differ from it: the peer is not ours.
+  bool Refused() const { return refused_; }
+  bool Complete() const { return complete_; }
+
+ private:
+  std::string received_;
+  bool refused_ = false;
+  bool complete_ = false;
+};
+
+}  // namespace tavo

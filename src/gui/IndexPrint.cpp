@@ -1,0 +1,128 @@
+#include "gui/IndexPrint.h"
+
+#include <algorithm>
+
+#include "app/IndexBandPlanner.h"
+#include "gui/QtPrinter.h"
+
+namespace tavo {
+
+bool tSystemPrintDocument::BeginDoc() { return SystemPrinter().BeginDoc(); }
+void tSystemPrintDocument::NewPage() { SystemPrinter().NewPage(); }
+void tSystemPrintDocument::EndDoc() { SystemPrinter().EndDoc(); }
+void tSystemPrintDocument::Abort() { SystemPrinter().Abort(); }
+
+namespace {
+
+// The template a saved-wheels column centres, its cell's text right-aligned at the
+// template's right edge; empty for the other columns.
+std::string SavedTemplate(int col, const std::string& text) {
+  switch (col) {
+    case 0:
+    case 3:
+    case 5: return text;
+    case 1: return "10";
+    case 2:
+    case 4: return "99";
+    default: return {};
+  }
+}
+
+void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, const tBandRow& row, int h,
+              bool lastDataRow) {
+  tPrintCanvas& canvas = job.Canvas();
+  const tPrintSettings& s = job.Settings;
+  const tFontRec saved = canvas.Font();
+  canvas.SetFont(s.MainFont);
+  canvas.SetPenColor(s.MainFont.Color);
+  const int textY = row.Y + (h - canvas.TextHeight(kTextHeightSample)) / 2;
+  const int cols = grid.ColCount();
+  const int x = row.X;
+  const int y = row.Y;
+  const int w = job.TotalWidth;
+  int left = x;
+  for (int col = 0; col < cols; ++col) {
+    const int right = left + job.ColWidths[static_cast<std::size_t>(col)] + 2 * job.CellPad + 2;
+    const std::string text = grid.Cell(col, row.Row);
+    int at;
+    if (kind == tIndexGridKind::SavedList && col < 6) {
+      const std::string pattern = SavedTemplate(col, text);
+      const int patternLeft = left + (right - left - canvas.TextWidth(pattern)) / 2;
+      at = patternLeft + canvas.TextWidth(pattern) - canvas.TextWidth(text);
+    } else if (kind == tIndexGridKind::SavedList && col == 6) {
+      at = left + job.CellPad;
+    } else {
+      at = right - job.CellPad - canvas.TextWidth(text);
+    }
+    canvas.TextOut(at, textY, text);
+    if (s.VertLines && col != cols - 1) {
+      canvas.MoveTo(right, y);
+      canvas.LineTo(right, y + h);
+    }
+    left = right;
+  }
+  if (s.LinesAround || s.VertLines) {
+    canvas.MoveTo(x, y);
+    canvas.LineTo(x, y + h);
+    canvas.MoveTo(x + w, y);
+    canvas.LineTo(x + w, y + h);
+  }
+  if (s.LinesAround && (lastDataRow || row.LastOfBand)) {
+    canvas.MoveTo(x, y + h);
+    canvas.LineTo(x + w, y + h);
+  }
+  if (s.HorzLines > 0) {
+    canvas.MoveTo(x, y);
+    canvas.LineTo(x + w, y);
+    canvas.MoveTo(x, y + h);
+    canvas.LineTo(x + w, y + h);
+  }
+  canvas.SetFont(saved);
+}
+
+}  // namespace
+
+bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
+                     const tIndexPrintTexts& texts) {
+  if (!document.BeginDoc()) return false;
+  try {
+    tBandPlanInput in;
+    in.Left = job.mleft;
+    in.Right = job.mRight;
+    in.Bottom = job.mbottom;
+    // Three quarters of an inch are left for the page heading.
+    in.Top0 = job.mtop + job.DpiY * 3 / 4;
+    job.MeasureGrid(grid);
+    in.GridWidth = job.TotalWidth;
+    in.Gap = job.DpiX / 4;
+    tPrintCanvas& canvas = job.Canvas();
+    canvas.SetFont(job.Settings.MainFont);
+    const int h = std::max(1, canvas.TextHeight(kTextHeightSample));
+    in.RowHeight = h;
+    in.RowCount = grid.RowCount();
+    in.FirstPage = job.Settings.FirstPage;
+    in.LastPage = job.Settings.LastPage;
+    const tBandPlan plan = PlanBands(in);
+    job.PageNumber = std::max(1, job.Settings.FirstPage);
+    const int lastDataRow = grid.RowCount() - 1;
+    for (std::size_t n = 0; n < plan.Rows.size(); ++n) {
+      const tBandRow& row = plan.Rows[n];
+      if (row.NewPage) document.NewPage();
+      if (row.PageHeading) job.pageHdg(texts.JobTitle, texts.VersionLine, texts.PageHeading, "");
+      if (row.Headings) {
+        // The band's last row: the row before the next band starts, or the last printed.
+        std::size_t last = n;
+        while (last + 1 < plan.Rows.size() && !plan.Rows[last + 1].Headings) ++last;
+        job.PrintColumnHeadings(grid, row.Row, plan.Rows[last].Row, row.X, row.Y - h, h);
+      }
+      PrintRow(job, grid, kind, row, h, row.Row == lastDataRow);
+    }
+    document.EndDoc();
+  } catch (...) {
+    document.Abort();
+    throw;
+  }
+  return true;
+}
+
+}  // namespace tavo

@@ -1,0 +1,56 @@
+#pragma once
+// Printing the main window's grids: the full-wheel index and the saved-wheels list, in
+// bands side by side with the heading row above every band.
+#include <string>
+
+#include "app/FullWheelIndex.h"
+#include "gui/uPrintSupport.h"
+
+namespace tavo {
+
+// The document of a print job: begin, new page, end (the program's printer, or a fake).
+class tPrintDocument {
+ public:
+  virtual ~tPrintDocument() = default;
+  virtual bool BeginDoc() = 0;
+  virtual void NewPage() = 0;
+  virtual void EndDoc() = 0;
+  virtual void Abort() = 0;
+};
+
+// The document on the program's printer (SystemPrinter()).
+class tSystemPrintDocument final : public tPrintDocument {
+ public:
+  bool BeginDoc() override;
+  void NewPage() override;
+  void EndDoc() override;
+  void Abort() override;
+};
+
+// How the columns of a row are aligned.
+enum class tIndexGridKind { FullIndex, SavedList };
+
+struct tIndexPrintTexts {
+  std::string JobTitle;     // "TAVO Full Wheel Index"
+  std::string VersionLine;  // "TAVO Version: " and the build
+  std::string PageHeading;  // "Pick-6 Full Wheel Index"
+};
+
+// Prints the grid on a job that BeginPrint set up; the document is started and ended
+// here. False when the document cannot start.
+bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
+                     const tIndexPrintTexts& texts);
+
+// The full-wheel index as a print grid (row 0 the headings, column 0 the counts).
+class tIndexPrintGrid final : public tPrintGrid {
+ public:
+  explicit tIndexPrintGrid(const tFullWheelIndex& index) : index_(index) {}
+  int ColCount() const override { return index_.ColCount(); }
+  int RowCount() const override { return index_.RowCount(); }
+  std::string Cell(int col, int row) const override { return index_.Text(row, col); }
+
+ private:
+  const tFullWheelIndex& index_;
+};
+
+}  // namespace tavo

@@ -1,0 +1,37 @@
+#pragma once
+// The main window's actions that the wheel workflow, the history actions and the menus
+// fill in. An empty entry is not available yet: the main window then does nothing, or
+// what the entry says it does meanwhile.
+#include <functional>
+
+namespace tavo {
+
+class TTavMainForm;
+
+struct tMainActions {
+  using tAction = std::function<void(TTavMainForm&)>;
+  // "Make Wheel": the button, the grid's menu, a double click on a cell, Enter in the grid.
+  tAction MakeWheel;
+  // "Win Info": the button and the grid's menu.
+  tAction WinInfo;
+  // "Select History File": a click on the history box or the history button, the history
+  // box's menu.
+  tAction SelectHistory;
+  // The range button and the history box's menu item "Change Range".
+  tAction ChangeRange;
+  // Ctrl+P, "&Print Index" and "Print Full Wheel Index". Empty: the full-wheel index is
+  // printed (print settings, print dialog, printout, settings stored).
+  tAction Print;
+  // The active tab changed: 0 "Full Wheels ", 1 "Saved Wheels  ".
+  std::function<void(TTavMainForm&, int tab)> TabChanged;
+  // Fills the menus once the main window is made (its File and Help menus exist, with
+  // "&Print Index", "E&xit" and "About Tavo").
+  tAction Menus;
+};
+
+// The actions in force.
+tMainActions& MainActions();
+// Puts back the defaults (tests).
+void RestoreMainActions();
+
+}  // namespace tavo

@@ -1,0 +1,133 @@
+#include "app/DefaultHistories.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "BaseDataTestSupport.h"
+#include "CvhTestEncoder.h"
+#include "history/cvhu.h"
+#include "settings/uData.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct tCarried {
+  std::vector<tEmbeddedHistory> Files;
+  std::map<std::string, std::size_t> Draws;  // name -> draws written
+  std::map<std::string, std::size_t> CsvDraws;
+  std::map<std::string, tPackedDate> LastDates;  // of the list
+};
+
+// The files the build makes, made the same way.
+const tCarried& Carried() {
+  static const tCarried carried = [] {
+    tCarried c;
+    for (const test::tDefaultHistory& h : test::DefaultHistories(test::TestDataDir())) {
+      std::size_t kept = 0;
+      const std::string name = h.BaseName + ".cvh";
+      c.Files.push_back({name, test::EncodeCvhFile(h.Game, &kept)});
+      c.Draws[name] = kept;
+      c.CsvDraws[name] = h.Game.Draws.size();
+      c.LastDates[name] = h.Game.Draws.back().Date;
+    }
+    return c;
+  }();
+  return carried;
+}
+
+class DefaultHistoriesTest : public ::testing::Test {
+ protected:
+  std::string Folder() const { return env_.dir.File("docs/corvanta/cvh/"); }
+  test::tSettingsEnv env_;
+};
+
+TEST_F(DefaultHistoriesTest, AFreshUserGetsRealLotteries) {
+  const tCarried& carried = Carried();
+  ASSERT_GE(carried.Files.size(), 3u);
+  {
+    tConfigdata config(env_.Ini(), nullptr);
+    EXPECT_FALSE(config.HistoryLoaded());
+    const tDefaultHistoryResult r = InstallDefaultHistories(config, carried.Files);
+    EXPECT_TRUE(r.Installed);
+    EXPECT_EQ(r.Written.size(), carried.Files.size());
+    EXPECT_TRUE(r.Opened);
+    EXPECT_EQ(config.GetCvhDir(), Folder());
+    ASSERT_TRUE(config.HistoryLoaded());
+    EXPECT_EQ(config.History()->GameName(), "Lotto 6/49");
+    EXPECT_EQ(config.PickSize(), 6);
+    EXPECT_EQ(config.HighestNumber(), 49);
+  }
+  // Each file reads back with its draws: all of its list, but for a list longer than a
+  // ".cvh" file holds, which keeps its newest draws.
+  for (const tEmbeddedHistory& file : carried.Files) {
+    tCvh h;
+    ASSERT_TRUE(h.LoadHistory(Folder() + file.FileName)) << file.FileName;
+    EXPECT_EQ(static_cast<std::size_t>(h.DrawCount()), carried.Draws.at(file.FileName)) << file.FileName;
+    EXPECT_EQ(h.PackedDrawDate(h.DrawCount()), carried.LastDates.at(file.FileName)) << file.FileName;
+  }
+  for (const char* name : {"can0649.cvh", "pb0569.cvh", "mm0570.cvh", "can0750.cvh", "ny0539.cvh", "ny0560.cvh"})
+    EXPECT_EQ(carried.Draws.at(name), carried.CsvDraws.at(name)) << name;
+  EXPECT_EQ(carried.CsvDraws.at("ny1080.cvh"), 13896u);
+  EXPECT_GT(carried.Draws.at("ny1080.cvh"), 5000u);
+  tCvh pick10;
+  ASSERT_TRUE(pick10.LoadHistory(Folder() + "ny1080.cvh"));
+  EXPECT_EQ(pick10.MainCount(), 20);
+  EXPECT_EQ(pick10.DrawSize(), 10);
+  EXPECT_EQ(pick10.PoolSize(), 80);
+  tCvh powerball;
+  ASSERT_TRUE(powerball.LoadHistory(Folder() + "pb0569.cvh"));
+  EXPECT_TRUE(powerball.HasSeparateBonus());
+  EXPECT_EQ(powerball.PoolSize(), 69);
+
+  // A second start changes nothing.
+  const auto stamp = fs::last_write_time(Folder() + "can0649.cvh");
+  {
+    tConfigdata config(env_.Ini(), nullptr);
+    EXPECT_TRUE(config.HistoryLoaded());
+    const tDefaultHistoryResult r = InstallDefaultHistories(config, carried.Files);
+    EXPECT_FALSE(r.Installed);
+    EXPECT_TRUE(r.Written.empty());
+    EXPECT_EQ(config.GetCvhDir(), Folder());
+  }
+  EXPECT_EQ(fs::last_write_time(Folder() + "can0649.cvh"), stamp);
+}
+
+TEST_F(DefaultHistoriesTest, AFolderWithHistoryFilesIsLeftAlone) {
+  test::MakeHistory(env_.Hist("mine1.cvh"), 30);
+  test::MakeHistory(env_.Hist("mine2.cvh"), 30);
+  test::WriteFileBytes(env_.Ini(), "[nessatavo]\r\ncvhdir=" + env_.dir.File("hist/") + "\r\nlasthistory=mine1\r\n");
+  tConfigdata config(env_.Ini(), nullptr);
+  const tDefaultHistoryResult r = InstallDefaultHistories(config, Carried().Files);
+  EXPECT_FALSE(r.Installed);
+  EXPECT_FALSE(fs::exists(Folder()));
+  EXPECT_EQ(config.GetCvhDir(), env_.dir.File("hist/"));
+}
+
+TEST_F(DefaultHistoriesTest, NothingIsOverwrittenAndALoadedHistoryStays) {
+  fs::create_directories(Folder());
+  test::WriteFileBytes(Folder() + "can0649.cvh", "mine");
+  test::MakeHistory(env_.Hist("mine1.cvh"), 30);
+  tConfigdata config(env_.Ini(), nullptr);
+  config.SetHistory(env_.Hist("mine1.cvh"));
+  ASSERT_TRUE(config.HistoryLoaded());
+  const tDefaultHistoryResult r = InstallDefaultHistories(config, Carried().Files);
+  EXPECT_TRUE(r.Installed);
+  EXPECT_EQ(r.Written.size(), Carried().Files.size() - 1);
+  EXPECT_FALSE(r.Opened);
+  EXPECT_EQ(test::ReadFileBytes(Folder() + "can0649.cvh"), "mine");
+  EXPECT_EQ(config.History()->GetBaseName(), "mine1");
+}
+
+TEST_F(DefaultHistoriesTest, NotWithAnzFilesInUse) {
+  test::WriteFileBytes(env_.Ini(), "[nessatavo]\r\nuse_anzfiles=1\r\n");
+  tConfigdata config(env_.Ini(), nullptr);
+  EXPECT_FALSE(InstallDefaultHistories(config, Carried().Files).Installed);
+  EXPECT_FALSE(fs::exists(Folder()));
+}
+
+}  // namespace
+}  // namespace tavo

@@ -1,0 +1,42 @@
+#include "app/SingleInstanceProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace tavo {
+namespace {
+
+TEST(SingleInstanceProtocol, LockAndSocketLieInTheRuntimeFolder) {
+  EXPECT_EQ(InstanceLockPath("/run/user/1000"), "/run/user/1000/TAVO090306.lock");
+  EXPECT_EQ(InstanceSocketPath("/run/user/1000/"), "/run/user/1000/TAVO090306.socket");
+}
+
+TEST(SingleInstanceProtocol, Roles) {
+  EXPECT_EQ(InstanceRole(true, false), tInstanceRole::First);
+  EXPECT_EQ(InstanceRole(false, true), tInstanceRole::Second);
+  EXPECT_EQ(InstanceRole(false, false), tInstanceRole::Alone);
+}
+
+TEST(SingleInstanceProtocol, TheWordInPieces) {
+  tRaiseRequestReader reader;
+  const std::string word = kRaiseWord;
+  EXPECT_FALSE(reader.Add(word.substr(0, 4)));
+  EXPECT_FALSE(reader.Refused());
+  EXPECT_TRUE(reader.Add(word.substr(4)));
+  EXPECT_TRUE(reader.Complete());
+}
+
+TEST(SingleInstanceProtocol, OtherBytesAreRefused) {
+  tRaiseRequestReader wrong;
+  EXPECT_FALSE(wrong.Add("hello"));
+  EXPECT_TRUE(wrong.Refused());
+  EXPECT_FALSE(wrong.Add(kRaiseWord));
+  tRaiseRequestReader tooLong;
+  EXPECT_FALSE(tooLong.Add(std::string(kRaiseWord) + "x"));
+  EXPECT_TRUE(tooLong.Refused());
+  tRaiseRequestReader huge;
+  EXPECT_FALSE(huge.Add(std::string(1 << 20, 'T')));
+  EXPECT_TRUE(huge.Refused());
+}
+
+}  // namespace
+}  // namespace tavo

@@ -1,0 +1,36 @@
+#pragma once
+// The main window over temporary folders, as a new user starts it.
+#include <memory>
+#include <optional>
+
+#include "BaseDataTestSupport.h"
+#include "gui/MainActions.h"
+#include "gui/fmMain.h"
+#include "gui/uDataGui.h"
+#include "settings/uData.h"
+
+namespace tavo::test {
+
+class tMainFormEnv {
+ public:
+  tMainFormEnv() { InstallConfigWindowHooks(); }
+  ~tMainFormEnv() {
+    form.reset();
+    TTavMainForm::SetConfigFactory({});
+    RestoreMainActions();
+    SetLogoLoader({});
+    SetCurrentPrinterNameSource({});
+    SetHintHost(nullptr);
+  }
+  TTavMainForm& Start() {
+    form = std::make_unique<TTavMainForm>();
+    return *form;
+  }
+  // Ends the program as closing the main window does.
+  void Stop() { form.reset(); }
+
+  tSettingsEnv env;
+  std::unique_ptr<TTavMainForm> form;
+};
+
+}  // namespace tavo::test
