@@ -1,6 +1,7 @@
 #include "gui/ProgramSeams.h"
 
 #include "gui/FilterDialogs.h"
+#include "gui/QtAlertWindows.h"
 #include "gui/QtUserDialogs.h"
 #include "gui/fmDlProgress.h"
 #include "gui/uDataGui.h"
@@ -21,11 +22,13 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   InstallConfigWindowHooks();
   InstallDownloadProgressWindow();
   RegisterFilterDialogs();
+  InstallAlertWindows();
   // Seeded once for the program's life.
   RandomizeProgramRandom();
 }
 
 tProgramSeams::~tProgramSeams() {
+  SetAlertWindows(nullptr);
   RestoreFilterKindEntries();
   SetDownloadProgressFactory(nullptr);
   SetHintHost(nullptr);

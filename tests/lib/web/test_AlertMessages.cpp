@@ -75,6 +75,7 @@ class AlertViewer : public ::testing::Test {
   AlertViewer() : format_(test::EnglishFormat()), clock_(EncodeDate(2024, 3, 1) + 0.5) {}
   void SetUp() override {
     setenv("TAVO_DOCS_DIR", dir_.File("docs").c_str(), 1);
+    fs::create_directories(dir_.Path() / "share");
     setenv("XDG_DATA_HOME", dir_.File("share").c_str(), 1);
     folder_ = dir_.Path() / "docs" / "corvanta" / "alerts";
   }
