@@ -33,6 +33,7 @@ constexpr const char* kDefaultCvhDir = "/nz/";
 constexpr const char* kUpdaterName = "cvhhttp.exe";
 
 tHintHost* gHintHost = nullptr;
+TBaseData* gCurrentBaseData = nullptr;
 tVersionsFactory gVersionsFactory;
 std::string gExePath;
 
@@ -84,6 +85,8 @@ tHintSettings& HintSettings() {
 }
 
 void SetHintHost(tHintHost* host) { gHintHost = host; }
+TBaseData* CurrentBaseData() { return gCurrentBaseData; }
+void SetCurrentBaseData(TBaseData* data) { gCurrentBaseData = data; }
 tHintHost* HintHost() { return gHintHost; }
 
 void SetVersionsFactory(tVersionsFactory factory) { gVersionsFactory = std::move(factory); }
@@ -240,6 +243,7 @@ TBaseData::TBaseData(const std::string& iniPath, tBaseMainWindow* mainWindow, co
 }
 
 TBaseData::~TBaseData() {
+  if (gCurrentBaseData == this) gCurrentBaseData = nullptr;
   if (gHintHost) gHintHost->SetHintsEnabled(false);
   Log("Tbasedata.destroy.SaveMainWindow");
   if (mainWindow_ && mainWindow_->IsSizeable()) WriteFormPlacement(section_, "MainForm", mainWindow_);

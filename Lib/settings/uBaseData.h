@@ -258,4 +258,9 @@ class TBaseData : public tConfig {
   bool loadedJustNow_ = false;
 };
 
+// The program's settings object, set by its creator (the main window) and cleared when
+// it goes; null while there is none.
+TBaseData* CurrentBaseData();
+void SetCurrentBaseData(TBaseData* data);
+
 }  // namespace tavo
