@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/Random.h"
 #include <vector>
 
 namespace tavo {
@@ -21,6 +23,13 @@ std::vector<std::string> Describe(const tRtfDocument& doc) {
 }
 
 using V = std::vector<std::string>;
+
+bool SameTextPrefix(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
 
 TEST(RtfReader, TableOfDocuments) {
   const struct {
@@ -101,6 +110,39 @@ TEST(RtfReader, OnlyWebAndMailLinksOpen) {
       {"https://a\nb", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(AlertLinkTarget(c.link), c.target) << c.link;
+}
+
+// Damaged messages: whatever the bytes, reading ends, stays within its limits, and making
+// links changes no text.
+TEST(RtfReader, MutatedMessagesStayBounded) {
+  tLcgRandom random(20240115);
+  const std::string base =
+      R"({\rtf1{\colortbl;\red1\green2\blue3;}{\field{\*\fldinst{HYPERLINK "http://x.example"}}{\fldrslt{a}}})"
+      R"(\b b\u300? \'e9{\pict 0011}\cf1 www.corvanta.com\par})";
+  for (int i = 0; i < 3000; ++i) {
+    std::string s = base;
+    const int edits = 1 + static_cast<int>(random.NextBelow(8));
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = random.NextBelow(static_cast<std::uint32_t>(s.size() + 1));
+      const char c = static_cast<char>(random.NextBelow(256));
+      switch (random.NextBelow(3)) {
+        case 0: s.insert(at, 1, c); break;
+        case 1: if (at < s.size()) s.erase(at, 1); break;
+        default: if (at < s.size()) s[at] = c; break;
+      }
+    }
+    const tRtfDocument doc = ReadRtf(s);
+    ASSERT_LE(doc.PlainText().size(), kMaxRtfText);
+    tRtfDocument linked = doc;
+    LinkPlainAddresses(linked);
+    ASSERT_EQ(linked.PlainText(), doc.PlainText()) << s;
+    for (const auto& run : linked.Runs) {
+      const std::string target = AlertLinkTarget(run.Link);
+      ASSERT_TRUE(target.empty() || SameTextPrefix(target, "http://") || SameTextPrefix(target, "https://") ||
+                  SameTextPrefix(target, "mailto:"))
+          << target;
+    }
+  }
 }
 
 }  // namespace

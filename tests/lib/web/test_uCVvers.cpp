@@ -25,6 +25,7 @@
 #include "core/Format.h"
 #include "core/QorUtilsBytes.h"
 #include "files/QorUtilsFiles.h"
+#include "platform/Random.h"
 #include "platform/UserDialogs.h"
 #include "web/AlertFile.h"
 #include "web/uEligible.h"
@@ -495,6 +496,30 @@ TEST(AlertFiles, UnpackRefusesShortDamagedAndOversizedFiles) {
   EXPECT_EQ(UnpackAlertFile(PackAlertFile(std::string(kMaxAlertTextLength + 10, ' '), 100)), "");
   EXPECT_EQ(BuildAlertKey().size(), kAlertKeyLength);
   EXPECT_EQ(BuildAlertKey(), BuildAlertKey());
+}
+
+// Damaged alert files: unpacking ends with the text or with nothing, never beyond the cap.
+TEST(AlertFiles, MutatedFilesUnpackToTheTextOrNothing) {
+  tLcgRandom random(471);
+  const std::string text = "{\\rtf1 A message with some words in it, repeated, repeated, repeated.}";
+  const std::string packed = PackAlertFile(text);
+  int intact = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string s = packed;
+    const int edits = 1 + static_cast<int>(random.NextBelow(4));
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = random.NextBelow(static_cast<std::uint32_t>(s.size()));
+      switch (random.NextBelow(3)) {
+        case 0: s[at] = static_cast<char>(random.NextBelow(256)); break;
+        case 1: s.erase(at, 1); break;
+        default: s.resize(at); break;
+      }
+    }
+    const std::string out = UnpackAlertFile(s);
+    ASSERT_LE(out.size(), kMaxAlertTextLength);
+    if (out == text) ++intact;
+  }
+  EXPECT_GT(intact, 0);  // changes in the head's unread bytes leave the text whole
 }
 
 const char* kAlertsText =

@@ -34,7 +34,9 @@ TEST(Products, TableHasUniqueLowerCaseCodes) {
     const std::string code = row.Code;
     ASSERT_TRUE(code.size() == 1 || code.size() == 2) << code;
     EXPECT_TRUE(std::islower(static_cast<unsigned char>(code[0])) || std::isdigit(static_cast<unsigned char>(code[0])));
-    if (code.size() == 2) EXPECT_NE(std::string("*+#").find(code[1]), std::string::npos) << code;
+    if (code.size() == 2) {
+      EXPECT_NE(std::string("*+#").find(code[1]), std::string::npos) << code;
+    }
     EXPECT_TRUE(codes.insert(code).second) << code;
   }
   int shortcuts = 0, markers = 0;
