@@ -111,6 +111,7 @@ class TcvVers {
   std::string Extra;
   bool Valid = false;
   std::string SharedDir;
+  // The handled state of the alerts is kept through AlertLog, not in this file.
   std::string SharedIni;
   std::string InstallerUpdateRunParms;
   std::string LastError;
