@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "platform/QtText.h"
 
@@ -14,6 +15,12 @@ TFolderPickerDialog::TFolderPickerDialog(QWidget* parent, const QString& caption
   setOption(QFileDialog::DontUseNativeDialog, true);
   setOption(QFileDialog::ShowDirsOnly, true);
   setFileMode(QFileDialog::Directory);
+  // A folder that must already hold files is never a new one: no making, renaming or
+  // deleting folders in this picker.
+  if (accept_) {
+    setOption(QFileDialog::ReadOnly, true);
+    if (auto* make = findChild<QToolButton*>(QStringLiteral("newFolderButton"))) make->hide();
+  }
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
     current_ = path;
     UpdateAcceptButton();

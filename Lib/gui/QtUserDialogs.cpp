@@ -15,11 +15,21 @@
 
 namespace tavo {
 
+namespace {
+// The program's texts break lines with "\r", "\r\n" or "\n", as Windows' boxes take them.
+QString BoxText(const std::string& text) {
+  QString s = ToQString(text);
+  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+}  // namespace
+
 tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(ToQString(request.Caption.empty() ? AppTitle() : request.Caption));
-  box.setText(ToQString(request.Text));
-  if (!request.Detail.empty()) box.setInformativeText(ToQString(request.Detail));
+  box.setText(BoxText(request.Text));
+  if (!request.Detail.empty()) box.setInformativeText(BoxText(request.Detail));
   switch (request.Icon) {
     case tDialogIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case tDialogIcon::Information: box.setIcon(QMessageBox::Information); break;

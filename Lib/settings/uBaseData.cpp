@@ -15,7 +15,11 @@
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/Locale.h"
+#include "platform/MessagePump.h"
+#include "platform/UserDialogs.h"
+#include "settings/CvcommonAlertLog.h"
 #include "settings/uCvcommon.h"
+#include "web/AlertMessages.h"
 #include "web/uCVvers.h"
 #include "web/uWWW.h"
 
@@ -29,6 +33,7 @@ constexpr const char* kDefaultCvhDir = "/nz/";
 constexpr const char* kUpdaterName = "cvhhttp.exe";
 
 tHintHost* gHintHost = nullptr;
+TBaseData* gCurrentBaseData = nullptr;
 tVersionsFactory gVersionsFactory;
 std::string gExePath;
 
@@ -64,12 +69,24 @@ std::shared_ptr<TcvVers> MakeVersions(const std::string& url) {
 
 }  // namespace
 
+tMakerAddresses& MakerAddresses() {
+  static tMakerAddresses addresses;
+  return addresses;
+}
+
+std::string OfferedUpgrade(const std::string& running, const std::string& lowest, const std::string& offered) {
+  if (offered.empty()) return {};
+  return CompareVersions(running, lowest) >= 0 && CompareVersions(running, offered) < 0 ? offered : std::string();
+}
+
 tHintSettings& HintSettings() {
   static tHintSettings settings;
   return settings;
 }
 
 void SetHintHost(tHintHost* host) { gHintHost = host; }
+TBaseData* CurrentBaseData() { return gCurrentBaseData; }
+void SetCurrentBaseData(TBaseData* data) { gCurrentBaseData = data; }
 tHintHost* HintHost() { return gHintHost; }
 
 void SetVersionsFactory(tVersionsFactory factory) { gVersionsFactory = std::move(factory); }
@@ -195,7 +212,8 @@ TBaseData::TBaseData(const std::string& iniPath, tBaseMainWindow* mainWindow, co
   HintSettings().HidePause = HintDurationSetting();
   if (gHintHost) {
     gHintHost->InstallHintWindow();
-    gHintHost->SetHintsEnabled(true);
+    // A stored "off" holds from the start.
+    gHintHost->SetHintsEnabled(ShowHints());
   }
   // 11.
   FixDateFormat();
@@ -204,8 +222,10 @@ TBaseData::TBaseData(const std::string& iniPath, tBaseMainWindow* mainWindow, co
   // 13.
   OpenSection(section_);
   versionsAddress_ = DefaultVersionsUrl();
-  // 14.
-  versions_ = MakeVersions(versionsAddress_);
+  // 14. The versions object is made on first need (InternetChecks), so that a start with
+  // both checks off contacts nobody.
+  alertLog_ = std::make_unique<tCvcommonAlertLog>(*cvcommon_);
+  lastNotice_ = GetInteger(section_, "LastNotice", 0);
   // 15.
   updaterPath_ = GetCvhUpdater();
   // 16.
@@ -223,13 +243,16 @@ TBaseData::TBaseData(const std::string& iniPath, tBaseMainWindow* mainWindow, co
 }
 
 TBaseData::~TBaseData() {
+  if (gCurrentBaseData == this) gCurrentBaseData = nullptr;
   if (gHintHost) gHintHost->SetHintsEnabled(false);
   Log("Tbasedata.destroy.SaveMainWindow");
   if (mainWindow_ && mainWindow_->IsSizeable()) WriteFormPlacement(section_, "MainForm", mainWindow_);
   if (Modified) Save();
   history_.reset();
-  cvcommon_.reset();
+  if (versions_) versions_->AlertLog = nullptr;
   versions_.reset();
+  alertLog_.reset();
+  cvcommon_.reset();
 }
 
 // ---- History object
@@ -659,6 +682,242 @@ void TBaseData::InitHelp() {
 void TBaseData::ShowHelp(int context) {
   LogFmt("ShowHelp context %d", {context});
   if (!helpFile_.empty()) UserDialogs().OpenDocument(helpFile_);
+}
+
+}  // namespace tavo
+
+namespace tavo {
+
+// ---- Internet checks, update offers, alert messages and remote support
+
+namespace {
+
+constexpr const char* kNoAccessText =
+    "Unable to access the Internet or the Corvanta web site. Please try again later. If this problem persists please "
+    "contact Corvanta by phone or email.";
+constexpr const char* kMessageCheckCaption = "Check for Message from Corvanta";
+
+void ShowBox(const std::string& caption, const std::string& text, tDialogIcon icon = tDialogIcon::Information) {
+  tMessageRequest box;
+  box.Caption = caption;
+  box.Text = text;
+  box.Icon = icon;
+  UserDialogs().ShowMessage(box);
+}
+
+bool AskYesNo(const std::string& caption, const std::string& text) {
+  tMessageRequest box;
+  box.Caption = caption;
+  box.Text = text;
+  box.Icon = tDialogIcon::Information;
+  box.Buttons = tDialogButtons::YesNo;
+  box.Default = tDialogResult::Yes;
+  return UserDialogs().ShowMessage(box) == tDialogResult::Yes;
+}
+
+}  // namespace
+
+bool TBaseData::CheckVersion() const { return GetBool(section_, "CheckVersion", true); }
+void TBaseData::SetCheckVersion(bool value) { WriteBoolDef(section_, "CheckVersion", value, !value); }
+bool TBaseData::CheckNews() const { return GetBool(section_, "CheckNews", true); }
+void TBaseData::SetCheckNews(bool value) { WriteBoolDef(section_, "CheckNews", value, !value); }
+bool TBaseData::ShowSplash() const { return !noSplash_ && GetBool(section_, "ShowSplash", false); }
+void TBaseData::SetShowSplash(bool value) { WriteBoolDef(section_, "ShowSplash", value, !value); }
+bool TBaseData::ShowHints() const { return GetBool(section_, "showhints", true); }
+
+void TBaseData::SetShowHints(bool value) {
+  WriteBoolDef(section_, "showhints", value, true);
+  if (gHintHost) gHintHost->SetHintsEnabled(value);
+}
+
+std::int32_t TBaseData::LastNotice() {
+  lastNotice_ = GetInteger(section_, "LastNotice", 0);
+  return lastNotice_;
+}
+
+void TBaseData::SetLastNotice(std::int32_t day) {
+  lastNotice_ = day;
+  WriteIntegerDef(section_, "LastNotice", day, 0);
+}
+
+bool TBaseData::VersionsLoaded() const { return versions_ && versions_->Valid; }
+
+std::string TBaseData::FreshInstallAddress() const { return MakerSiteHost() + MakerAddresses().FreshInstallPath; }
+
+bool TBaseData::EnsureVersions() {
+  if (versions_) return false;
+  Log("InternetChecks-cvVers.create");
+  versions_ = MakeVersions(versionsAddress_);
+  if (versions_) versions_->AlertLog = alertLog_.get();
+  LogFmt("cvVers.done [%s]", {VersionsLoaded() ? "Accessed" : "No Access"});
+  loadedJustNow_ = true;
+  return true;
+}
+
+bool TBaseData::InternetChecks() {
+  Log("InternetChecks");
+  EnsureVersions();
+  // A copy loaded just now is not loaded again: an offline start waits for one timeout.
+  if (versions_ && versions_->Stale && !loadedJustNow_) versions_->LoadFile(false);
+  loadedJustNow_ = false;
+  alertAvailable_ = false;
+  upgradeVersion_.clear();
+  if (VersionsLoaded()) {
+    alertAvailable_ = versions_->FindAlert();
+    LogFmt("cvvers.alert.available: %s", {alertAvailable_ ? "Yes" : "No"});
+    const int position = versions_->FindUpgradeKey(productCode_);
+    if (position != -1)
+      upgradeVersion_ = OfferedUpgrade(ExeVersionText(), versions_->UpgradeMinVersion(position),
+                                       versions_->UpgradeVersion(position));
+    LogFmt("cvvers.upgrade: %s", {upgradeVersion_.empty() ? "No" : "Available"});
+  }
+  Log("InternetChecks.done: ");
+  return VersionsLoaded();
+}
+
+bool TBaseData::AutoInternetChecks() {
+  if (!CheckVersion() && !CheckNews()) return false;
+  return InternetChecks();
+}
+
+void TBaseData::RefreshVersions() {
+  const bool made = EnsureVersions();
+  if (!versions_) return;
+  // A copy that its making fetched from the site (or failed to) is not fetched again at once.
+  if (!made || versions_->LastOutcome.rfind("Disk File found", 0) == 0) versions_->Refresh();
+  loadedJustNow_ = true;
+}
+
+bool TBaseData::UpgradeCheck(tBaseMainWindow* mainWindow) {
+  Log("UpgradeCheck.start");
+  if (mainWindow) RefreshVersions();
+  InternetChecks();
+  if (!VersionsLoaded()) {
+    if (mainWindow) ShowBox(AppTitle(), kNoAccessText);
+    LogFmt("UpgradeCheck.error exit: %s", {kNoAccessText});
+    return false;
+  }
+  const std::string build = ExeVersionText();
+  bool result = false;
+  if (!upgradeVersion_.empty() && CompareVersions(build, upgradeVersion_) < 0) {
+    const std::string question =
+        "A new version of " + AppTitle() + " is available " +
+        Format("for a free update. The new version is build number %s.", {upgradeVersion_}) + "\n\n" +
+        "NOTE: If you have had problems with past updates, please turn off " +
+        "your anti-virus program, then continue with the update or say NO to " +
+        "this update; close this program; and re-install from our web " + "site: " + FreshInstallAddress() + "." +
+        "\n\n" + "Install the new version now?";
+    SetLastNotice(Today());
+    if (AskYesNo("Update Available", question)) {
+      ProcessMessages();
+      Log("UpgradeCheck.GetNewVersion");
+      result = GetNewVersion();
+      Log("UpgradeCheck.GetNewVersion.done");
+    }
+    Log("Upgradecheck.done");
+  } else if (mainWindow) {
+    if (AskYesNo("Re-Install Available",
+                 Format("You are up to date at version %s.\r\rIf you need to re-install, click YES", {build}))) {
+      ProcessMessages();
+      Log("UpgradeCheck.GetNewVersion");
+      GetNewVersion();
+    }
+  }
+  return result;
+}
+
+bool TBaseData::GetNewVersion() {
+  if (!versions_) InternetChecks();
+  if (!versions_) return false;
+  const bool ok = versions_->GetUpgrade(productCode_);
+  if (ok) lastUpdateDay_ = Today();
+  return ok;
+}
+
+void TBaseData::AlertMessageCheck(tBaseMainWindow* mainWindow) {
+  Log("AlertMessage Check");
+  if (mainWindow) RefreshVersions();
+  InternetChecks();
+  if (VersionsLoaded() && alertAvailable_) {
+    std::string subject;
+    const int priority = AlertPriority(versions_->AlertCaption(), subject);
+    bool dontShowAgain = false;
+    bool showNow = false;
+    tAlertWindows* windows = AlertWindows();
+    if (windows)
+      showNow = windows->ShowNotice(kNoticeWindowCaption, subject, dontShowAgain, priority);
+    else
+      Log("AlertMessage Check: no alert windows");
+    bool handled = dontShowAgain;
+    if (showNow) {
+      const std::string text = versions_->DownloadAlert();
+      if (text.empty()) {
+        // Not read: it is offered again unless the user asked not to see it again.
+        LogFmt("AlertMessage Check: the message %s could not be downloaded", {versions_->AlertName()});
+        ShowBox(kMessageCheckCaption,
+                "The message from Corvanta could not be downloaded. Please try again later.", tDialogIcon::Warning);
+      } else {
+        std::string newest;
+        windows->ViewAlerts(versions_->AlertName(), text, DataDir(), newest);
+        handled = true;
+      }
+    }
+    if (handled) versions_->MarkAlertHandled();
+  } else if (mainWindow && VersionsLoaded()) {
+    ShowBox(kMessageCheckCaption, "The Corvanta web site was checked and there are no new messages from Corvanta.");
+  } else if (mainWindow) {
+    ShowBox(kMessageCheckCaption,
+            "Unable to access the Internet or the Corvanta web site. If you are sure you are connected to the "
+            "Internet please try again later. If this problem persists please advise Corvanta of this problem via "
+            "email.");
+  }
+}
+
+void TBaseData::RunTeamviewer() {
+  const tMakerAddresses& site = MakerAddresses();
+  const std::string file = site.RemoteSupportFile;
+  const std::string shared = AddBackslash(CommonDocsDir()) + "corvanta/";
+  // Only the per-user shared folder, a suite's own folders and the installed location.
+  std::vector<std::string> folders{shared};
+  if (suite_) {
+    std::string nz = NzFolderOf(exePath_);
+    if (nz.empty()) nz = exeDir_ + "nz/";
+    folders.push_back(nz);
+    folders.push_back(nz + "pgold/");
+  }
+  folders.push_back(AddBackslash(ProgramFilesDir()) + "corvanta/pgold/");
+  std::string path;
+  for (const std::string& folder : folders) {
+    const std::string candidate = FindIgnoringCase(folder, file);
+    if (FileExists(candidate)) {
+      path = candidate;
+      break;
+    }
+  }
+  if (path.empty() && IsPlainFileName(file)) {
+    EnsureVersions();
+    std::string data;
+    if (versions_) versions_->WebGetFile("Teamviewer remote support program", MakerSiteHost() + site.RemoteSupportPath, data);
+    if (!data.empty()) {
+      std::string folder = shared;
+      EnsureDirExists(folder);
+      const std::string target = shared + file;
+      if (WriteFileAtomic(target, data)) {
+        std::error_code ec;
+        fs::permissions(target, fs::perms::owner_exec, fs::perm_options::add, ec);
+        path = target;
+      }
+    }
+  }
+  if (!path.empty()) {
+    LogFmt("RunTeamviewer executing from %s", {DisplayPath(path)});
+    if (UserDialogs().StartProgram(path, {})) return;
+    LogFmt("RunTeamviewer could not start %s", {DisplayPath(path)});
+  } else {
+    Log("RunTeamviewer failed to find or download executable");
+  }
+  ShowBox("", "Unable to locate or download teamviewer executable.\r\nTry turning off your anti-virus then try this again.",
+          tDialogIcon::Warning);
 }
 
 }  // namespace tavo

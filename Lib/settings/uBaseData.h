@@ -15,6 +15,7 @@ namespace tavo {
 class tCvh;
 class tCvcommon;
 class TcvVers;
+class tAlertLog;
 
 // ---- Hint settings, read by the base object and used by the hint window.
 struct tHintSettings {
@@ -68,6 +69,18 @@ void SetVersionsFactory(tVersionsFactory factory);  // empty restores the defaul
 // The running program's path as the settings objects see it (empty: the real one).
 void SetBaseDataExePath(const std::string& path);
 std::string BaseDataExePath();
+
+// The maker's pages and the remote-support program below its site (MakerSiteHost).
+struct tMakerAddresses {
+  std::string FreshInstallPath = "/fastlinks.htm";
+  std::string RemoteSupportPath = "/exes/teamviewer11.exe";
+  std::string RemoteSupportFile = "teamviewer11.exe";
+};
+tMakerAddresses& MakerAddresses();
+
+// The build an upgrade entry offers the running build: Offered when Running is at least
+// Lowest and below Offered (compared part by part), else empty.
+std::string OfferedUpgrade(const std::string& running, const std::string& lowest, const std::string& offered);
 
 // The short date format with two-digit days and months ("d/m/yyyy" -> "dd/mm/yyyy").
 std::string FixedDateFormat(const std::string& format);
@@ -147,6 +160,49 @@ class TBaseData : public tConfig {
   std::string GetCvhUpdater();
   void PlaceMainWindow();
 
+  // ---- Internet checks, update offers, alert messages and remote support.
+  // The switches; CheckVersion, CheckNews and ShowSplash are always stored, "showhints"
+  // only when off. ShowSplash reads false when the command line holds "/ns".
+  bool CheckVersion() const;
+  void SetCheckVersion(bool value);
+  bool CheckNews() const;
+  void SetCheckNews(bool value);
+  bool ShowSplash() const;
+  void SetShowSplash(bool value);
+  bool ShowHints() const;
+  // Also switches the application's hints at once.
+  void SetShowHints(bool value);
+  // The day of the last update offer.
+  std::int32_t LastNotice();
+  void SetLastNotice(std::int32_t day);
+  // The day of the last successful update download (0: none in this run).
+  std::int32_t LastUpdateDay() const { return lastUpdateDay_; }
+  // The last InternetChecks found a new alert message.
+  bool AlertAvailable() const { return alertAvailable_; }
+  // The build an upgrade offers this build, else empty (set by InternetChecks).
+  const std::string& UpgradeVersion() const { return upgradeVersion_; }
+  // The versions object exists and its data is valid.
+  bool VersionsLoaded() const;
+  // Makes the versions object on first need (loading the cache or the file), reloads a
+  // stale copy, then finds the alert and the upgrade; the result is VersionsLoaded.
+  bool InternetChecks();
+  // InternetChecks when update or message checks are on; else false without a request.
+  bool AutoInternetChecks();
+  // A fresh download of the versions file (the object is made first when there is none).
+  void RefreshVersions();
+  // The update check. MainWindow is the window asking; null is the silent automatic check,
+  // which shows no error and no re-install offer.
+  bool UpgradeCheck(tBaseMainWindow* mainWindow);
+  // Downloads and starts the upgrade installer of this program.
+  bool GetNewVersion();
+  // The check for a new message from the maker; null MainWindow: the automatic check,
+  // which says nothing when there is no message or no connection.
+  void AlertMessageCheck(tBaseMainWindow* mainWindow);
+  // Finds, or downloads, and starts the remote-support program.
+  void RunTeamviewer();
+  // The maker's page for fresh installs.
+  std::string FreshInstallAddress() const;
+
   // Hint keys of this object.
   std::int32_t HintPauseSetting() const;
   std::int32_t HintDurationSetting() const;
@@ -159,6 +215,9 @@ class TBaseData : public tConfig {
   std::unique_ptr<tCvh> history_;
 
  private:
+  // Makes the versions object when there is none; true when it was made now.
+  bool EnsureVersions();
+
   bool noSplash_ = false;
   tBaseMainWindow* mainWindow_ = nullptr;
   std::string dataDir_;
@@ -189,6 +248,19 @@ class TBaseData : public tConfig {
   std::string helpFile_;
   bool suite_ = false;
   std::string cvhDir_;
+  std::unique_ptr<tAlertLog> alertLog_;
+  bool alertAvailable_ = false;
+  std::string upgradeVersion_;
+  std::int32_t lastNotice_ = 0;
+  std::int32_t lastUpdateDay_ = 0;
+  // The versions data was loaded just now (made or refreshed): the next check does not
+  // load it again.
+  bool loadedJustNow_ = false;
 };
+
+// The program's settings object, set by its creator (the main window) and cleared when
+// it goes; null while there is none.
+TBaseData* CurrentBaseData();
+void SetCurrentBaseData(TBaseData* data);
 
 }  // namespace tavo

@@ -10,10 +10,13 @@
 
 #include "core/Format.h"
 #include "core/QorUtilsBytes.h"
+#include "core/QorUtilsDates.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
 #include "platform/UserDialogs.h"
+#include "web/AlertFile.h"
+#include "web/uEligible.h"
 
 namespace tavo {
 
@@ -99,6 +102,26 @@ bool EncodeWebPath(const std::string& folder, const std::string& path, std::stri
   return true;
 }
 
+// The entries of the alerts section: the ";"-separated texts after its first "]".
+std::vector<std::string> AlertEntries(const std::string& alerts) {
+  std::vector<std::string> entries;
+  const size_t close = alerts.find(']');
+  if (close == std::string::npos) return entries;
+  std::string rest = alerts.substr(close + 1);
+  while (!rest.empty()) {
+    std::string entry;
+    SplitHead(rest, ";", entry);
+    if (!entry.empty()) entries.push_back(entry);
+  }
+  return entries;
+}
+
+// The text of an alert entry after its "=" (empty without one).
+std::string AfterEquals(const std::string& entry) {
+  const size_t eq = entry.find('=');
+  return eq == std::string::npos ? std::string() : entry.substr(eq + 1);
+}
+
 void ShowUpdateFailed(const std::string& text, const std::string& detail) {
   tMessageRequest box;
   box.Caption = "Update Failed";
@@ -123,6 +146,21 @@ void WebGetFileProgress(const std::string&, std::int32_t bytesSoFar, std::int32_
   if (!g_progressWindow) return;
   g_progressWindow->SetPosition(bytesSoFar);
   cancel = g_progressWindow->IsCancelled();
+}
+
+bool AlertHandled(tAlertLog& log, const std::string& entry) {
+  const std::string key = TextBefore(entry, '=');
+  bool handled = false;
+  const std::string value = key.empty() ? std::string() : log.ReadValue(key);
+  if (!value.empty()) {
+    const long long day = ParseInt(TextBefore(value, ','));
+    const long long alertDay = static_cast<long long>(std::floor(MdyToDate(CsvField(AfterEquals(entry), ',', 1))));
+    const std::string flag = CsvField(value, ',', 2);
+    // Flags 0 and 1 are handled for good; anything else from the alert's first day on.
+    handled = (!flag.empty() && (flag[0] == '0' || flag[0] == '1')) || day >= alertDay;
+  }
+  LogFmt("AlertHandled: <%s> %s", {key, handled ? "T" : "F"});
+  return handled;
 }
 
 bool UnpackVersionsFile(const std::string& raw, const std::string& fileName, std::string& text, std::string& error) {
@@ -172,6 +210,8 @@ void TcvVers::ClearData() {
   Extra.clear();
   Head.clear();
   Valid = false;
+  alertCount_ = 0;
+  selectedAlert_ = -1;
 }
 
 void TcvVers::Refresh() {
@@ -237,7 +277,10 @@ std::string TcvVers::DownloadVerionsFile(bool forced) {
     // Only a file that passes its checks replaces the cache.
     std::string text, error;
     if (!data.empty() && UnpackVersionsFile(data, UrlFileName(Url), text, error)) {
-      if (SaveToDisk(data)) CacheDate = Now();
+      if (SaveToDisk(data)) {
+        CacheDate = Now();
+        Stale = false;  // the cache is of today now
+      }
       outcome = Format("New File Downloaded and saved (%s).", {DisplayPath(CachePath)});
     } else if (!kept.empty()) {
       data = kept;
@@ -257,6 +300,8 @@ std::string TcvVers::DownloadVerionsFile(bool forced) {
 void TcvVers::LoadFile(bool forced) {
   VersionsText.clear();
   Valid = false;
+  alertCount_ = 0;
+  selectedAlert_ = -1;
   const std::string raw = DownloadVerionsFile(forced);
   std::string error;
   if (raw.empty()) {
@@ -477,6 +522,110 @@ void TcvVers::WebGetFile(const std::string& title, const std::string& url, std::
     LogFmt("Cvvers.WebGetFile %s %s", {full, LastError});
     data.clear();
   }
+}
+
+}  // namespace tavo
+
+namespace tavo {
+
+std::string TcvVers::ListAlerts() {
+  std::string names;
+  const auto entries = AlertEntries(Alerts);
+  for (const auto& entry : entries) names += TextBefore(entry, '=') + ";";
+  alertCount_ = static_cast<int>(entries.size());
+  return names;
+}
+
+int TcvVers::AlertCount() {
+  if (alertCount_ <= 0) ListAlerts();
+  return alertCount_;
+}
+
+std::string TcvVers::AlertEntry(int i) const {
+  const auto entries = AlertEntries(Alerts);
+  if (i < 0 || static_cast<size_t>(i) >= entries.size()) return {};
+  return entries[static_cast<size_t>(i)];
+}
+
+std::string TcvVers::AlertBaseDir() const {
+  const size_t eq = Alerts.find('=');
+  if (eq == std::string::npos) return {};
+  const size_t close = Alerts.find(']', eq);
+  if (close == std::string::npos || close - eq - 1 < 2) return {};
+  return Alerts.substr(eq + 1, close - eq - 1) + "/";
+}
+
+std::string TcvVers::AlertFileName(int i) const {
+  const std::string entry = AlertEntry(i);
+  if (entry.find('=') == std::string::npos) return {};
+  return AlertBaseDir() + TextBefore(entry, '=') + ".dat";
+}
+
+bool TcvVers::FindAlert() {
+  selectedAlert_ = -1;
+  ListAlerts();
+  if (!AlertLog) Log("Cvvers.FindAlert: no alert log");
+  for (int i = 0; i < alertCount_; ++i) {
+    const std::string entry = AlertEntry(i);
+    const std::string name = TextBefore(entry, '=');
+    // The name becomes a settings key and a file name.
+    if (entry.find('=') == std::string::npos || !IsPlainFileName(name)) {
+      LogFmt("Cvvers.FindAlert: entry skipped, its name is not a plain name <%s>", {name});
+      continue;
+    }
+    if (AlertLog && AlertHandled(*AlertLog, entry)) continue;
+    std::string fileName;
+    AlertEligible(entry, fileName);
+    if (!fileName.empty()) {
+      selectedAlert_ = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string TcvVers::AlertCaption() const {
+  if (selectedAlert_ < 0) return {};
+  return CsvField(AfterEquals(AlertEntry(selectedAlert_)), ',', 3);
+}
+
+std::string TcvVers::AlertName() const {
+  if (selectedAlert_ < 0) return {};
+  return TextBefore(AlertEntry(selectedAlert_), '=');
+}
+
+void TcvVers::MarkAlertHandled() {
+  if (selectedAlert_ < 0) return;
+  const std::string name = AlertName();
+  if (!AlertLog) {
+    LogFmt("Cvvers.MarkAlertHandled: no alert log for <%s>", {name});
+    return;
+  }
+  if (!AlertLog->WriteValue(name, Format("%d,1,%s", {Today(), AlertCaption()})))
+    LogFmt("Cvvers.MarkAlertHandled: <%s> could not be recorded", {name});
+}
+
+std::string TcvVers::DownloadAlert() {
+  if (selectedAlert_ < 0) return {};
+  const std::string name = AlertName();
+  std::string path, fileName;
+  if (!EncodeWebPath(AlertBaseDir(), name + ".dat", path, fileName)) {
+    LogFmt("Cvvers.DownloadAlert: no plain path for <%s>", {name});
+    return {};
+  }
+  std::string url = SiteRoot;
+  if (!url.empty() && url.back() != '/') url += '/';
+  url += path;
+  std::string data;
+  Web->OnProgress = nullptr;
+  Web->GetFile(url, data);
+  if (data.empty()) {
+    LogFmt("Cvvers.DownloadAlert: nothing fetched from %s", {url});
+    return {};
+  }
+  std::string text = UnpackAlertFile(data);
+  if (text.empty()) LogFmt("Cvvers.DownloadAlert: %s is damaged (%d bytes)", {fileName, static_cast<int>(data.size())});
+  return text;
 }
 
 }  // namespace tavo

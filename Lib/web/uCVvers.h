@@ -20,6 +20,19 @@ inline constexpr std::uint32_t kMaxVersionsTextLength = 16u * 1024 * 1024;
 // Where upgrade problems are to be reported.
 inline constexpr const char* kSupportAddress = "support@corvanta.com";
 
+// The handled state of the alerts: section [messagelog] of the settings file shared by
+// the maker's programs, key = the alert's name, value "day,flag,caption".
+class tAlertLog {
+ public:
+  virtual ~tAlertLog() = default;
+  // The value, empty when there is none.
+  virtual std::string ReadValue(const std::string& name) = 0;
+  virtual bool WriteValue(const std::string& name, const std::string& value) = 0;
+};
+
+// The alert entry counts as handled by the value the log holds for its name.
+bool AlertHandled(tAlertLog& log, const std::string& entry);
+
 // Checks the tag and unpacks the payload: true with the text, or false with the error
 // ("Data is not in correct format", "Error decompressing file %s.").
 bool UnpackVersionsFile(const std::string& raw, const std::string& fileName, std::string& text, std::string& error);
@@ -48,6 +61,31 @@ class TcvVers {
   std::string UpgradeFileUrl(int position) const;
 
   bool GetUpgrade(const std::string& key);
+
+  // ---- Alerts (section 3): "[name=folder]" then "name=date,days,caption,all,none,one;" each.
+  // The entries' names, each followed by ";"; the count is kept.
+  std::string ListAlerts();
+  int AlertCount();
+  // Entry i (from 0) without its ";"; empty when there is none.
+  std::string AlertEntry(int i) const;
+  // The alerts' folder on the site with "/"; empty when shorter than two characters.
+  std::string AlertBaseDir() const;
+  // AlertBaseDir + the entry's name + ".dat"; empty when the entry has no "=".
+  std::string AlertFileName(int i) const;
+  // Selects the first entry that is neither handled nor ineligible; entries whose names
+  // are not plain names are skipped (they become settings keys and file names).
+  bool FindAlert();
+  int SelectedAlert() const { return selectedAlert_; }
+  // Of the selected entry; empty when none is selected.
+  std::string AlertCaption() const;
+  std::string AlertName() const;
+  // Records the selected alert in the alert log as handled today.
+  void MarkAlertHandled();
+  // The selected alert's text from the site; empty when it cannot be fetched or unpacked.
+  std::string DownloadAlert();
+  // The handled state; set by the owner (without one no alert counts as handled and
+  // nothing is recorded).
+  tAlertLog* AlertLog = nullptr;
   // Data gets the file, or stays empty on failure (LastError says why).
   void WebGetFile(const std::string& title, const std::string& url, std::string& data);
 
@@ -73,6 +111,7 @@ class TcvVers {
   std::string Extra;
   bool Valid = false;
   std::string SharedDir;
+  // The handled state of the alerts is kept through AlertLog, not in this file.
   std::string SharedIni;
   std::string InstallerUpdateRunParms;
   std::string LastError;
@@ -86,6 +125,8 @@ class TcvVers {
 
  private:
   std::string urlAsGiven_;
+  int alertCount_ = 0;
+  int selectedAlert_ = -1;
 };
 
 // The progress procedure of these downloads: moves the open progress window.

@@ -1,5 +1,7 @@
 #include "app/FirstIdle.h"
 
+#include "settings/uData.h"
+
 namespace tavo {
 
 namespace {
@@ -48,6 +50,20 @@ tFirstIdlePlan RunFirstIdle(tFirstIdleFacts facts, tFirstIdleHost& host, tStartu
     case tFirstIdleStep::None: break;
   }
   return plan;
+}
+
+bool tConfigStartupChecks::ShowSplash() { return Configdata() && Configdata()->ShowSplash(); }
+bool tConfigStartupChecks::CheckVersion() { return Configdata() && Configdata()->CheckVersion(); }
+bool tConfigStartupChecks::CheckNews() { return Configdata() && Configdata()->CheckNews(); }
+std::int32_t tConfigStartupChecks::LastNotice() { return Configdata() ? Configdata()->LastNotice() : 0; }
+bool tConfigStartupChecks::AutoInternetChecks() { return Configdata() && Configdata()->AutoInternetChecks(); }
+std::string tConfigStartupChecks::UpgradeVersion() { return Configdata() ? Configdata()->UpgradeVersion() : std::string(); }
+bool tConfigStartupChecks::AlertAvailable() { return Configdata() && Configdata()->AlertAvailable(); }
+bool tConfigStartupChecks::UpgradeCheck(tBaseMainWindow* mainWindow) {
+  return Configdata() && Configdata()->UpgradeCheck(mainWindow);
+}
+void tConfigStartupChecks::AlertMessageCheck(tBaseMainWindow* mainWindow) {
+  if (Configdata()) Configdata()->AlertMessageCheck(mainWindow);
 }
 
 }  // namespace tavo

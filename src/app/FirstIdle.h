@@ -33,6 +33,20 @@ class tStartupChecks {
   virtual void AlertMessageCheck(tBaseMainWindow* /*mainWindow*/) {}
 };
 
+// The checks of the program's settings object (Configdata()); nothing while it is null.
+class tConfigStartupChecks final : public tStartupChecks {
+ public:
+  bool ShowSplash() override;
+  bool CheckVersion() override;
+  bool CheckNews() override;
+  std::int32_t LastNotice() override;
+  bool AutoInternetChecks() override;
+  std::string UpgradeVersion() override;
+  bool AlertAvailable() override;
+  bool UpgradeCheck(tBaseMainWindow* mainWindow) override;
+  void AlertMessageCheck(tBaseMainWindow* mainWindow) override;
+};
+
 // The checks in force (the do-nothing default until some are installed).
 tStartupChecks& StartupChecks();
 // Installs checks (nullptr: the default). The caller keeps ownership.

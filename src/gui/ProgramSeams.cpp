@@ -1,6 +1,8 @@
 #include "gui/ProgramSeams.h"
 
+#include "app/FirstIdle.h"
 #include "gui/FilterDialogs.h"
+#include "gui/QtAlertWindows.h"
 #include "gui/QtUserDialogs.h"
 #include "gui/fmDlProgress.h"
 #include "gui/uDataGui.h"
@@ -27,11 +29,17 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   InstallConfigWindowHooks();
   InstallDownloadProgressWindow();
   RegisterFilterDialogs();
+  InstallAlertWindows();
+  // The first idle moment's checks are those of the settings object.
+  static tConfigStartupChecks startupChecks;
+  SetStartupChecks(&startupChecks);
   // Seeded once for the program's life.
   RandomizeProgramRandom();
 }
 
 tProgramSeams::~tProgramSeams() {
+  SetStartupChecks(nullptr);
+  SetAlertWindows(nullptr);
   RestoreFilterKindEntries();
   SetDownloadProgressFactory(nullptr);
   SetHintHost(nullptr);

@@ -1,5 +1,8 @@
 #include "gui/WindowSeams.h"
 
+#include "gui/fmOptions.h"
+#include "settings/uBaseData.h"
+
 namespace tavo::windows {
 
 namespace {
@@ -21,7 +24,14 @@ struct tEntries {
 };
 
 // The real windows; an entry stays empty until its window exists.
-tEntries Defaults() { return tEntries{}; }
+tEntries Defaults() {
+  tEntries e;
+  e.Preferences = [] {
+    TBaseData* data = CurrentBaseData();
+    return data && TOptionsForm::Execute(*data);
+  };
+  return e;
+}
 
 tEntries& Entries() {
   static tEntries entries = Defaults();

@@ -415,10 +415,12 @@ tConfigdata* Configdata() { return gConfig.get(); }
 void InitConfig(const std::string& iniPath, tBaseMainWindow* mainWindow) {
   gConfig = std::make_unique<tConfigdata>(iniPath, mainWindow);
   SetEngineSettings(gConfig.get());
+  SetCurrentBaseData(gConfig.get());
 }
 
 void FreeConfigData() {
   SetEngineSettings(nullptr);
+  SetCurrentBaseData(nullptr);
   gConfig.reset();
 }
 

@@ -84,9 +84,11 @@ TEST(BaseData, StoredHintSettingsAreKeptAndRead) {
   EXPECT_FALSE(d.KeyExists("nessatavo", "hwfontsize"));  // not rewritten
 }
 
-TEST(BaseData, VersionsObjectComesFromTheFactoryWithTheSiteAddress) {
+TEST(BaseData, VersionsObjectComesFromTheFactoryWithTheSiteAddressOnFirstNeed) {
   tSettingsEnv env;
   TBaseData d(env.Ini(), nullptr, "tavo");
+  EXPECT_TRUE(env.versionUrls.empty());  // not made at start
+  EXPECT_FALSE(d.InternetChecks());
   ASSERT_EQ(env.versionUrls.size(), 1u);
   EXPECT_EQ(env.versionUrls[0], MakerSiteHost() + "/exes/cvvers.dat");
   EXPECT_EQ(d.VersionsAddress(), env.versionUrls[0]);

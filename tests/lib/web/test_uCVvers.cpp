@@ -16,13 +16,20 @@
 #include <string>
 #include <vector>
 
+#include "AlertFileWriter.h"
+#include "FixedClock.h"
 #include "RecordingDialogs.h"
 #include "ScopedSeams.h"
 #include "WebTestServer.h"
+#include "core/DateUtils.h"
 #include "core/Format.h"
 #include "core/QorUtilsBytes.h"
 #include "files/QorUtilsFiles.h"
+#include "platform/Random.h"
 #include "platform/UserDialogs.h"
+#include "web/AlertFile.h"
+#include "web/uEligible.h"
+#include <map>
 
 namespace tavo {
 namespace {
@@ -460,6 +467,179 @@ TEST_F(VersionsFile, WebGetFile) {
   vers.WebGetFile("Short", server_->Host() + "/short/exes/abc_setup.exe", data);
   EXPECT_EQ(data, "");
   EXPECT_EQ(vers.LastError, "Download of file failed.");
+}
+
+// ---- Alerts
+
+class tMapAlertLog final : public tAlertLog {
+ public:
+  std::string ReadValue(const std::string& name) override { return values.count(name) ? values[name] : ""; }
+  bool WriteValue(const std::string& name, const std::string& value) override {
+    values[name] = value;
+    return true;
+  }
+  std::map<std::string, std::string> values;
+};
+
+TEST(AlertFiles, UnpackRefusesShortDamagedAndOversizedFiles) {
+  const std::string text = "{\\rtf1 Hello}|Parameters|a,b,c";
+  EXPECT_EQ(UnpackAlertFile(PackAlertFile(text)), text);
+  EXPECT_EQ(UnpackAlertFile(PackAlertFile(text, 3)), text);  // the length is only a first size
+  EXPECT_EQ(UnpackAlertFile(PackAlertFile(text, 0)), text);
+  const std::string packed = PackAlertFile(text);
+  EXPECT_EQ(UnpackAlertFile(packed.substr(0, kAlertHeadLength - 1)), "");
+  EXPECT_EQ(UnpackAlertFile(packed.substr(0, packed.size() - 4)), "");  // the stream is cut
+  EXPECT_EQ(UnpackAlertFile(ScrambleAlertBytes(std::string(kAlertHeadLength, '\0') + "not a zlib stream")), "");
+  EXPECT_EQ(UnpackAlertFile(PackAlertFile(text, kMaxAlertTextLength + 1ll)), "");
+  EXPECT_EQ(UnpackAlertFile(PackAlertFile(text, 0xFFFFFFFFll)), "");
+  // A small file that inflates beyond the cap.
+  EXPECT_EQ(UnpackAlertFile(PackAlertFile(std::string(kMaxAlertTextLength + 10, ' '), 100)), "");
+  EXPECT_EQ(BuildAlertKey().size(), kAlertKeyLength);
+  EXPECT_EQ(BuildAlertKey(), BuildAlertKey());
+}
+
+// Damaged alert files: unpacking ends with the text or with nothing, never beyond the cap.
+TEST(AlertFiles, MutatedFilesUnpackToTheTextOrNothing) {
+  tLcgRandom random(471);
+  const std::string text = "{\\rtf1 A message with some words in it, repeated, repeated, repeated.}";
+  const std::string packed = PackAlertFile(text);
+  int intact = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string s = packed;
+    const int edits = 1 + static_cast<int>(random.NextBelow(4));
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = random.NextBelow(static_cast<std::uint32_t>(s.size()));
+      switch (random.NextBelow(3)) {
+        case 0: s[at] = static_cast<char>(random.NextBelow(256)); break;
+        case 1: s.erase(at, 1); break;
+        default: s.resize(at); break;
+      }
+    }
+    const std::string out = UnpackAlertFile(s);
+    ASSERT_LE(out.size(), kMaxAlertTextLength);
+    if (out == text) ++intact;
+  }
+  EXPECT_GT(intact, 0);  // changes in the head's unread bytes leave the text whole
+}
+
+const char* kAlertsText =
+    "[upgrade=exes]\r\nabc=1.0.0.1,2.0.0.5,x,abc_setup.exe\r\n[other]\r\n"
+    "[alerts=alerts]\r\n"
+    "bad/name=1/15/2024,30,Bad,,,\r\n"
+    "done=1/15/2024,30,Done,,,\r\n"
+    "old=1/1/2020,5,Old,,,\r\n"
+    "first=1/15/2024,30,\"Hi, you!\",,,\r\n"
+    "second=1/15/2024,30,Second,,,\r\n"
+    "[List]\r\nTavo\r\n";
+
+class Alerts : public VersionsFile {
+ protected:
+  void SetUp() override {
+    VersionsFile::SetUp();
+    places_.ProgramPath = places_dir_.File("app/nessatavo");
+    places_.DriveRoot = places_dir_.File("root");
+    SetInventoryPlaces(&places_);
+    server_->Put("exes/cvvers.dat", PackVersionsFile(kAlertsText));
+  }
+  void TearDown() override {
+    SetInventoryPlaces(nullptr);
+    VersionsFile::TearDown();
+  }
+  test::TempDir places_dir_;
+  tInventoryPlaces places_;
+  tFixedClock clock_{EncodeDate(2024, 1, 20) + 0.5};
+  test::tScopedClock clockGuard_{&clock_};
+};
+
+TEST_F(Alerts, ListingAndFileNames) {
+  TcvVers vers(Url(), "", "");
+  ASSERT_TRUE(vers.Valid) << vers.LastError;
+  EXPECT_EQ(vers.ListAlerts(), "bad/name;done;old;first;second;");
+  EXPECT_EQ(vers.AlertCount(), 5);
+  EXPECT_EQ(vers.AlertEntry(1), "done=1/15/2024,30,Done,,,");
+  EXPECT_EQ(vers.AlertEntry(5), "");
+  EXPECT_EQ(vers.AlertEntry(-1), "");
+  EXPECT_EQ(vers.AlertBaseDir(), "alerts/");
+  EXPECT_EQ(vers.AlertFileName(3), "alerts/first.dat");
+  vers.Alerts = "[alerts=a]x=1;noequals;";
+  EXPECT_EQ(vers.AlertBaseDir(), "");
+  EXPECT_EQ(vers.AlertFileName(0), "x.dat");
+  EXPECT_EQ(vers.AlertFileName(1), "");
+}
+
+TEST_F(Alerts, HandledRules) {
+  const std::string entry = "hello=1/15/2024,10,News,,,";
+  const int day = EncodeDate(2024, 1, 15);
+  const auto text = [](int d, const std::string& rest) { return std::to_string(d) + "," + rest; };
+  const struct {
+    std::string value;
+    bool handled;
+  } cases[] = {
+      {"", false},
+      {text(day - 5, "1,News"), true},   // flag 1: handled for good
+      {text(day - 5, "0,News"), true},   // "0" too
+      {text(day - 5, "\"1\",News"), true},
+      {text(day - 5, "2,News"), false},  // anything else: from the alert's first day on
+      {text(day, "2,News"), true},
+      {text(day - 5, ",News"), false},
+      {text(day + 1, ",News"), true},
+      {"garbage", false},
+  };
+  for (const auto& c : cases) {
+    tMapAlertLog log;
+    if (!c.value.empty()) log.values["hello"] = c.value;
+    EXPECT_EQ(AlertHandled(log, entry), c.handled) << c.value;
+  }
+  tMapAlertLog log;
+  log.values[""] = "1,1,x";
+  EXPECT_FALSE(AlertHandled(log, "=1/15/2024,10,News"));
+}
+
+TEST_F(Alerts, FindSkipsBadNamesHandledAndIneligibleEntries) {
+  TcvVers vers(Url(), "", "");
+  tMapAlertLog log;
+  log.values["done"] = "45000,1,Done";
+  vers.AlertLog = &log;
+  ASSERT_TRUE(vers.FindAlert());
+  EXPECT_EQ(vers.SelectedAlert(), 3);
+  EXPECT_EQ(vers.AlertName(), "first");
+  EXPECT_EQ(vers.AlertCaption(), "Hi, you!");
+  vers.MarkAlertHandled();
+  EXPECT_EQ(log.values["first"], std::to_string(EncodeDate(2024, 1, 20)) + ",1,Hi, you!");
+  EXPECT_EQ(log.values.count("bad/name"), 0u);
+  ASSERT_TRUE(vers.FindAlert());
+  EXPECT_EQ(vers.AlertName(), "second");
+  log.values["second"] = "1,0,x";
+  EXPECT_FALSE(vers.FindAlert());
+  EXPECT_EQ(vers.AlertName(), "");
+  EXPECT_EQ(vers.AlertCaption(), "");
+  EXPECT_EQ(vers.DownloadAlert(), "");
+}
+
+TEST_F(Alerts, DownloadFetchesAndUnpacksTheSelectedAlert) {
+  TcvVers vers(Url(), "", "");
+  tMapAlertLog log;
+  vers.AlertLog = &log;
+  log.values["done"] = "45000,1,Done";
+  ASSERT_TRUE(vers.FindAlert());
+  server_->Put("alerts/first.dat", PackAlertFile("{\\rtf1 Hi}"));
+  server_->ClearRequests();
+  EXPECT_EQ(vers.DownloadAlert(), "{\\rtf1 Hi}");
+  EXPECT_EQ(server_->CountRequests("/alerts/first.dat"), 1);
+  fs::remove(server_->Root() / "alerts" / "first.dat");
+  EXPECT_EQ(vers.DownloadAlert(), "");
+  server_->Put("alerts/first.dat", "short");
+  EXPECT_EQ(vers.DownloadAlert(), "");
+  // A folder that is not a plain path is not requested.
+  vers.Alerts = "[alerts=../up]first=1/15/2024,30,x,,,;";
+  server_->ClearRequests();
+  EXPECT_EQ(vers.DownloadAlert(), "");
+  EXPECT_TRUE(server_->Requests().empty());
+}
+
+TEST_F(VersionsFile, CacheIsNotStaleAfterADownload) {
+  TcvVers vers(Url(), "", "");
+  EXPECT_FALSE(vers.Stale);
 }
 
 }  // namespace
