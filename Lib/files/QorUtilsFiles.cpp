@@ -248,6 +248,26 @@ bool FileMaskExists(const std::string& folder, const std::string& mask) {
   return !MatchingEntries(AddBackslash(folder), mask, false).empty();
 }
 
+std::vector<std::string> FindFiles(const std::string& pattern) { return MatchingFiles(pattern); }
+
+std::uint32_t DateTimeToDos(tDateTime value) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+  DecodeDate(value, year, month, day);
+  DecodeTime(value, hour, minute, second, ms);
+  if (year < 1980 || year > 2107) return 0;
+  const std::uint32_t date = (static_cast<std::uint32_t>(year - 1980) << 9) | (month << 5) | day;
+  const std::uint32_t time = (static_cast<std::uint32_t>(hour) << 11) | (minute << 5) | (second / 2);
+  return (date << 16) | time;
+}
+
+std::uint32_t FileDosDateTime(const std::string& fileName) {
+  struct stat st{};
+  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return 0;
+  struct timespec whole = st.st_mtim;
+  whole.tv_nsec = 0;  // whole seconds: a fraction must not round up into the next one
+  return DateTimeToDos(ToDateTime(whole));
+}
+
 bool MultipleFilesMatch(const std::string& pattern) { return MatchingFiles(pattern).size() >= 2; }
 
 bool FileExists(const std::string& fileName) {

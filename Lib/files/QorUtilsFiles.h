@@ -59,6 +59,14 @@ tDateTime FileDate(const std::string& fileName);
 // Size of the first file matching the name (wildcards allowed, case ignored); -1 when none.
 std::int64_t FileSize64(const std::string& fileName);
 bool FileMaskExists(const std::string& folder, const std::string& mask);
+// Names (without folder) of the regular files matching the wildcard path, ignoring case,
+// in byte order; a plain name that exists as written gives that file alone.
+std::vector<std::string> FindFiles(const std::string& pattern);
+// The DOS date and time of the file's local modification time, as a folder listing gives
+// it (date in the high word, seconds halved); 0 when the file is missing.
+std::uint32_t FileDosDateTime(const std::string& fileName);
+// A local date-time as DOS date and time; 0 outside 1980..2107.
+std::uint32_t DateTimeToDos(tDateTime value);
 // At least two files match the wildcard path.
 bool MultipleFilesMatch(const std::string& pattern);
 bool FileExists(const std::string& fileName);
