@@ -16,6 +16,12 @@ inline constexpr char kFolderAbbrev[] =
     "can=Canada\nfra=France\ngbr=United Kingdom\n"
     "pb=Multi-State Powerball;ny,nj\n";
 
+// Puts the abbreviations above where the abbreviations object finds its shared copy.
+inline void InstallFolderAbbrev(const std::filesystem::path& docsDir) {
+  std::filesystem::create_directories(docsDir / "corvanta");
+  WriteFileBytes(docsDir / "corvanta" / "abbrev.dat", kFolderAbbrev);
+}
+
 // A made-up game of DrawSize numbers of Field with Draws draws, the last on 2024-03-(draws).
 inline tCvhGame SmallGame(const std::string& name, int drawSize, int field, int draws = 3, int mainCount = 0,
                           bool dead = false) {
@@ -37,6 +43,7 @@ inline tCvhGame SmallGame(const std::string& name, int drawSize, int field, int 
 inline void WriteGame(const std::filesystem::path& path, const tCvhGame& game, int version = 2) {
   tCvhEncodeOptions options;
   options.Version = version;
+  std::filesystem::create_directories(path.parent_path());
   WriteFileBytes(path, EncodeCvh(game, options));
 }
 
