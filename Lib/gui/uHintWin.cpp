@@ -166,6 +166,8 @@ void SetHintsEnabled(bool on) {
   if (!on) gHandler->Hide();
 }
 
+bool HintsEnabled() { return !gHandler || gHandler->enabled; }
+
 tCusHintWindow* ActiveHintWindow() { return gHandler ? gHandler->Window() : nullptr; }
 
 }  // namespace tavo

@@ -25,6 +25,8 @@ class tCusHintWindow : public QLabel {
 void InstallHintWindow();
 // Switches every hint on or off.
 void SetHintsEnabled(bool on);
+// Whether hints are shown (they are until switched off).
+bool HintsEnabled();
 // The window of the hint on screen, else null.
 tCusHintWindow* ActiveHintWindow();
 

@@ -90,6 +90,7 @@ void tCvhOpenController::FreeCatalogue() { catalogue_.reset(); }
 // ---- The tree
 
 void tCvhOpenController::Fill(const std::string& selectFile, const std::string& selectState) {
+  if (BeforeFill) BeforeFill();
   if (!catalogue_) MakeCatalogue();
   cancelled_ = true;
   selectName_ = LowerCase(BaseNameLower(selectFile));
@@ -135,10 +136,16 @@ void tCvhOpenController::Fill(const std::string& selectFile, const std::string& 
   }
   search_.clear();
   ++fills_;
+  if (AfterFill) AfterFill();
+}
+
+bool tCvhOpenController::HasRecord(int n) const {
+  return n >= 0 && n < NodeCount() && catalogue_ && nodes_[static_cast<std::size_t>(n)].Record >= 1 &&
+         nodes_[static_cast<std::size_t>(n)].Record <= catalogue_->Count();
 }
 
 bool tCvhOpenController::IsFileNode(int n) const {
-  return n >= 0 && n < NodeCount() && nodes_[static_cast<std::size_t>(n)].Kind == tCvhNodeKind::File;
+  return HasRecord(n) && nodes_[static_cast<std::size_t>(n)].Kind == tCvhNodeKind::File;
 }
 
 std::vector<int> tCvhOpenController::FileNodesInOrder() const {
@@ -194,7 +201,7 @@ int tCvhOpenController::PreviousSibling(int n) const {
 }
 
 std::string tCvhOpenController::CellText(int n, int column) const {
-  if (n < 0 || n >= NodeCount() || !catalogue_) return {};
+  if (!HasRecord(n)) return {};
   const tCvhNode& node = nodes_[static_cast<std::size_t>(n)];
   const TCvhList2& list = *catalogue_;
   if (column == kColLottery) {

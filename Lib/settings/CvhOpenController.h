@@ -144,12 +144,17 @@ class tCvhOpenController {
   tUpdaterRun RunUpdater(int focused, const std::function<void()>& letPaint = {});
 
   TCvhList2* Catalogue() { return catalogue_.get(); }
+  // Around every rebuild of the tree (the window resets its model).
+  std::function<void()> BeforeFill;
+  std::function<void()> AfterFill;
   // How a file goes to the trash (tests replace it).
   std::function<bool(const std::string& path)> Trash;
 
  private:
   void MakeCatalogue();
   void FreeCatalogue();
+  // A node whose record the catalogue in hand holds.
+  bool HasRecord(int n) const;
   void KeepName(int focused, std::string& file, std::string& state) const;
   bool Matches(int n, const std::string& text) const;
   int Search(const std::string& text) const;
