@@ -1,5 +1,6 @@
 #include "gui/WindowSeams.h"
 
+#include "gui/fmOpencvh.h"
 #include "gui/fmOptions.h"
 #include "settings/uBaseData.h"
 
@@ -26,6 +27,7 @@ struct tEntries {
 // The real windows; an entry stays empty until its window exists.
 tEntries Defaults() {
   tEntries e;
+  e.SelectHistory = &TCvhOpenForm::Execute;
   e.Preferences = [] {
     TBaseData* data = CurrentBaseData();
     return data && TOptionsForm::Execute(*data);
