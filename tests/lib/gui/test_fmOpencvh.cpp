@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -178,6 +179,47 @@ TEST_F(CvhOpenFormTest, FavoriteButtonGivesItsFileWhileAnotherFolderIsShown) {
     test::WaitFor([form] { return !form->isVisible(); });
   }));
   EXPECT_EQ(result, b + "fra0549.cvh;fra");
+}
+
+TEST_F(CvhOpenFormTest, TheButtonsPopUpMenu) {
+  {
+    tFavorites f;
+    f.Add("ny0649", "Lotto", "ny", "NY649");
+  }
+  EXPECT_FALSE(Run([this](TCvhOpenForm* form) {
+    TFavButtonRow* row = Row(form);
+    ASSERT_EQ(row->ButtonCount(), 1);
+    QMenu* menu = row->PopupFor(0);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Remove Favorite");
+    EXPECT_EQ(menu->actions()[1]->text(), "Change Name on Button");
+    env.dialogs.InputAnswers = {"Mine"};
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(row->Button(0)->text(), "Mine");
+    row->PopupFor(0)->actions()[0]->trigger();
+    EXPECT_EQ(row->ButtonCount(), 0);
+    // The change is saved at once (a queued notice to the dialog).
+    EXPECT_TRUE(test::WaitFor([] { return tFavorites().Count() == 0; }));
+    form->reject();
+  }));
+}
+
+TEST_F(CvhOpenFormTest, ASuiteHidesTheFolderChangeUntilCtrlU) {
+  const std::string nz = env.dir.File("suite/nz") + "/";
+  test::WriteGame(nz + "ny0649.cvh", test::SmallGame("Lotto", 6, 59));
+  test::WriteGame(nz + "ny0536.cvh", test::SmallGame("Take 5", 5, 39));
+  WriteFileBytes(env.dir.File("suite/nzmenu.exe"), "x");
+  EXPECT_FALSE(Run(
+      [](TCvhOpenForm* form) {
+        EXPECT_FALSE(test::Child<QLabel>(form, "lbFolder")->isVisible());
+        EXPECT_FALSE(test::Child<QToolButton>(form, "BtnNewDir")->isVisible());
+        EXPECT_FALSE(Action(form, "acNewDir")->isVisible());
+        QTest::keyClick(Tree(form), Qt::Key_U, Qt::ControlModifier);
+        EXPECT_TRUE(test::Child<QLabel>(form, "lbFolder")->isVisible());
+        EXPECT_TRUE(Action(form, "acNewDir")->isVisible());
+        form->reject();
+      },
+      nz + "ny0649.cvh"));
 }
 
 TEST_F(CvhOpenFormTest, AddingAFavoriteMakesItBoldAndTellsTheWindows) {

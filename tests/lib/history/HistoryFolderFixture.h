@@ -14,7 +14,8 @@ namespace tavo::test {
 inline constexpr char kFolderAbbrev[] =
     "ny=New York\nnj=New Jersey\npa=Pennsylvania\nca=California\nfl=Florida\n"
     "can=Canada\nfra=France\ngbr=United Kingdom\n"
-    "pb=Multi-State Powerball;ny,nj\n";
+    "pb=Multi-State Powerball;ny,nj\n"
+    "ts=Tri-State;nj\n";
 
 // Puts the abbreviations above where the abbreviations object finds its shared copy.
 inline void InstallFolderAbbrev(const std::filesystem::path& docsDir) {

@@ -191,6 +191,17 @@ TEST_F(CvhListTest, IndexOfFindsPrimaryRecordsOnly) {
   EXPECT_EQ(list.IndexOf("ny0649.whatever"), list.Count());
   EXPECT_EQ(list.IndexOf("ny06"), -1);
   EXPECT_EQ(list.IndexOf("pb0569x"), -1);
+  // A multi-state game whose own state sorts after its copy: the own record is found.
+  Game("ts0541.cvh", SmallGame("Megabucks", 5, 41));
+  TCvhList2 more(folder, abbrev, ".cvh", {});
+  int copy = -1, own = -1;
+  for (int i = 1; i <= more.Count(); ++i)
+    if (more.BaseName(i) == "ts0541") (more.IsPrimary(i) ? own : copy) = i;
+  ASSERT_GT(own, 0);
+  EXPECT_LT(copy, own);
+  EXPECT_EQ(more.IndexOf("ts0541"), own);
+  EXPECT_EQ(more.StateName(own), "Tri-State");
+  EXPECT_EQ(more.StateCode(own), "ts");
   EXPECT_THROW(list.Item(0), ERangeError);
   EXPECT_THROW(list.BaseName(list.Count() + 1), ERangeError);
   EXPECT_THROW(list.FilePath(-1), ERangeError);
