@@ -177,6 +177,33 @@ TEST(QorUtilsFiles, FileDateAndVersionText) {
   EXPECT_EQ(FileVersionText(ExeFileName()), ExeVersionText());
 }
 
+TEST(QorUtilsFiles, DosDateTimeOfAFile) {
+  TempDir dir;
+  const std::string f = dir.File("a.cvh");
+  EXPECT_EQ(FileDosDateTime(f), 0u);
+  WriteFileBytes(f, "x");
+  std::tm tm{};
+  tm.tm_year = 2024 - 1900;
+  tm.tm_mon = 2;
+  tm.tm_mday = 10;
+  tm.tm_hour = 13;
+  tm.tm_min = 45;
+  tm.tm_sec = 31;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  // A fraction of a second just below the next one must not round up.
+  const struct timespec times[2] = {{t, 999999999}, {t, 999999999}};
+  ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+  const std::uint32_t date = (44u << 9) | (3u << 5) | 10u;
+  const std::uint32_t time = (13u << 11) | (45u << 5) | 15u;  // seconds halved
+  EXPECT_EQ(FileDosDateTime(f), (date << 16) | time);
+  EXPECT_EQ(DateTimeToDos(EncodeDate(1979, 12, 31)), 0u);
+  EXPECT_EQ(DateTimeToDos(EncodeDate(1980, 1, 1)), (1u << 5 | 1u) << 16);
+  EXPECT_EQ(DateTimeToDos(EncodeDate(2108, 1, 1)), 0u);
+  EXPECT_EQ(FindFiles(dir.File("A.CVH")), (std::vector<std::string>{"a.cvh"}));
+  EXPECT_TRUE(FindFiles(dir.File("b.cvh")).empty());
+}
+
 TEST(QorUtilsFiles, SavestringAndLoadstring) {
   TempDir dir;
   const std::string f = dir.File("out.txt");
