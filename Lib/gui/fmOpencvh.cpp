@@ -298,11 +298,13 @@ void TCvhOpenForm::AfterFill() {
   }
   BtnOpen->setEnabled(true);
   UpdateOpenButton();
+  UpdateSearch();
   if (!sized_) {
     sized_ = true;
     SizeColumns();
+    lbSearch->setText("Type filename letters");
+    LayoutPanel();
   }
-  UpdateSearch();
 }
 
 void TCvhOpenForm::SizeColumns() {

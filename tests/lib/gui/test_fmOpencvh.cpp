@@ -99,6 +99,7 @@ TEST_F(CvhOpenFormTest, CancelAndEscapeKeepTheCallersFileAndState) {
     EXPECT_EQ(Focused(form), "ny0649/ny");
     EXPECT_EQ(test::Child<QPushButton>(form, "BtnOpen")->text(), "Select");
     EXPECT_EQ(form->HelpContext(), 10900);
+    EXPECT_EQ(test::Child<QLabel>(form, "lbSearch")->text(), "Type filename letters");  // as the dialog opens
     test::Screenshot(form, "fmOpencvh");
     QTest::mouseClick(test::Child<QPushButton>(form, "btnCancel"), Qt::LeftButton);
   }));
