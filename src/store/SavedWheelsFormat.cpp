@@ -39,6 +39,10 @@ bool CheckIndex(const std::vector<tSavedWheelRec>& index, std::uint32_t indexOff
       reason = Format("record %d: name longer than 50 characters", {static_cast<int>(i)});
       return false;
     }
+    if (!IsCalendarDate(r.SavedDate)) {
+      reason = Format("record %d: saved date outside the calendar", {static_cast<int>(i)});
+      return false;
+    }
     if (r.BlobOffset < kSavedWheelsHeaderSize || r.BlobSize < kWheelStreamHeaderSize + 1 ||
         std::uint64_t{r.BlobOffset} + r.BlobSize > indexOffset) {
       reason = Format("record %d: blob outside the file", {static_cast<int>(i)});

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -40,6 +41,11 @@ void Put32(std::string& s, std::size_t at, std::uint32_t v) {
 void Put16(std::string& s, std::size_t at, std::uint16_t v) {
   s[at] = static_cast<char>(v);
   s[at + 1] = static_cast<char>(v >> 8);
+}
+
+void PutDate(std::string& s, std::size_t at, double date) {
+  const auto bits = std::bit_cast<std::uint64_t>(date);
+  for (int i = 0; i < 8; ++i) s[at + i] = static_cast<char>(bits >> (8 * i));
 }
 
 // A wheel whose stream is exactly 100 bytes (no filters) and one of 200 bytes (4 filters).
@@ -368,6 +374,10 @@ TEST_F(SavedWheels, UnreadableStoresAreKeptAndReplaced) {
       {"blob inside the header", [](std::string& s) { Put32(s, 324 + 80, 10); }, damaged},
       {"name longer than 50", [](std::string& s) { s[324 + 16] = 60; }, damaged},
       {"259 index past the end", [](std::string& s) { Put16(s, 4, 259); Put32(s, 8, 480); }, damaged},
+      // Saved dates the calendar routines refuse: the list's SavedDate text would throw.
+      {"date NaN", [](std::string& s) { PutDate(s, 324 + 8, std::nan("")); }, damaged},
+      {"date 1e300", [](std::string& s) { PutDate(s, 324 + 84 + 8, 1e300); }, damaged},
+      {"date -1e300", [](std::string& s) { PutDate(s, 324 + 8, -1e300); }, damaged},
   };
   for (const tDamage& c : cases) {
     std::string bad = good;
