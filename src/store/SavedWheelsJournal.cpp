@@ -144,8 +144,12 @@ tChangeResult ApplyJournaledChange(int fd, const std::string& journalName, const
     if (change.TruncateTo >= 0 && change.KeepCutBytes)
       ok = ok && keep(static_cast<std::uint64_t>(change.TruncateTo), journal.OldLength);
 
+    // Whatever has the journal's name now is stale (a journal is played back when the
+    // store opens) or planted: it goes, and the journal is made afresh, never through a
+    // link, readable by the owner only (it holds the store's bytes).
+    if (ok && ::unlink(journalName.c_str()) != 0 && errno != ENOENT) ok = false;
     if (ok) {
-      journalFd = OpenNoIntr(journalName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      journalFd = OpenNoIntr(journalName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
       ok = journalFd >= 0;
     }
     ok = ok && StepWrite(journalFd, 0, EncodeJournal(journal), step + ": write journal") &&
@@ -180,17 +184,22 @@ tChangeResult ApplyJournaledChange(int fd, const std::string& journalName, const
 }
 
 tReplayResult ReplayJournal(int fd, const std::string& journalName) {
-  if (!PathExists(journalName)) return tReplayResult::None;
-  std::string bytes;
-  tJournal journal;
   struct stat st{};
-  if (!ReadWholeFile(journalName, bytes)) return tReplayResult::Failed;
-  if (!DecodeJournal(bytes, journal) || ::fstat(fd, &st) != 0 || journal.Device != static_cast<std::uint64_t>(st.st_dev) ||
-      journal.Inode != static_cast<std::uint64_t>(st.st_ino)) {
-    // Torn before the file was touched, or left from a file that has been replaced.
+  if (::lstat(journalName.c_str(), &st) != 0) return tReplayResult::None;
+  auto discard = [&] {
     ::unlink(journalName.c_str());
     (void)SyncFolder(journalName);
     return tReplayResult::Discarded;
+  };
+  // Only a file of our own making is played back; a link or anything else is not read.
+  if (!S_ISREG(st.st_mode)) return discard();
+  std::string bytes;
+  if (!ReadWholeFile(journalName, bytes, true)) return errno == ELOOP || errno == EINVAL ? discard() : tReplayResult::Failed;
+  tJournal journal;
+  if (!DecodeJournal(bytes, journal) || ::fstat(fd, &st) != 0 || journal.Device != static_cast<std::uint64_t>(st.st_dev) ||
+      journal.Inode != static_cast<std::uint64_t>(st.st_ino)) {
+    // Torn before the file was touched, or left from a file that has been replaced.
+    return discard();
   }
   if (!UndoFromJournal(fd, journal)) return tReplayResult::Failed;
   ::unlink(journalName.c_str());

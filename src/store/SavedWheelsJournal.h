@@ -41,7 +41,8 @@ enum class tChangeResult {
   Failed,          // nothing changed (the old bytes are back); errno tells why
   FailedJournaled  // the file could not be put back: the journal stays for the next open
 };
-// Makes the change to the open file Fd under the journal JournalName.
+// Makes the change to the open file Fd under the journal JournalName. Anything left under
+// that name is removed first; the journal is then created afresh, never through a link.
 tChangeResult ApplyJournaledChange(int fd, const std::string& journalName, const tStoreChange& change,
                                    const std::string& what);
 
@@ -51,7 +52,8 @@ enum class tReplayResult {
   Discarded,  // a torn journal, one of another file, or not a journal at all
   Failed      // it could not be played back; errno tells why
 };
-// Plays back a journal left by a change that did not finish, on the open file Fd.
+// Plays back a journal left by a change that did not finish, on the open file Fd. A link
+// or anything but a plain file in the journal's place is removed unread.
 tReplayResult ReplayJournal(int fd, const std::string& journalName);
 
 // Failure points of the store's write steps, for tests. The hook is asked before each

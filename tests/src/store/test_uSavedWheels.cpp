@@ -774,5 +774,41 @@ TEST_F(SavedWheels, JournalOfAReplacedFileIsDiscarded) {
   EXPECT_EQ(s.Count(), 2);
 }
 
+// A link planted where the journal goes is never followed: its target keeps its bytes,
+// a dangling one makes no file, and the change is made all the same.
+TEST_F(SavedWheels, PlantedJournalLinkIsNotFollowed) {
+  const std::string target = dir_.File("precious.txt");
+  const std::string dangling = dir_.File("made-through-the-link.txt");
+  for (const std::string& to : {target, dangling}) {
+    fs::remove(file_);
+    if (to == target) WriteFileBytes(target, "precious bytes");
+    tSavedWheels s(file_);
+    fs::create_symlink(to, file_ + ".journal");
+    auto w = Wheel100();
+    EXPECT_TRUE(s.SaveWheel(*w)) << to;
+    EXPECT_EQ(s.Count(), 1) << to;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file_ + ".journal"))) << to;
+  }
+  EXPECT_EQ(ReadFileBytes(target), "precious bytes");
+  EXPECT_FALSE(fs::exists(dangling));
+}
+
+// A link in the journal's place when the store opens is removed unread.
+TEST_F(SavedWheels, PlantedJournalLinkAtOpenIsDiscarded) {
+  MakeTwo();
+  const std::string two = Bytes();
+  const std::string target = dir_.File("precious.txt");
+  WriteFileBytes(target, "precious bytes");
+  for (const std::string& to : {target, dir_.File("nothing-here")}) {
+    fs::create_symlink(to, file_ + ".journal");
+    tSavedWheels s(file_);
+    EXPECT_TRUE(s.Ok()) << to;
+    EXPECT_EQ(s.Count(), 2) << to;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file_ + ".journal"))) << to;
+  }
+  EXPECT_EQ(Bytes(), two);
+  EXPECT_EQ(ReadFileBytes(target), "precious bytes");
+}
+
 }  // namespace
 }  // namespace tavo
