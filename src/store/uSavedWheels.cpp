@@ -31,8 +31,10 @@ const char* const kOpenFailText2 = ". Try to run the program as administrater.";
 const char* const kNewFileText =
     "It cannot be used due to changes in the program. a new empty Saved Wheel file has been created.";
 
-// Writes Bytes beside Target under a temporary name, synced; the name made, or empty.
-std::string WriteTempBeside(const std::string& target, std::string_view bytes, const std::string& what) {
+// Writes Bytes beside Target under a temporary name, synced, with the given mode (the
+// file it stands in for keeps its own); the name made, or empty.
+std::string WriteTempBeside(const std::string& target, std::string_view bytes, const std::string& what,
+                            std::optional<unsigned> mode) {
   static unsigned counter = 0;
   const auto slash = target.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -45,9 +47,9 @@ std::string WriteTempBeside(const std::string& target, std::string_view bytes, c
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return {};
-  bool ok = false;
+  bool ok = !mode || ::fchmod(fd, static_cast<mode_t>(*mode)) == 0;
   try {
-    ok = StepWrite(fd, 0, bytes, what + ": write temporary file") &&
+    ok = ok && StepWrite(fd, 0, bytes, what + ": write temporary file") &&
          StepOther(what + ": sync temporary file", [&] { return ::fsync(fd) == 0; });
   } catch (const tSimulatedCrash&) {
     ::close(fd);
@@ -64,8 +66,9 @@ std::string WriteTempBeside(const std::string& target, std::string_view bytes, c
 }
 
 // Temporary file, then a rename over Target, then the folder synced.
-bool ReplaceFile(const std::string& target, std::string_view bytes, const std::string& what) {
-  const std::string temp = WriteTempBeside(target, bytes, what);
+bool ReplaceFile(const std::string& target, std::string_view bytes, const std::string& what,
+                 std::optional<unsigned> mode) {
+  const std::string temp = WriteTempBeside(target, bytes, what, mode);
   if (temp.empty()) return false;
   if (!StepOther(what + ": rename", [&] { return ::rename(temp.c_str(), target.c_str()) == 0; })) {
     const int err = errno;
@@ -77,6 +80,23 @@ bool ReplaceFile(const std::string& target, std::string_view bytes, const std::s
   return true;
 }
 
+// The journal's own bytes for a save: its head, three region heads and the checksum.
+constexpr std::uint64_t kJournalFraming = 36 + 3 * 12 + 8;
+// Each file written may end in a block of its own.
+constexpr std::uint64_t kBlockSlack = 4096;
+
+tFreeSpaceProbe& FreeSpaceProbe() {
+  static tFreeSpaceProbe probe;
+  return probe;
+}
+
+std::optional<std::uint64_t> FreeSpaceOf(const std::string& folder) {
+  struct statvfs vfs{};
+  if (::statvfs(folder.c_str(), &vfs) != 0) return std::nullopt;
+  const unsigned __int128 bytes = static_cast<unsigned __int128>(vfs.f_bavail) * vfs.f_frsize;
+  return static_cast<std::uint64_t>(std::min<unsigned __int128>(bytes, std::numeric_limits<std::uint64_t>::max()));
+}
+
 void ShowMessage(const std::string& text, const std::string& detail = {}) {
   tMessageRequest request;
   request.Text = text;
@@ -86,6 +106,8 @@ void ShowMessage(const std::string& text, const std::string& detail = {}) {
 }
 
 }  // namespace
+
+void SetFreeSpaceProbe(tFreeSpaceProbe probe) { FreeSpaceProbe() = std::move(probe); }
 
 // ---- The store
 
@@ -110,6 +132,12 @@ void tSavedWheels::CloseFile() {
 void tSavedWheels::ResetMemory() {
   index_.clear();
   header_ = tSavedWheelsHeader{};
+}
+
+std::optional<unsigned> tSavedWheels::ModeNow() const {
+  struct stat st{};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+  return st.st_mode & 07777;
 }
 
 std::int64_t tSavedWheels::FileSizeNow() const {
@@ -157,9 +185,9 @@ bool tSavedWheels::PlayBackJournal() {
   return false;
 }
 
-bool tSavedWheels::CreateNewFile() {
+bool tSavedWheels::CreateNewFile(std::optional<unsigned> mode) {
   const tSavedWheelsHeader h = BlankSavedWheelsHeader();
-  if (!ReplaceFile(fileName_, EncodeSavedWheelsHeader(h), "create")) return false;
+  if (!ReplaceFile(fileName_, EncodeSavedWheelsHeader(h), "create", mode)) return false;
   fd_ = OpenNoIntr(fileName_, O_RDWR);
   if (fd_ < 0) return false;
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -188,13 +216,14 @@ bool tSavedWheels::CreateBlank() {
 }
 
 bool tSavedWheels::KeepBadAndStartNew(const std::string& reason) {
+  const std::optional<unsigned> mode = ModeNow();  // the new store keeps the old one's
   CloseFile();
   ResetMemory();
   std::string bad = fileName_ + ".bad";
   for (int n = 2; PathExists(bad) && n < 1000; ++n) bad = fileName_ + "." + std::to_string(n) + ".bad";
   const bool kept = !PathExists(bad) &&
                     StepOther("keep unreadable file", [&] { return ::rename(fileName_.c_str(), bad.c_str()) == 0; });
-  if (!kept || !CreateNewFile()) {
+  if (!kept || !CreateNewFile(mode)) {
     const int err = errno;
     LogFmt("SavedWheels - unreadable file cannot be replaced: %s", {std::strerror(err)});
     InfoBox(kOpenFailText1 + std::string(std::strerror(err)) + kOpenFailText2);
@@ -339,10 +368,17 @@ tSavedWheelRec tSavedWheels::GetIndexRecord(int i) const {
 }
 
 bool tSavedWheels::HasRoomFor(const tFilteredWheel& wheel) const {
-  struct statvfs vfs{};
-  if (::statvfs(FolderOf(fileName_).c_str(), &vfs) != 0) return false;
-  const unsigned __int128 freeBytes = static_cast<unsigned __int128>(vfs.f_bavail) * vfs.f_frsize;
-  return freeBytes > static_cast<unsigned __int128>(StreamSizeEstimate(wheel)) + 1024;
+  const std::optional<std::uint64_t> freeBytes = FreeSpaceProbe() ? FreeSpaceProbe()(FolderOf(fileName_))
+                                                                  : FreeSpaceOf(FolderOf(fileName_));
+  return freeBytes && *freeBytes > RoomNeeded(wheel);
+}
+
+std::uint64_t tSavedWheels::RoomNeeded(const tFilteredWheel& wheel) const {
+  const std::uint64_t blob = StreamSizeEstimate(wheel);
+  // The blob goes over the old index, the index behind it: the file grows by the blob and
+  // one record. The journal holds what the blob overwrites and the header.
+  const std::uint64_t journal = std::min<std::uint64_t>(blob, IndexSize()) + kSavedWheelsHeaderSize + kJournalFraming;
+  return blob + 1024 + kSavedWheelRecSize + journal + 2 * kBlockSlack;
 }
 
 std::uint64_t tSavedWheels::SpaceNeeded(const tFilteredWheel& wheel) const {
@@ -496,7 +532,7 @@ bool tSavedWheels::CopyToBackup(const std::string& backupName) {
   if (!WriteIndex()) return false;
   std::string bytes;
   const std::int64_t size = FileSizeNow();
-  if (size < 0 || !ReadAt(0, static_cast<std::size_t>(size), bytes) || !ReplaceFile(backupName, bytes, "Backup")) {
+  if (size < 0 || !ReadAt(0, static_cast<std::size_t>(size), bytes) || !ReplaceFile(backupName, bytes, "Backup", ModeNow())) {
     const int err = errno;
     LogFmt("SavedWheels - backup to %s failed: %s", {backupName, std::strerror(err)});
     return false;
@@ -524,7 +560,7 @@ bool tSavedWheels::CopyFromBackup(const std::string& backupName) {
     ShowMessage("The file " + backupName + " is not a usable Saved Wheels backup. Your saved wheels have not been changed.");
     return false;
   }
-  const std::string temp = WriteTempBeside(fileName_, bytes, "Restore");
+  const std::string temp = WriteTempBeside(fileName_, bytes, "Restore", ModeNow());
   if (temp.empty()) {
     const int err = errno;
     LogFmt("SavedWheels - restore from %s failed: %s", {backupName, std::strerror(err)});

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@
 namespace tavo {
 
 class tFilteredWheel;
+
+// The free bytes of the file system that holds Folder; empty when it cannot be told.
+using tFreeSpaceProbe = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
+// Replaces the probe (tests); an empty one restores statvfs.
+void SetFreeSpaceProbe(tFreeSpaceProbe probe);
 
 class tSavedWheels {
  public:
@@ -51,9 +57,12 @@ class tSavedWheels {
   tSavedWheelRec GetIndexRecord(int i) const;  // a range error outside the records
   std::uint32_t IndexSize() const { return static_cast<std::uint32_t>(index_.size()) * kSavedWheelRecSize; }
 
-  // The free bytes of the file system that holds the store exceed the wheel's
-  // StreamSizeEstimate + 1024.
+  // The free bytes of the file system that holds the store exceed RoomNeeded.
   bool HasRoomFor(const tFilteredWheel& wheel) const;
+  // What saving the wheel takes on disk at most: its StreamSizeEstimate + 1024, the index
+  // record it adds, the journal of the change (the old index bytes the blob overwrites,
+  // the header and the journal's framing) and a block more for each of the two files.
+  std::uint64_t RoomNeeded(const tFilteredWheel& wheel) const;
   std::uint64_t SpaceNeeded(const tFilteredWheel& wheel) const;
 
   // Appends the wheel and sets its saved index; nothing when the store is not open or
@@ -87,10 +96,11 @@ class tSavedWheels {
   bool KeepBadAndStartNew(const std::string& reason);
   bool CopyToBackup(const std::string& backupName);
   bool CopyFromBackup(const std::string& backupName);
-  bool CreateNewFile();
+  bool CreateNewFile(std::optional<unsigned> mode = std::nullopt);
   void CloseFile();
   void ResetMemory();
   std::int64_t FileSizeNow() const;
+  std::optional<unsigned> ModeNow() const;
   bool ReadAt(std::uint64_t offset, std::size_t count, std::string& out) const;
 
   std::string fileName_;

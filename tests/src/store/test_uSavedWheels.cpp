@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "FixedClock.h"
 #include "RecordingDialogs.h"
@@ -457,6 +458,23 @@ TEST_F(SavedWheels, BackupAndRestore) {
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"copy.swbak", "nessatavo.sw"}));
 }
 
+// A store only its owner may read keeps that in its backup, and a restore keeps the
+// live file's mode.
+TEST_F(SavedWheels, BackupAndRestoreKeepTheFilesMode) {
+  MakeTwo();
+  const std::string backup = dir_.File("copy.swbak");
+  for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+    fs::permissions(file_, mode);
+    tSavedWheels s(file_);
+    ASSERT_TRUE(s.Backup(backup));
+    EXPECT_EQ(fs::status(backup).permissions(), mode);
+    fs::permissions(backup, fs::perms::all);
+    ASSERT_TRUE(s.Restore(backup));
+    EXPECT_EQ(fs::status(file_).permissions(), mode);
+  }
+}
+
 // A backup named like the store itself would put a new file in its place while the store
 // goes on writing to the old one, so every later change would be lost.
 TEST_F(SavedWheels, BackupOntoTheStoreItselfIsRefused) {
@@ -520,6 +538,30 @@ TEST_F(SavedWheels, RoomAndSpace) {
   EXPECT_TRUE(s.HasRoomFor(*w));
   tSavedWheels nowhere(dir_.File("no/such/folder/x.sw"));
   EXPECT_FALSE(nowhere.HasRoomFor(*w));
+}
+
+// The room asked for counts, beside the blob, the index record it adds, the journal
+// (the old index bytes the blob overwrites, and the header) and a block of each file.
+TEST_F(SavedWheels, HasRoomForCountsTheJournalAndTheIndex) {
+  std::uint64_t freeBytes = 0;
+  SetFreeSpaceProbe([&](const std::string&) { return std::optional<std::uint64_t>(freeBytes); });
+  tSavedWheels s(file_);
+  auto w = Wheel100();
+  for (int i = 0; i < 300; ++i) {
+    w->SetSavedIndex(0);
+    ASSERT_TRUE(s.SaveWheel(*w));
+  }
+  auto big = MakeWheel(6, 21, 0, 2, 10);
+  const std::uint64_t estimate = StreamSizeEstimate(*big);
+  freeBytes = estimate + 1024 + 1;  // room for the blob alone
+  EXPECT_FALSE(s.HasRoomFor(*big));
+  EXPECT_GE(s.RoomNeeded(*big), estimate + 1024 + 84 + estimate + 24 + 2 * 4096);
+  freeBytes = s.RoomNeeded(*big);
+  EXPECT_FALSE(s.HasRoomFor(*big));
+  freeBytes = s.RoomNeeded(*big) + 1;
+  EXPECT_TRUE(s.HasRoomFor(*big));
+  SetFreeSpaceProbe({});
+  EXPECT_TRUE(s.HasRoomFor(*big));  // the real file system of the test folder
 }
 
 TEST_F(SavedWheels, SavePastFourGigabytesIsRefused) {
