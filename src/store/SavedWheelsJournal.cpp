@@ -16,6 +16,7 @@ namespace tavo {
 namespace {
 
 constexpr std::uint32_t kJournalMagic = 0x4A766174;  // "tavJ"
+constexpr std::uint64_t kMaxJournaledLength = 0xFFFFFFFFull;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t h = 1469598103934665603ull;
@@ -94,21 +95,26 @@ std::string EncodeJournal(const tJournal& j) {
 }
 
 bool DecodeJournal(const std::string& bytes, tJournal& j) {
-  if (bytes.size() < 40) return false;
+  constexpr std::size_t kHead = 36, kChecksum = 8;  // a journal of no region is 44 bytes
+  if (bytes.size() < kHead + kChecksum) return false;
   const std::size_t body = bytes.size() - 8;
   if (GetU64(bytes.data() + body) != Fnv1a(std::string_view(bytes).substr(0, body))) return false;
   if (GetU32(bytes.data()) != kJournalMagic || GetU32(bytes.data() + 4) != 1) return false;
   j.Device = GetU64(bytes.data() + 8);
   j.Inode = GetU64(bytes.data() + 16);
   j.OldLength = GetU64(bytes.data() + 24);
+  // The old bytes were read from the file: every region lies within its old length, and
+  // that length within the 32-bit offsets of the store. A journal that breaks this is
+  // not played back at all (half of it could not be).
+  if (j.OldLength > kMaxJournaledLength) return false;
   const std::uint32_t count = GetU32(bytes.data() + 32);
-  std::size_t at = 36;
+  std::size_t at = kHead;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (body - at < 12) return false;
     const std::uint64_t offset = GetU64(bytes.data() + at);
     const std::uint32_t size = GetU32(bytes.data() + at + 8);
     at += 12;
-    if (body - at < size) return false;
+    if (body - at < size || offset > j.OldLength || j.OldLength - offset < size) return false;
     j.Regions.emplace_back(offset, bytes.substr(at, size));
     at += size;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -850,6 +851,45 @@ TEST_F(SavedWheels, PlantedJournalLinkAtOpenIsDiscarded) {
   }
   EXPECT_EQ(Bytes(), two);
   EXPECT_EQ(ReadFileBytes(target), "precious bytes");
+}
+
+// Journals the fuzzer made, with the store's own identity and a good checksum: one too
+// short for its head (read past its end), one whose region lies past the old length
+// (it would be played back half). Both are discarded and the store stays as it was.
+TEST_F(SavedWheels, MalformedJournalsAreDiscardedWhole) {
+  MakeTwo();
+  const std::string two = Bytes();
+  struct stat st{};
+  ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+  auto withChecksum = [](std::string body) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : body) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    for (int i = 0; i < 8; ++i) body += static_cast<char>(h >> (8 * i));
+    return body;
+  };
+  tJournal pastTheEnd;
+  pastTheEnd.Device = st.st_dev;
+  pastTheEnd.Inode = st.st_ino;
+  pastTheEnd.OldLength = two.size();
+  pastTheEnd.Regions = {{0, std::string(24, 'x')}, {two.size() - 4, "12345678"}};
+  tJournal tooLong = pastTheEnd;
+  tooLong.OldLength = 0x100000000ull;
+  tooLong.Regions = {{0, std::string(24, 'x')}};
+  const std::string full = EncodeJournal(pastTheEnd);
+  const std::string journals[] = {withChecksum(full.substr(0, 33)), full, EncodeJournal(tooLong)};
+  for (const std::string& journal : journals) {
+    tJournal decoded;
+    EXPECT_FALSE(DecodeJournal(journal, decoded));
+    WriteFileBytes(file_ + ".journal", journal);
+    tSavedWheels s(file_);
+    EXPECT_TRUE(s.Ok());
+    EXPECT_EQ(s.Count(), 2);
+    EXPECT_EQ(Bytes(), two);
+    EXPECT_FALSE(fs::exists(file_ + ".journal"));
+  }
 }
 
 }  // namespace
