@@ -1,5 +1,6 @@
 #include "files/uLogging.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -41,7 +42,10 @@ bool AppendLine(const std::string& line) {
   if (f && !ok) error = f->LastError();
   if (!ok && !g_failureReported) {
     g_failureReported = true;
-    std::fprintf(stderr, "Log file %s cannot be written (error %d)\n", LogFileName.c_str(), error);
+    if (error == ELOOP)  // a link planted in the log's place is not followed
+      std::fprintf(stderr, "Log file %s is a link; logging goes on without the file\n", LogFileName.c_str());
+    else
+      std::fprintf(stderr, "Log file %s cannot be written (error %d)\n", LogFileName.c_str(), error);
   }
   return ok;
 }

@@ -9,30 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/PosixFiles.h"
+
 namespace tavo {
 
 namespace {
-
-int OpenNoIntr(const char* path, int flags, mode_t mode = 0666) {
-  int fd;
-  do fd = ::open(path, flags | O_CLOEXEC, mode);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-int FlockNoIntr(int fd, int op) {
-  int r;
-  do r = ::flock(fd, op);
-  while (r < 0 && errno == EINTR);
-  return r;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto pos = path.find_last_of('/');
-  if (pos == std::string::npos) return ".";
-  if (pos == 0) return "/";
-  return path.substr(0, pos);
-}
 
 // No write permission for anyone: the read-only attribute (root would open it anyway).
 bool IsReadOnly(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0; }
@@ -43,7 +24,7 @@ bool FileIsLocked(const std::string& fileName) {
   struct stat st{};
   if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
   if (IsReadOnly(st)) return true;
-  const int fd = OpenNoIntr(fileName.c_str(), O_RDWR | O_NONBLOCK);  // a FIFO must not hang us
+  const int fd = OpenNoIntr(fileName, O_RDWR | O_NONBLOCK);  // a FIFO must not hang us
   if (fd < 0) return true;
   const bool locked = FlockNoIntr(fd, LOCK_EX | LOCK_NB) != 0;
   ::close(fd);
@@ -57,12 +38,20 @@ std::unique_ptr<tLockedFile> tLockedFile::Open(const std::string& fileName, tMod
     case tMode::OpenRead: flags = O_RDONLY; break;
     case tMode::OpenWrite: flags = O_WRONLY; break;
     case tMode::OpenReadWrite: flags = O_RDWR; break;
-    case tMode::Append: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    // A FIFO in their place must not hang us either.
+    case tMode::Append: flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK; break;
+    case tMode::Lock: flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK; break;
   }
   if (error) *error = 0;
-  const int fd = OpenNoIntr(fileName.c_str(), flags);
+  const int fd = OpenNoIntr(fileName, flags, mode == tMode::Lock ? 0600 : 0666);
   if (fd < 0) {
     if (error) *error = errno;
+    return nullptr;
+  }
+  struct stat st{};
+  if ((mode == tMode::Append || mode == tMode::Lock) && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (error) *error = EINVAL;
+    ::close(fd);
     return nullptr;
   }
   int lockOp = 0;
@@ -144,7 +133,7 @@ tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_vi
   const bool exists = ::stat(fileName.c_str(), &old) == 0;
   if (exists) {
     if (IsReadOnly(old)) return fail(tReplaceResult::tStage::Locked, EACCES);
-    targetFd = OpenNoIntr(fileName.c_str(), O_RDWR | O_NONBLOCK);
+    targetFd = OpenNoIntr(fileName, O_RDWR | O_NONBLOCK);
     if (targetFd < 0) return fail(tReplaceResult::tStage::Locked, errno);
     if (FlockNoIntr(targetFd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
@@ -167,7 +156,7 @@ tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_vi
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter++);
     temp = (folder == "/" ? std::string("/") : folder + "/") + "." + base + suffix;
-    fd = OpenNoIntr(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL);
+    fd = OpenNoIntr(temp, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -207,7 +196,7 @@ tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_vi
     closeTarget();
     return fail(tReplaceResult::tStage::Rename, err);
   }
-  const int dirFd = OpenNoIntr(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int dirFd = OpenNoIntr(folder, O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     (void)::fsync(dirFd);
     ::close(dirFd);

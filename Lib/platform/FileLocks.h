@@ -15,7 +15,10 @@ bool FileIsLocked(const std::string& fileName);
 // An open file; the descriptor is closed (and its lock released) with the object.
 class tLockedFile {
  public:
-  enum class tMode { Create, OpenRead, OpenWrite, OpenReadWrite, Append };
+  // Append (a log) and Lock (a lock file beside the file it guards, created when missing,
+  // never truncated: it needs no content) never follow a link in the file's place and
+  // open only a plain file.
+  enum class tMode { Create, OpenRead, OpenWrite, OpenReadWrite, Append, Lock };
   enum class tShare { Exclusive, DenyWrite, DenyNone };
 
   // Opens without waiting; nullptr (errno kept in *error) when the file is missing

@@ -73,7 +73,7 @@ class tWriteLock {
     int error = 0;
     // Another writer holds the lock only for one change: wait up to 5 seconds for it.
     for (int attempt = 0; attempt < 500; ++attempt) {
-      file_ = tLockedFile::Open(lockPath, tLockedFile::tMode::Create, tLockedFile::tShare::Exclusive, &error);
+      file_ = tLockedFile::Open(lockPath, tLockedFile::tMode::Lock, tLockedFile::tShare::Exclusive, &error);
       if (file_ || (error != EWOULDBLOCK && error != EAGAIN)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

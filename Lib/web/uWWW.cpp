@@ -143,7 +143,11 @@ std::string DefaultCaBundle() { return CaBundleSetting(); }
 void SetDefaultCaBundle(const std::string& path) { CaBundleSetting() = path; }
 
 bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  if (name.empty() || name.size() > 255) return false;
+  // The first character is a letter or a digit: "-rf" would pass as an option to a
+  // program it is given to, ".setup" would be a hidden file.
+  const auto first = static_cast<unsigned char>(name[0]);
+  if (!(std::isalnum(first) && first < 128)) return false;
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);
     if (!(std::isalnum(u) && u < 128) && c != '.' && c != '_' && c != '-') return false;

@@ -28,8 +28,9 @@ void SetMakerSiteHost(const std::string& host);
 std::string DefaultCaBundle();
 void SetDefaultCaBundle(const std::string& path);
 
-// A name that may become a file: letters, digits, ".", "_" and "-", not "." or "..",
-// at most 255 characters.
+// A name that may become a file: letters, digits, ".", "_" and "-", beginning with a
+// letter or a digit, no "..", at most 255 characters. Every name from downloaded data or
+// a command line that becomes a file passes this test.
 bool IsPlainFileName(const std::string& name);
 // Percent-encodes one path segment (everything but letters, digits, "-", ".", "_", "~").
 std::string UrlEncodeSegment(const std::string& segment);

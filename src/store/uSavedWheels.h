@@ -10,59 +10,22 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "store/SavedWheelsFormat.h"
+#include "store/SavedWheelsJournal.h"
 
 namespace tavo {
 
 class tFilteredWheel;
 
-constexpr std::uint16_t kSavedWheelsVersion = 260;
-constexpr std::uint32_t kSavedWheelsHeaderSize = 24;
-constexpr std::uint32_t kSavedWheelRecSize = 84;
-constexpr std::uint32_t kSavedWheelRecSize259 = 80;
-constexpr int kSavedWheelNameMax = 50;
-
-struct tSavedWheelsHeader {
-  std::array<char, 4> Tag{};  // "tav "
-  std::uint16_t Version = 0;
-  std::uint16_t Count = 0;
-  std::uint32_t IndexOffset = 0;
-  std::uint32_t IndexSize = 0;
-  std::uint32_t Reserved = 0;
-  std::uint32_t FreedBytes = 0;
-  bool operator==(const tSavedWheelsHeader&) const = default;
-};
-
-// Index record flags.
-constexpr std::uint8_t kSavedHasFilters = 2;
-constexpr std::uint8_t kSavedRetrievable = 4;
-
-struct tSavedWheelRec {
-  std::uint8_t PickSize = 0;
-  std::uint8_t PowerCount = 0;
-  std::uint8_t NumberCount = 0;
-  std::uint8_t HighestNumber = 0;
-  std::int32_t CombinationCount = 0;
-  tDateTime SavedDate = 0;
-  std::string Name;  // at most 50 characters
-  std::uint8_t Flags = 0;
-  std::int32_t FilterCount = 0;
-  std::uint32_t BlobSize = 0;
-  std::uint32_t Reserved = 0;
-  std::uint32_t BlobOffset = 0;
-  bool operator==(const tSavedWheelRec&) const = default;
-};
-
-// Byte forms, field by field, little-endian.
-std::string EncodeSavedWheelsHeader(const tSavedWheelsHeader& header);
-tSavedWheelsHeader DecodeSavedWheelsHeader(const char* bytes);  // 24 bytes
-std::string EncodeSavedWheelRec(const tSavedWheelRec& rec);
-tSavedWheelRec DecodeSavedWheelRec(const char* bytes);  // 84 bytes
-// A version-259 record (80 bytes, no count of filters).
-tSavedWheelRec DecodeSavedWheelRec259(const char* bytes);
+// The free bytes of the file system that holds Folder; empty when it cannot be told.
+using tFreeSpaceProbe = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
+// Replaces the probe (tests); an empty one restores statvfs.
+void SetFreeSpaceProbe(tFreeSpaceProbe probe);
 
 class tSavedWheels {
  public:
@@ -94,9 +57,12 @@ class tSavedWheels {
   tSavedWheelRec GetIndexRecord(int i) const;  // a range error outside the records
   std::uint32_t IndexSize() const { return static_cast<std::uint32_t>(index_.size()) * kSavedWheelRecSize; }
 
-  // The free bytes of the file system that holds the store exceed the wheel's
-  // StreamSizeEstimate + 1024.
+  // The free bytes of the file system that holds the store exceed RoomNeeded.
   bool HasRoomFor(const tFilteredWheel& wheel) const;
+  // What saving the wheel takes on disk at most: its StreamSizeEstimate + 1024, the index
+  // record it adds, the journal of the change (the old index bytes the blob overwrites,
+  // the header and the journal's framing) and a block more for each of the two files.
+  std::uint64_t RoomNeeded(const tFilteredWheel& wheel) const;
   std::uint64_t SpaceNeeded(const tFilteredWheel& wheel) const;
 
   // Appends the wheel and sets its saved index; nothing when the store is not open or
@@ -125,27 +91,17 @@ class tSavedWheels {
   std::string JournalName() const { return fileName_ + ".journal"; }
 
  private:
-  struct tWrite {
-    std::uint64_t Offset;
-    std::string Bytes;
-  };
-  struct tChange {
-    std::vector<tWrite> Writes;
-    std::int64_t TruncateTo = -1;  // -1: keep the length
-    bool KeepCutBytes = true;      // false when the bytes cut off are dead (CreateBlank)
-  };
-
-  bool ApplyChange(const tChange& change, const char* what);
-  bool ReplayJournal();
+  bool ApplyChange(const tStoreChange& change, const char* what);
+  bool PlayBackJournal();
   bool KeepBadAndStartNew(const std::string& reason);
   bool CopyToBackup(const std::string& backupName);
   bool CopyFromBackup(const std::string& backupName);
-  bool CreateNewFile();
+  bool CreateNewFile(std::optional<unsigned> mode = std::nullopt);
   void CloseFile();
   void ResetMemory();
   std::int64_t FileSizeNow() const;
+  std::optional<unsigned> ModeNow() const;
   bool ReadAt(std::uint64_t offset, std::size_t count, std::string& out) const;
-  std::string IndexBytes(const std::vector<tSavedWheelRec>& index) const;
 
   std::string fileName_;
   int fd_ = -1;
@@ -154,17 +110,5 @@ class tSavedWheels {
   bool ok_ = false;
   bool crashed_ = false;  // a simulated crash stopped a change (tests)
 };
-
-// Checks the bytes of a whole saved-wheels file (version 259 or 260): header, index and
-// every blob. False with a reason when it cannot be used.
-bool ValidateSavedWheelsBytes(const std::string& bytes, std::string& reason);
-
-// Failure points of the store's write steps, for tests. The hook is asked before each
-// step; Crash stops there (throws tSimulatedCrash, nothing else is written), TornCrash
-// writes half of the step's bytes first, Fail makes the step fail like an I/O error.
-enum class tStoreStepAction { Continue, Crash, TornCrash, Fail };
-struct tSimulatedCrash {};
-using tStoreStepHook = std::function<tStoreStepAction(int step, const std::string& what)>;
-void SetStoreStepHook(tStoreStepHook hook);
 
 }  // namespace tavo

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/ByteOrder.h"
+#include "core/DateUtils.h"
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "core/Lottery.h"
@@ -97,6 +98,12 @@ std::string EncodeWheelStream(const tWheelStreamData& data) {
   return out;
 }
 
+bool IsCalendarDate(tDateTime date) {
+  static const double first = EncodeDate(1, 1, 1);
+  static const double end = EncodeDate(9999, 12, 31) + 1.0;
+  return date >= first && date < end;  // false for NaN
+}
+
 bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size_t& used, std::string& reason) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
@@ -119,6 +126,7 @@ bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size
   const std::uint32_t resultCount = GetU32(p + 19);
   const std::size_t length = p[kWheelStreamHeaderSize];
 
+  if (!IsCalendarDate(d.Date)) return fail("saved date outside the calendar");
   if (d.PickSize < 3 || d.PickSize > 10) return fail("pick size outside 3 to 10");
   if (d.NumberCount > 99 || d.NumberCount < d.PickSize) return fail("count of numbers outside pick size to 99");
   if (length != static_cast<std::size_t>(d.NumberCount)) return fail("length of numbers differs from their count");

@@ -50,6 +50,10 @@ struct tWheelStreamData {
   std::int64_t Total = 0;  // C(n - p, k - p), filled by the decoder
 };
 
+// A saved date the calendar routines accept (0001-01-01 up to the end of 9999-12-31), so
+// its text can be shown; NaN, infinities and huge values are not.
+bool IsCalendarDate(tDateTime date);
+
 // The stream's bytes. k, n, p, the highest number and the filter count must each fit in
 // a byte (k in 7 bits); otherwise a range error and nothing is made.
 std::string EncodeWheelStream(const tWheelStreamData& data);

@@ -127,6 +127,22 @@ TEST_F(RunvaleProgram, NamesMustBePlain) {
   EXPECT_TRUE(dialogs_.Started.empty());
 }
 
+// Names a program would take for an option, or hidden ones, are no plain names: nothing
+// is asked of the site, written or started, though the site has them.
+TEST_F(RunvaleProgram, OptionAndHiddenNamesAreRefused) {
+  server_->Put("exes/-rf", Bytes(6000));
+  server_->Put("exes/.setup", Bytes(6000));
+  for (const std::string name : {"-rf", ".setup"}) {
+    dialogs_.Messages.clear();
+    EXPECT_EQ(Run({"Tavo", "exes", name}), 1) << name;
+    ASSERT_EQ(dialogs_.Messages.size(), 1u) << name;
+    EXPECT_EQ(dialogs_.Messages[0].Text, "Installer name is not a plain file name: " + name + kUsageTail);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Saved(name)))) << name;
+  }
+  EXPECT_TRUE(server_->Requests().empty());
+  EXPECT_TRUE(dialogs_.Started.empty());
+}
+
 TEST_F(RunvaleProgram, GoodDownloadIsSavedAndStarted) {
   std::string shownName, shownUrl;
   QTimer watch;

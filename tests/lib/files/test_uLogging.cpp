@@ -171,5 +171,23 @@ TEST_F(LogTest, UnwritableFolderIsReportedOnceAndTheProgramGoesOn) {
   EXPECT_TRUE(dialogs_.Messages.empty());
 }
 
+// A link planted in the log's place is not followed: its target keeps its bytes, the
+// error stream says so once, and the program goes on logging without the file.
+TEST_F(LogTest, PlantedLogLinkIsNotFollowed) {
+  InitLog(dir_.File("tavo.ini"), true);
+  const std::string target = dir_.File("precious.txt");
+  test::WriteFileBytes(target, "precious bytes");
+  std::filesystem::remove(dir_.File("tavo.log"));
+  std::filesystem::create_symlink(target, dir_.File("tavo.log"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Log("secret one"), "");
+  EXPECT_EQ(LogFmt("secret %d", {2}), "");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("is a link"), std::string::npos) << err;
+  EXPECT_EQ(ReadFileBytes(target), "precious bytes");
+  EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
 }  // namespace
 }  // namespace tavo

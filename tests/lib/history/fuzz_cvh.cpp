@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "history/cvhu.h"
-#include "RecordingDialogs.h"
+
+// The seeds are the files of fuzz_seeds, written by the tests' history encoder.
+std::vector<std::string> tavo::fuzz::Seeds() { return {}; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static tavo::tRecordingDialogs dialogs;  // messages are counted, never shown
-  dialogs.Messages.clear();
-  tavo::SetUserDialogs(&dialogs);
+  tavo::fuzz::BeginInput();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   tavo::tCvh h;
   if (!h.LoadHistoryFromBytes(bytes, size % 2 ? "fuzz.anz" : "fuzz.cvh")) return 0;
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = h.DrawCount();
   for (int i = -1; i <= count + 1; ++i) {
     const std::uint8_t* r = h.DrawRecord(i);
-    if (!r) __builtin_trap();
+    FUZZ_CHECK(r != nullptr);
     for (int b = 0; b < h.RecordLength(); ++b) sink += r[b];
     sink += static_cast<unsigned>(h.DrawDate(i) + h.PoolMaxOfDraw(i) + h.BonusMaxOfDraw(i));
     sink += h.PackedDrawDate(i);
@@ -32,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   h.GetDrawRange(first, last);
   h.SetFirstDraw(-count - 5);
   h.SetLastDraw(count);
-  if (h.FirstDraw() < 1 || h.DrawsInRange() > count + 1) __builtin_trap();
+  FUZZ_CHECK(h.FirstDraw() >= 1 && h.DrawsInRange() <= count + 1);
   return static_cast<int>(sink & 0);
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,37 @@ TEST(FileLocks, AppendAddsAtTheEnd) {
     EXPECT_TRUE(s->Write(line));
   }
   EXPECT_EQ(ReadFileBytes(f), "a\r\nb\r\n");
+}
+
+// A lock file or a log planted as a link is not opened through it: the target keeps its
+// bytes, a dangling link makes no file; a lock file of our own is never truncated.
+TEST(FileLocks, LockAndAppendNeverFollowALink) {
+  TempDir dir;
+  const std::string target = dir.File("precious.txt");
+  WriteFileBytes(target, "precious bytes");
+  fs::create_symlink(target, dir.File("to-target"));
+  fs::create_symlink(dir.File("nothing"), dir.File("dangling"));
+  for (const auto mode : {tLockedFile::tMode::Lock, tLockedFile::tMode::Append}) {
+    for (const char* link : {"to-target", "dangling"}) {
+      int error = 0;
+      EXPECT_EQ(tLockedFile::Open(dir.File(link), mode, tLockedFile::tShare::Exclusive, &error), nullptr) << link;
+      EXPECT_EQ(error, ELOOP) << link;
+    }
+    int error = 0;
+    EXPECT_EQ(tLockedFile::Open(dir.Path().string(), mode, tLockedFile::tShare::Exclusive, &error), nullptr);
+    EXPECT_NE(error, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(target), "precious bytes");
+  EXPECT_FALSE(fs::exists(dir.File("nothing")));
+
+  const std::string lock = dir.File(".a.ini.lock");
+  WriteFileBytes(lock, "someone's bytes");
+  auto held = tLockedFile::Open(lock, tLockedFile::tMode::Lock, tLockedFile::tShare::Exclusive);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(tLockedFile::Open(lock, tLockedFile::tMode::Lock, tLockedFile::tShare::Exclusive), nullptr);
+  held.reset();
+  EXPECT_EQ(ReadFileBytes(lock), "someone's bytes");
+  EXPECT_NE(tLockedFile::Open(dir.File(".new.lock"), tLockedFile::tMode::Lock, tLockedFile::tShare::Exclusive), nullptr);
 }
 
 TEST(FileLocks, ReplaceKeepsModeAndLeavesNoTemporaryFile) {

@@ -267,7 +267,7 @@ TEST_F(CvcommonTest, WritersDoNotInterleave) {
 
 TEST_F(CvcommonTest, WriteWaitsForTheLock) {
   tCvcommon c(false, program, docs);
-  auto lock = tLockedFile::Open(docs + "corvanta/.cvcommon.ini.lock", tLockedFile::tMode::Create,
+  auto lock = tLockedFile::Open(docs + "corvanta/.cvcommon.ini.lock", tLockedFile::tMode::Lock,
                                 tLockedFile::tShare::Exclusive);
   ASSERT_TRUE(lock);
   std::atomic<bool> done{false};
@@ -294,6 +294,21 @@ TEST_F(CvcommonTest, WriteWithoutLockFails) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));  // no wait for a lock no one holds
   EXPECT_EQ(ReadFileBytes(ini), before);
   EXPECT_EQ(c.GetLastState(), "oh");
+}
+
+// A link planted as the lock file is not followed: its target keeps its bytes (it was
+// truncated on every write), and the write is refused.
+TEST_F(CvcommonTest, PlantedLockLinkIsNotFollowed) {
+  tCvcommon c(false, program, docs);
+  c.SetLastState("oh");
+  const std::string before = ReadFileBytes(ini);
+  const std::string target = dir.File("precious.txt");
+  WriteFileBytes(target, "precious bytes");
+  fs::remove(docs + "corvanta/.cvcommon.ini.lock");
+  fs::create_symlink(target, docs + "corvanta/.cvcommon.ini.lock");
+  EXPECT_FALSE(c.SetLastState("ny"));
+  EXPECT_EQ(ReadFileBytes(target), "precious bytes");
+  EXPECT_EQ(ReadFileBytes(ini), before);
 }
 
 TEST_F(CvcommonTest, SuiteInstallation) {

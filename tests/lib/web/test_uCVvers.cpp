@@ -43,6 +43,8 @@ const char* kText =
     "big=1.0.0.0,1.0.0.5,x,big_setup.exe\r\n"
     "short=1.0.0.0,1.0.0.5,x,../short/exes/abc_setup.exe\r\n"
     "evil=1.0.0.0,1.0.0.5,x,..\r\n"
+    "dash=1.0.0.0,1.0.0.5,x,-rf\r\n"
+    "hidden=1.0.0.0,1.0.0.5,x,.setup\r\n"
     "gone=1.0.0.0,1.0.0.5,x,gone_setup.exe\r\n"
     "[other]\r\n"
     "skipped=1\r\n"
@@ -121,6 +123,8 @@ class VersionsFile : public ::testing::Test {
     server_->Put("exes/abc_setup.exe", Bytes(5000, 1));
     server_->Put("short/exes/abc_setup.exe", Bytes(5000, 1));
     server_->Put("exes/big_setup.exe", Bytes(10000, 2));
+    server_->Put("exes/-rf", Bytes(5000, 3));
+    server_->Put("exes/.setup", Bytes(5000, 4));
     server_->ClearRequests();
   }
   void TearDown() override {
@@ -341,6 +345,9 @@ TEST_F(VersionsFile, GetUpgradeFailures) {
       {"short", -1, "The versions file names an installer that is not a plain file name: ../short/exes/abc_setup.exe",
        true},
       {"evil", -1, "The versions file names an installer that is not a plain file name: ..", true},
+      // Names that a program would take for an option, and hidden names.
+      {"dash", -1, "The versions file names an installer that is not a plain file name: -rf", true},
+      {"hidden", -1, "The versions file names an installer that is not a plain file name: .setup", true},
       {"big", 2048, "Download Cancelled!", false},
   };
   for (const auto& c : cases) {
@@ -359,6 +366,8 @@ TEST_F(VersionsFile, GetUpgradeFailures) {
   }
   EXPECT_TRUE(dialogs_.Started.empty());
   EXPECT_FALSE(fs::exists(docs_.Path() / "corvanta" / "big_setup.exe"));
+  EXPECT_FALSE(fs::exists(docs_.Path() / "corvanta" / "-rf"));
+  EXPECT_FALSE(fs::exists(docs_.Path() / "corvanta" / ".setup"));
 }
 
 TEST_F(VersionsFile, GetUpgradeSizeMismatch) {

@@ -80,7 +80,10 @@ TEST(WebAccessUrl, PlainNamesAndEncoding) {
     bool plain;
   } cases[] = {{"setup.exe", true}, {"a_b-1.2.exe", true}, {"", false},        {"..", false},
                {"a/b", false},      {"a\\b", false},      {"..exe", false},  {"a b", false},
-               {".", false},        {"x..y", false},      {"\xE9t\xE9", false}};
+               {".", false},        {"x..y", false},      {"\xE9t\xE9", false},
+               // A plain name begins with a letter or a digit: no option, no hidden file.
+               {"-rf", false},      {".setup", false},    {"_x.exe", false}, {"1.exe", true},
+               {"a-", true},        {"Setup.", true}};
   for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
   std::string out;
   EXPECT_TRUE(UrlEncodePath("exes/my dir", out));

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "FixedClock.h"
 #include "RecordingDialogs.h"
@@ -40,6 +43,11 @@ void Put32(std::string& s, std::size_t at, std::uint32_t v) {
 void Put16(std::string& s, std::size_t at, std::uint16_t v) {
   s[at] = static_cast<char>(v);
   s[at + 1] = static_cast<char>(v >> 8);
+}
+
+void PutDate(std::string& s, std::size_t at, double date) {
+  const auto bits = std::bit_cast<std::uint64_t>(date);
+  for (int i = 0; i < 8; ++i) s[at + i] = static_cast<char>(bits >> (8 * i));
 }
 
 // A wheel whose stream is exactly 100 bytes (no filters) and one of 200 bytes (4 filters).
@@ -368,6 +376,10 @@ TEST_F(SavedWheels, UnreadableStoresAreKeptAndReplaced) {
       {"blob inside the header", [](std::string& s) { Put32(s, 324 + 80, 10); }, damaged},
       {"name longer than 50", [](std::string& s) { s[324 + 16] = 60; }, damaged},
       {"259 index past the end", [](std::string& s) { Put16(s, 4, 259); Put32(s, 8, 480); }, damaged},
+      // Saved dates the calendar routines refuse: the list's SavedDate text would throw.
+      {"date NaN", [](std::string& s) { PutDate(s, 324 + 8, std::nan("")); }, damaged},
+      {"date 1e300", [](std::string& s) { PutDate(s, 324 + 84 + 8, 1e300); }, damaged},
+      {"date -1e300", [](std::string& s) { PutDate(s, 324 + 8, -1e300); }, damaged},
   };
   for (const tDamage& c : cases) {
     std::string bad = good;
@@ -447,6 +459,23 @@ TEST_F(SavedWheels, BackupAndRestore) {
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"copy.swbak", "nessatavo.sw"}));
 }
 
+// A store only its owner may read keeps that in its backup, and a restore keeps the
+// live file's mode.
+TEST_F(SavedWheels, BackupAndRestoreKeepTheFilesMode) {
+  MakeTwo();
+  const std::string backup = dir_.File("copy.swbak");
+  for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+    fs::permissions(file_, mode);
+    tSavedWheels s(file_);
+    ASSERT_TRUE(s.Backup(backup));
+    EXPECT_EQ(fs::status(backup).permissions(), mode);
+    fs::permissions(backup, fs::perms::all);
+    ASSERT_TRUE(s.Restore(backup));
+    EXPECT_EQ(fs::status(file_).permissions(), mode);
+  }
+}
+
 // A backup named like the store itself would put a new file in its place while the store
 // goes on writing to the old one, so every later change would be lost.
 TEST_F(SavedWheels, BackupOntoTheStoreItselfIsRefused) {
@@ -510,6 +539,30 @@ TEST_F(SavedWheels, RoomAndSpace) {
   EXPECT_TRUE(s.HasRoomFor(*w));
   tSavedWheels nowhere(dir_.File("no/such/folder/x.sw"));
   EXPECT_FALSE(nowhere.HasRoomFor(*w));
+}
+
+// The room asked for counts, beside the blob, the index record it adds, the journal
+// (the old index bytes the blob overwrites, and the header) and a block of each file.
+TEST_F(SavedWheels, HasRoomForCountsTheJournalAndTheIndex) {
+  std::uint64_t freeBytes = 0;
+  SetFreeSpaceProbe([&](const std::string&) { return std::optional<std::uint64_t>(freeBytes); });
+  tSavedWheels s(file_);
+  auto w = Wheel100();
+  for (int i = 0; i < 300; ++i) {
+    w->SetSavedIndex(0);
+    ASSERT_TRUE(s.SaveWheel(*w));
+  }
+  auto big = MakeWheel(6, 21, 0, 2, 10);
+  const std::uint64_t estimate = StreamSizeEstimate(*big);
+  freeBytes = estimate + 1024 + 1;  // room for the blob alone
+  EXPECT_FALSE(s.HasRoomFor(*big));
+  EXPECT_GE(s.RoomNeeded(*big), estimate + 1024 + 84 + estimate + 24 + 2 * 4096);
+  freeBytes = s.RoomNeeded(*big);
+  EXPECT_FALSE(s.HasRoomFor(*big));
+  freeBytes = s.RoomNeeded(*big) + 1;
+  EXPECT_TRUE(s.HasRoomFor(*big));
+  SetFreeSpaceProbe({});
+  EXPECT_TRUE(s.HasRoomFor(*big));  // the real file system of the test folder
 }
 
 TEST_F(SavedWheels, SavePastFourGigabytesIsRefused) {
@@ -762,6 +815,81 @@ TEST_F(SavedWheels, JournalOfAReplacedFileIsDiscarded) {
   EXPECT_EQ(Bytes(), two);
   EXPECT_FALSE(fs::exists(file_ + ".journal"));
   EXPECT_EQ(s.Count(), 2);
+}
+
+// A link planted where the journal goes is never followed: its target keeps its bytes,
+// a dangling one makes no file, and the change is made all the same.
+TEST_F(SavedWheels, PlantedJournalLinkIsNotFollowed) {
+  const std::string target = dir_.File("precious.txt");
+  const std::string dangling = dir_.File("made-through-the-link.txt");
+  for (const std::string& to : {target, dangling}) {
+    fs::remove(file_);
+    if (to == target) WriteFileBytes(target, "precious bytes");
+    tSavedWheels s(file_);
+    fs::create_symlink(to, file_ + ".journal");
+    auto w = Wheel100();
+    EXPECT_TRUE(s.SaveWheel(*w)) << to;
+    EXPECT_EQ(s.Count(), 1) << to;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file_ + ".journal"))) << to;
+  }
+  EXPECT_EQ(ReadFileBytes(target), "precious bytes");
+  EXPECT_FALSE(fs::exists(dangling));
+}
+
+// A link in the journal's place when the store opens is removed unread.
+TEST_F(SavedWheels, PlantedJournalLinkAtOpenIsDiscarded) {
+  MakeTwo();
+  const std::string two = Bytes();
+  const std::string target = dir_.File("precious.txt");
+  WriteFileBytes(target, "precious bytes");
+  for (const std::string& to : {target, dir_.File("nothing-here")}) {
+    fs::create_symlink(to, file_ + ".journal");
+    tSavedWheels s(file_);
+    EXPECT_TRUE(s.Ok()) << to;
+    EXPECT_EQ(s.Count(), 2) << to;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file_ + ".journal"))) << to;
+  }
+  EXPECT_EQ(Bytes(), two);
+  EXPECT_EQ(ReadFileBytes(target), "precious bytes");
+}
+
+// Journals the fuzzer made, with the store's own identity and a good checksum: one too
+// short for its head (read past its end), one whose region lies past the old length
+// (it would be played back half). Both are discarded and the store stays as it was.
+TEST_F(SavedWheels, MalformedJournalsAreDiscardedWhole) {
+  MakeTwo();
+  const std::string two = Bytes();
+  struct stat st{};
+  ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+  auto withChecksum = [](std::string body) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : body) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    for (int i = 0; i < 8; ++i) body += static_cast<char>(h >> (8 * i));
+    return body;
+  };
+  tJournal pastTheEnd;
+  pastTheEnd.Device = st.st_dev;
+  pastTheEnd.Inode = st.st_ino;
+  pastTheEnd.OldLength = two.size();
+  pastTheEnd.Regions = {{0, std::string(24, 'x')}, {two.size() - 4, "12345678"}};
+  tJournal tooLong = pastTheEnd;
+  tooLong.OldLength = 0x100000000ull;
+  tooLong.Regions = {{0, std::string(24, 'x')}};
+  const std::string full = EncodeJournal(pastTheEnd);
+  const std::string journals[] = {withChecksum(full.substr(0, 33)), full, EncodeJournal(tooLong)};
+  for (const std::string& journal : journals) {
+    tJournal decoded;
+    EXPECT_FALSE(DecodeJournal(journal, decoded));
+    WriteFileBytes(file_ + ".journal", journal);
+    tSavedWheels s(file_);
+    EXPECT_TRUE(s.Ok());
+    EXPECT_EQ(s.Count(), 2);
+    EXPECT_EQ(Bytes(), two);
+    EXPECT_FALSE(fs::exists(file_ + ".journal"));
+  }
 }
 
 }  // namespace

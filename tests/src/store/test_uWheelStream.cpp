@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <streambuf>
@@ -152,6 +153,10 @@ TEST_F(WheelStream, DamagedStreamsAreRefused) {
   auto put32 = [](std::string& s, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
   };
+  auto putDate = [](std::string& s, double date) {
+    const auto bits = std::bit_cast<std::uint64_t>(date);
+    for (int i = 0; i < 8; ++i) s[6 + i] = static_cast<char>(bits >> (8 * i));
+  };
   const tCase cases[] = {
       {"magic", [](std::string& s) { s[0] = 0; }},
       {"version 0", [](std::string& s) { s[4] = s[5] = 0; }},
@@ -176,6 +181,13 @@ TEST_F(WheelStream, DamagedStreamsAreRefused) {
       {"cut in the filters", [&](std::string& s) { s.resize(filter0 + 40); }},
       {"cut in the results", [&](std::string& s) { s.resize(s.size() - 1); }},
       {"empty", [](std::string& s) { s.clear(); }},
+      // Saved dates the calendar routines refuse: SavedText would throw on them.
+      {"date NaN", [&](std::string& s) { putDate(s, std::nan("")); }},
+      {"date infinite", [&](std::string& s) { putDate(s, HUGE_VAL); }},
+      {"date 1e300", [&](std::string& s) { putDate(s, 1e300); }},
+      {"date -1e300", [&](std::string& s) { putDate(s, -1e300); }},
+      {"date after 9999", [&](std::string& s) { putDate(s, 2958466.0); }},
+      {"date before year 1", [&](std::string& s) { putDate(s, -693594.0); }},
   };
   for (const tCase& c : cases) {
     std::string s = good;
@@ -193,6 +205,19 @@ TEST_F(WheelStream, DamagedStreamsAreRefused) {
     EXPECT_EQ(target->Results(), res) << c.name;
     EXPECT_EQ(target->Name(), "kept") << c.name;
     EXPECT_EQ(target->SavedDate(), 123) << c.name;
+  }
+}
+
+// The first and the last moment the calendar knows load, and their saved text can be shown.
+TEST_F(WheelStream, DatesAtTheCalendarsEndsLoad) {
+  for (double date : {-693593.0, 2958465.999, 0.0, 46006.75}) {
+    tWheelStreamData data = WheelStreamData(*MakeWheel(6, 10, 0, 1, 3));
+    data.Date = date;
+    std::istringstream in(EncodeWheelStream(data));
+    tFilteredWheel w(tWheelDef{});
+    ASSERT_TRUE(LoadFromStream(w, in)) << date;
+    EXPECT_EQ(w.SavedDate(), date);
+    EXPECT_NO_THROW(w.SavedText()) << date;
   }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Small POSIX file helpers shared by the writers that work on descriptors (locked files,
+// the saved-wheels store): calls retried on EINTR, whole reads and writes at an offset,
+// the folder of a path and its sync.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tavo {
+
+// open(2) with O_CLOEXEC, retried on EINTR; -1 with errno on failure.
+int OpenNoIntr(const std::string& path, int flags, mode_t mode = 0666);
+// flock(2) retried on EINTR.
+int FlockNoIntr(int fd, int op);
+
+// Writes or reads all Count bytes at Offset; false (errno set, EIO for an early end) when
+// not all of them could be moved.
+bool PwriteAll(int fd, const char* bytes, std::size_t count, std::uint64_t offset);
+bool PreadAll(int fd, char* bytes, std::size_t count, std::uint64_t offset);
+
+// The folder part of a path: "." without a slash, "/" for a file in the root.
+std::string FolderOf(const std::string& path);
+// fsync of the folder that holds Path, so a rename or unlink in it is on disk.
+bool SyncFolder(const std::string& path);
+
+// Something (a link included, dangling or not) has this name.
+bool PathExists(const std::string& path);
+// Reads the whole file; with NoFollow a link in its place is refused (ELOOP).
+bool ReadWholeFile(const std::string& path, std::string& out, bool noFollow = false);
+
+}  // namespace tavo
