@@ -3,6 +3,8 @@
 #include "gui/fmOpencvh.h"
 #include "gui/fmOptions.h"
 #include "settings/uBaseData.h"
+#include "gui/fmtdProgress.h"
+#include "platform/RunProgress.h"
 
 namespace tavo::windows {
 
@@ -22,6 +24,7 @@ struct tEntries {
   tWinInfo WinInfo;
   tSaveWheel SaveWheel;
   tPreferences Preferences;
+  tNewRunProgress RunProgress;
 };
 
 // The real windows; an entry stays empty until its window exists.
@@ -32,6 +35,7 @@ tEntries Defaults() {
     TBaseData* data = CurrentBaseData();
     return data && TOptionsForm::Execute(*data);
   };
+  e.RunProgress = [] { return NewRunProgressWindow(); };
   return e;
 }
 
@@ -55,6 +59,7 @@ tPrizeSettings& PrizeSettings() { return Entries().PrizeSettings; }
 tWinInfo& WinInfo() { return Entries().WinInfo; }
 tSaveWheel& SaveWheel() { return Entries().SaveWheel; }
 tPreferences& Preferences() { return Entries().Preferences; }
+tNewRunProgress& RunProgress() { return Entries().RunProgress; }
 
 void RestoreDefaults() { Entries() = Defaults(); }
 
