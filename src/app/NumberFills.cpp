@@ -198,9 +198,18 @@ void tPickNumbersModel::FillSpecialMix() {
     if (Picked(n) && g < 3) ++counts[g];
   }
   auto at = [&](int r) -> int { return r >= 0 && r < static_cast<int>(ranking.size()) ? ranking[static_cast<std::size_t>(r)] : 0; };
+  // A third whose positions hold nothing left to take is left at once instead of spending
+  // the remaining attempts (a wheel of more numbers than a third can give).
+  auto thirdOpen = [&](int g) {
+    for (int r = g * third + low_; r < (g + 1) * third + low_; ++r) {
+      const int n = at(r);
+      if (!Picked(n) && n <= high_) return true;
+    }
+    return false;
+  };
   int attempts = kSpecialMixAttempts;
   while (!Full() && attempts > 0 && Available() > 0) {
-    for (int g = 0; g < 3; ++g) {
+    for (int g = 0; g < 3 && !Full() && attempts > 0; ++g) {
       do {
         const int r = static_cast<int>(ProgramRandom().NextBelow(static_cast<std::uint32_t>(third))) + g * third + low_;
         --attempts;
@@ -209,7 +218,7 @@ void tPickNumbersModel::FillSpecialMix() {
           Add(n);  // refused for a 0 beyond the pool, which still counts
           ++counts[g];
         }
-      } while (!Full() && counts[g] <= perThird && attempts > 0 && Available() > 0);
+      } while (!Full() && counts[g] <= perThird && attempts > 0 && Available() > 0 && thirdOpen(g));
     }
   }
 }
