@@ -28,6 +28,9 @@ class tRunProgress {
   // have passed. True when the run is cancelled.
   virtual bool Pump() = 0;
   virtual bool Cancelled() const = 0;
+  // Cancels the run from its owner's side (the owner's close box or Esc while the run
+  // goes on); the run sees it at its next report. Does nothing unless implemented.
+  virtual void Cancel() {}
 };
 
 }  // namespace tavo

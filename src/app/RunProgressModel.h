@@ -56,7 +56,7 @@ class tRunProgressModel final : public tRunProgress {
   // paused time does not count as elapsed. Clicked during the pause, it only resumes.
   void PauseClick();
   // "Cancel" and the close box: the run stops at its next report.
-  void Cancel();
+  void Cancel() override;
   bool Paused() const { return paused_; }
   bool Waiting() const { return waiting_; }
 

@@ -1,10 +1,12 @@
 #include "gui/WindowSeams.h"
 
+#include "gui/fmNumTest.h"
 #include "gui/fmOpencvh.h"
 #include "gui/fmOptions.h"
-#include "settings/uBaseData.h"
+#include "gui/fmPickNumbers.h"
 #include "gui/fmtdProgress.h"
 #include "platform/RunProgress.h"
+#include "settings/uBaseData.h"
 
 namespace tavo::windows {
 
@@ -35,6 +37,8 @@ tEntries Defaults() {
     TBaseData* data = CurrentBaseData();
     return data && TOptionsForm::Execute(*data);
   };
+  e.PickNumbers = [](tFilteredWheel& wheel) { return TPickNumbers::Execute(wheel); };
+  e.NumberTest = [](tFilteredWheel& wheel) { TNumberTestForm::Execute(wheel); };
   e.RunProgress = [] { return NewRunProgressWindow(); };
   return e;
 }

@@ -32,6 +32,7 @@ class TTestDriveProgressForm final : public QWidget, public tRunProgress, privat
   bool Progress(std::int32_t drawing) override;
   bool Pump() override;
   bool Cancelled() const override { return model_.Cancelled(); }
+  void Cancel() override { model_.Cancel(); }
 
   tRunProgressModel& Model() { return model_; }
 

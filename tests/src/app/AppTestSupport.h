@@ -43,6 +43,11 @@ class tScriptedRandom final : public tRandom {
 
 // The real that NextBelow(bound) turns into value.
 inline double RealFor(int value, int bound) { return (value + 0.5) / bound; }
+inline std::vector<double> Reals(std::initializer_list<int> values, int bound) {
+  std::vector<double> r;
+  for (int v : values) r.push_back(RealFor(v, bound));
+  return r;
+}
 
 inline tWheelDef WheelDef(int k, int n, int p, std::initializer_list<int> numbers = {}) {
   tWheelDef d;

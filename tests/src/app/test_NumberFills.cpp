@@ -12,6 +12,7 @@ namespace tavo {
 namespace {
 
 using test::RealFor;
+using test::Reals;
 using test::tAppEnv;
 using test::tScriptedRandom;
 using test::WheelDef;
@@ -21,12 +22,6 @@ std::vector<int> Picks(const tPickNumbersModel& m) {
   for (int n = 0; n <= 99; ++n)
     if (m.Picked(n)) v.push_back(n);
   return v;
-}
-
-std::vector<double> Reals(std::initializer_list<int> values, int bound) {
-  std::vector<double> r;
-  for (int v : values) r.push_back(RealFor(v, bound));
-  return r;
 }
 
 // Groups for the loaded history: set F, set X and per-number values.
