@@ -314,7 +314,7 @@ void TPickNumbers::LayoutControls() {
   const int padWidth = NumberPadWidth(model_->High());
   const int countHeight = 22;
   const int instructionHeight = lbInstruction->fontMetrics().height() + 4;
-  const int gameHeight = lbGameName->isVisible() ? lbGameName->fontMetrics().height() + 4 : 0;
+  const int gameHeight = !lbGameName->isHidden() ? lbGameName->fontMetrics().height() + 4 : 0;
   const int content = pad.Height() + 6 + countHeight + 8 + kNumberPadHeight + 8 + instructionHeight + gameHeight;
   // The whole content is centred vertically, the slot pad at least 3 pixels from the top.
   const int top = std::max(3, (height() - content) / 2);

@@ -98,6 +98,19 @@ TEST_F(PickNumbersWindowTest, TooFewNumbersStayAndEscapeCancels) {
   EXPECT_EQ(wheel.Definition().Numbers[0], 3);
 }
 
+TEST_F(PickNumbersWindowTest, OpeningSaysWhenTheRangeCannotHoldTheWheel) {
+  app_.LoadCanada();
+  tFilteredWheel wheel(WheelDef(6, 60, 0));
+  test::OnNextModalOf<TPickNumbers>([&](TPickNumbers* form) {
+    EXPECT_TRUE(test::WaitFor([&] { return !app_.env.dialogs.Messages.empty(); }));
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+  });
+  EXPECT_EQ(windows::PickNumbers()(wheel), 0);
+  EXPECT_EQ(app_.env.dialogs.MessageTexts(),
+            std::vector<std::string>{"The number range 01-49 holds fewer numbers than the 60 numbers of this wheel. "
+                                     "Click the range button to choose a wider range."});
+}
+
 TEST_F(PickNumbersWindowTest, TheRangeButtonNarrowsTheNumberPad) {
   windows::NumberRange() = [](std::int32_t& low, std::int32_t& high, std::int32_t maxNumber, std::int32_t minCount) {
     EXPECT_EQ(maxNumber, 99);
