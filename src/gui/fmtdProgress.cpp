@@ -135,7 +135,10 @@ void TTestDriveProgressForm::Refresh() {
 
 void TTestDriveProgressForm::HandleEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void TTestDriveProgressForm::WaitWhile(const std::function<bool()>& keepWaiting) { pause_.Wait(keepWaiting); }
+void TTestDriveProgressForm::WaitWhile(const std::function<bool()>& keepWaiting) {
+  // The application quitting ends the pause; the run ends with it.
+  if (!pause_.Wait(keepWaiting)) model_.Cancel();
+}
 
 void TTestDriveProgressForm::Wake() { pause_.Wake(); }
 

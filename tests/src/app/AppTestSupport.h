@@ -1,7 +1,7 @@
 #pragma once
 // Fixture pieces of the application models' tests: a settings object over temporary
 // folders, histories made from the real draws of the test data or from small games, a
-// generator that returns listed reals, and wheel definitions.
+// generator's reals for chosen integers, and wheel definitions.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -12,6 +12,7 @@
 #include "BaseDataTestSupport.h"
 #include "CvhTestEncoder.h"
 #include "ScopedSeams.h"
+#include "ScriptedRandom.h"
 #include "TestSupport.h"
 #include "engine/uWheel.h"
 #include "history/cvhu.h"
@@ -19,27 +20,6 @@
 #include "settings/uData.h"
 
 namespace tavo::test {
-
-// Returns the listed reals in turn, from the start again after the last; counts calls.
-class tScriptedRandom final : public tRandom {
- public:
-  explicit tScriptedRandom(std::vector<double> reals) : reals_(std::move(reals)) {}
-  double NextReal() override {
-    ++Calls;
-    if (reals_.empty()) return 0;
-    const double r = reals_[next_ % reals_.size()];
-    ++next_;
-    return r;
-  }
-  std::uint32_t NextBelow(std::uint32_t bound) override { return static_cast<std::uint32_t>(NextReal() * bound); }
-  void SetSeed(std::uint32_t) override {}
-  std::uint32_t Seed() const override { return 0; }
-  int Calls = 0;
-
- private:
-  std::vector<double> reals_;
-  std::size_t next_ = 0;
-};
 
 // The real that NextBelow(bound) turns into value.
 inline double RealFor(int value, int bound) { return (value + 0.5) / bound; }

@@ -144,7 +144,7 @@ TEST_F(NumberFillsTest, RandomFillsFromTheGenerator) {
   m.Fill(1);
   EXPECT_EQ(m.Slot(1), 5);  // the power slot first
   EXPECT_EQ(Picks(m), (std::vector<int>{1, 5, 10, 21, 34, 41, 49}));
-  EXPECT_EQ(random.Calls, 8);
+  EXPECT_EQ(random.Drawn(), 8u);
 }
 
 TEST_F(NumberFillsTest, ASecondPressStartsAgainFromEmptySlots) {
@@ -188,7 +188,7 @@ TEST_F(NumberFillsTest, BalancedRandomPassesOverNumbersThatTipTheBalance) {
   EXPECT_EQ(Picks(m), (std::vector<int>{1, 2, 3, 5, 25, 26}));
   EXPECT_EQ(m.OddEvenText(), "O / E: 4 / 2");
   EXPECT_EQ(m.LowHighText(), "L / H: 4 / 2");
-  EXPECT_EQ(random.Calls, 6);
+  EXPECT_EQ(random.Drawn(), 6u);
 }
 
 TEST_F(NumberFillsTest, MostAndLeastHittingFollowTheHits) {
@@ -218,11 +218,18 @@ TEST_F(NumberFillsTest, MostRecentAndOldestFollowTheGaps) {
     std::vector<int> expected(ranking.begin() + 1, ranking.begin() + 10);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Picks(m), expected) << recent;
-    // Ranked by the gaps: the most recent have the smallest.
-    const int worstPicked = recent ? m.Gaps()[static_cast<std::size_t>(ranking[9])] : 0;
-    if (recent)
-      for (int n = 1; n <= 49; ++n)
-        if (!m.Picked(n)) EXPECT_GE(m.Gaps()[static_cast<std::size_t>(n)], worstPicked) << n;
+    // By the gaps: no number left out was seen more recently (or, for the oldest, longer
+    // ago) than the last one taken.
+    const int edge = m.Gaps()[static_cast<std::size_t>(ranking[9])];
+    for (int n = 1; n <= 49; ++n) {
+      if (m.Picked(n)) continue;
+      const int gap = m.Gaps()[static_cast<std::size_t>(n)];
+      if (recent) {
+        EXPECT_GE(gap, edge) << n;
+      } else {
+        EXPECT_LE(gap, edge) << n;
+      }
+    }
   }
 }
 
@@ -254,7 +261,7 @@ TEST_F(NumberFillsTest, SpecialMixTakesFromEachThirdOfTheRanking) {
   for (int pos : {1, 2, 3, 4, 18, 19, 20, 21, 35}) expected.push_back(ranking[static_cast<std::size_t>(pos)]);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Picks(m), expected);
-  EXPECT_EQ(random.Calls, 9);
+  EXPECT_EQ(random.Drawn(), 9u);
 }
 
 TEST_F(NumberFillsTest, SpecialMixStopsAfterItsAttempts) {
@@ -266,7 +273,7 @@ TEST_F(NumberFillsTest, SpecialMixStopsAfterItsAttempts) {
   const tNumberRanking ranking = RankByHits(m.Hits(), 49, true);
   m.Fill(6);
   EXPECT_EQ(Picks(m), std::vector<int>{ranking[1]});
-  EXPECT_EQ(random.Calls, 100000);
+  EXPECT_EQ(random.Drawn(), 100000u);
 }
 
 TEST_F(NumberFillsTest, GroupFillWithoutBalanceFollowsTheGroupRanking) {
