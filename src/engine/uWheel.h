@@ -46,6 +46,8 @@ class tFilteredWheel {
   void Clear();
   void ResetResults();
   void SetNumbers(const tWheelNumbers& numbers);
+  // The highest number of the game's field, as the pick-numbers dialog sets it.
+  void SetMaxNumber(std::int32_t value) { def_.MaxNumber = value; }
   const tWheelDef& Definition() const { return def_; }
   void SetRetrievable(bool value) { retrievable_ = value; }
   bool Retrievable() const { return retrievable_; }

@@ -1,7 +1,11 @@
 #include "gui/WindowSeams.h"
 
+#include "gui/fmNumTest.h"
 #include "gui/fmOpencvh.h"
 #include "gui/fmOptions.h"
+#include "gui/fmPickNumbers.h"
+#include "gui/fmtdProgress.h"
+#include "platform/RunProgress.h"
 #include "settings/uBaseData.h"
 
 namespace tavo::windows {
@@ -22,6 +26,7 @@ struct tEntries {
   tWinInfo WinInfo;
   tSaveWheel SaveWheel;
   tPreferences Preferences;
+  tNewRunProgress RunProgress;
 };
 
 // The real windows; an entry stays empty until its window exists.
@@ -32,6 +37,9 @@ tEntries Defaults() {
     TBaseData* data = CurrentBaseData();
     return data && TOptionsForm::Execute(*data);
   };
+  e.PickNumbers = [](tFilteredWheel& wheel) { return TPickNumbers::Execute(wheel); };
+  e.NumberTest = [](tFilteredWheel& wheel) { TNumberTestForm::Execute(wheel); };
+  e.RunProgress = [] { return NewRunProgressWindow(); };
   return e;
 }
 
@@ -55,6 +63,7 @@ tPrizeSettings& PrizeSettings() { return Entries().PrizeSettings; }
 tWinInfo& WinInfo() { return Entries().WinInfo; }
 tSaveWheel& SaveWheel() { return Entries().SaveWheel; }
 tPreferences& Preferences() { return Entries().Preferences; }
+tNewRunProgress& RunProgress() { return Entries().RunProgress; }
 
 void RestoreDefaults() { Entries() = Defaults(); }
 

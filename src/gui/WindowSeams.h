@@ -6,12 +6,14 @@
 // if the user had cancelled.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tavo {
 
 class tCvh;
 class tFilteredWheel;
+class tRunProgress;
 struct tWheelDef;
 struct tWinSet;
 
@@ -36,6 +38,9 @@ using tPrizeSettings = std::function<bool(bool historyMode, tWinSet& set)>;
 using tWinInfo = std::function<void(const tWheelDef& definition)>;
 using tSaveWheel = std::function<bool(tFilteredWheel& wheel)>;
 using tPreferences = std::function<bool()>;
+// A new progress window of a long run over drawings, shown by its Start and freed by
+// the caller after the run.
+using tNewRunProgress = std::function<std::unique_ptr<tRunProgress>()>;
 
 tSelectHistory& SelectHistory();
 tNumberRange& NumberRange();
@@ -50,6 +55,7 @@ tPrizeSettings& PrizeSettings();
 tWinInfo& WinInfo();
 tSaveWheel& SaveWheel();
 tPreferences& Preferences();
+tNewRunProgress& RunProgress();
 
 // Puts back every entry's default (tests).
 void RestoreDefaults();

@@ -1,0 +1,169 @@
+#include "gui/fmPickNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "GuiTest.h"
+#include "PickTestSupport.h"
+#include "gui/fmNumTest.h"
+#include "gui/fmtdProgress.h"
+#include "gui/WindowSeams.h"
+#include "history/cvhu.h"
+
+namespace tavo {
+namespace {
+
+using test::Reals;
+using test::WheelDef;
+
+QPoint SlotBoxCentre(TPickNumbers* form, int slot) {
+  const tPadRect box = form->BoxPad->Layout().BoxRect(slot);
+  return QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+}
+
+std::vector<int> SlotValues(TPickNumbers* form) {
+  std::vector<int> v;
+  for (int i = 1; i <= form->Model().NumberCount(); ++i) v.push_back(form->Model().Slot(i));
+  return v;
+}
+
+class PickNumbersWindowTest : public ::testing::Test {
+ protected:
+  test::tGlobalConfig app_;
+};
+
+TEST_F(PickNumbersWindowTest, AUserClicksTypesFillsAndMakesTheWheel) {
+  app_.LoadCanada();
+  // The random fill takes 5 numbers: 41, 44, 20, 23, 2.
+  test::tScriptedRandom random(Reals({40, 43, 19, 22, 1}, 49));
+  test::tScopedRandom guard(&random);
+  tFilteredWheel wheel(WheelDef(6, 8, 2));
+  int step = -1;
+  test::OnNextModalOf<TPickNumbers>([&](TPickNumbers* form) {
+    EXPECT_EQ(form->windowTitle(), "Enter Your Numbers to Wheel");
+    EXPECT_TRUE(form->lbGameName->isVisible());
+    EXPECT_EQ(form->btnRange->text(), "Range 01-49");
+    EXPECT_EQ(form->pmFill->actions().size(), 7);  // no number groups
+    EXPECT_EQ(form->lbInstruction->text(), "Click your 8 numbers");
+
+    for (int n : {30, 5, 12}) QTest::mouseClick(form->NumPad, Qt::LeftButton, {}, form->NumPad->CellCentre(n));
+    EXPECT_EQ(SlotValues(form), (std::vector<int>{5, 30, 12, 127, 127, 127, 127, 127}));
+    EXPECT_EQ(form->lbCount->text(), "3 of 8");
+    // A click on the first slot removes its number; typed digits reach the model even
+    // while a button has the focus.
+    QTest::mouseClick(form->BoxPad, Qt::LeftButton, {}, SlotBoxCentre(form, 1));
+    EXPECT_FALSE(form->Model().Picked(5));
+    form->btnClear->setFocus();
+    QTest::keyClicks(form->btnClear, "07");
+    EXPECT_EQ(SlotValues(form), (std::vector<int>{7, 30, 12, 127, 127, 127, 127, 127}));
+    EXPECT_EQ(form->lbOddEven->text(), "O / E: 1 / 2");
+    EXPECT_EQ(form->lbLowHigh->text(), "L / H: 2 / 1");
+    QTest::mouseMove(form->NumPad, form->NumPad->CellCentre(30));
+    EXPECT_EQ(form->Model().HighlightedNumber(), 30);
+    test::Screenshot(form, "TPickNumbers");
+
+    test::ClickMenuItemWhenShown("&Random Numbers");
+    QTest::mouseClick(form->btnFill, Qt::LeftButton);
+    EXPECT_EQ(form->lbCount->text(), "8 of 8");
+    test::Screenshot(form, "TPickNumbersFilled");
+    QTest::mouseClick(form->btnMake, Qt::LeftButton);
+  });
+  step = windows::PickNumbers()(wheel);
+  EXPECT_EQ(step, 2);
+  const tWheelDef& d = wheel.Definition();
+  EXPECT_EQ(d.MaxNumber, 49);
+  EXPECT_EQ(std::vector<int>(d.Numbers.begin(), d.Numbers.begin() + 9),
+            (std::vector<int>{8, 7, 30, 2, 12, 20, 23, 41, 44}));
+}
+
+TEST_F(PickNumbersWindowTest, TooFewNumbersStayAndEscapeCancels) {
+  tFilteredWheel wheel(WheelDef(6, 8, 0, {1, 2, 3}));
+  test::OnNextModalOf<TPickNumbers>([&](TPickNumbers* form) {
+    EXPECT_FALSE(form->lbGameName->isVisible());
+    EXPECT_EQ(form->pmFill->actions().size(), 2);
+    EXPECT_EQ(form->btnTest->toolTip(), "You haven't selected enough numbers to use this option.");
+    QTest::mouseClick(form->btnMake, Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible());
+    QTest::mouseClick(form->btnTest, Qt::LeftButton);
+    QTest::keyClick(form, Qt::Key_Escape);
+  });
+  EXPECT_EQ(windows::PickNumbers()(wheel), 0);
+  EXPECT_EQ(app_.env.dialogs.MessageTexts(),
+            (std::vector<std::string>{"You haven't selected enough Numbers.", "You have not picked enough numbers."}));
+  EXPECT_EQ(wheel.Definition().Numbers[0], 3);
+}
+
+TEST_F(PickNumbersWindowTest, OpeningSaysWhenTheRangeCannotHoldTheWheel) {
+  app_.LoadCanada();
+  tFilteredWheel wheel(WheelDef(6, 60, 0));
+  test::OnNextModalOf<TPickNumbers>([&](TPickNumbers* form) {
+    EXPECT_TRUE(test::WaitFor([&] { return !app_.env.dialogs.Messages.empty(); }));
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+  });
+  EXPECT_EQ(windows::PickNumbers()(wheel), 0);
+  EXPECT_EQ(app_.env.dialogs.MessageTexts(),
+            std::vector<std::string>{"The number range 01-49 holds fewer numbers than the 60 numbers of this wheel. "
+                                     "Click the range button to choose a wider range."});
+}
+
+TEST_F(PickNumbersWindowTest, TheRangeButtonNarrowsTheNumberPad) {
+  windows::NumberRange() = [](std::int32_t& low, std::int32_t& high, std::int32_t maxNumber, std::int32_t minCount) {
+    EXPECT_EQ(maxNumber, 99);
+    EXPECT_EQ(minCount, 8);
+    low = 10;
+    high = 59;
+    return true;
+  };
+  tFilteredWheel wheel(WheelDef(6, 8, 0));
+  TPickNumbers form(wheel, app_.Config());
+  form.show();
+  QTest::mouseClick(form.NumPad, Qt::LeftButton, {}, form.NumPad->CellCentre(12));
+  QTest::mouseClick(form.btnRange, Qt::LeftButton);
+  EXPECT_EQ(form.btnRange->text(), "Range 10-59");
+  EXPECT_EQ(form.Model().Filled(), 0);  // a new range clears the slots
+  EXPECT_EQ(form.NumPad->width(), NumberPadWidth(59));
+  QTest::mouseClick(form.NumPad, Qt::LeftButton, {}, form.NumPad->CellCentre(5));
+  EXPECT_EQ(form.Model().Filled(), 0);
+  QTest::mouseClick(form.NumPad, Qt::LeftButton, {}, form.NumPad->CellCentre(59));
+  EXPECT_TRUE(form.Model().Picked(59));
+  EXPECT_EQ(app_.Config().HighRange(6), 59);
+  test::Screenshot(&form, "TPickNumbersRange");
+}
+
+TEST_F(PickNumbersWindowTest, TestNumbersOpensNumberTestWithItsProgressWindow) {
+  app_.LoadCanada();
+  int windowsMade = 0;
+  auto real = windows::RunProgress();
+  windows::RunProgress() = [&] {
+    ++windowsMade;
+    return real();
+  };
+  tFilteredWheel wheel(WheelDef(6, 8, 0));
+  test::OnNextModalOf<TPickNumbers>([&](TPickNumbers* form) {
+    test::ClickMenuItemWhenShown("&Most Hitting Numbers");
+    QTest::mouseClick(form->btnFill, Qt::LeftButton);
+    ASSERT_EQ(form->lbCount->text(), "8 of 8");
+    EXPECT_EQ(form->btnTest->toolTip(), "Click here to test your set of numbers against past drawings.");
+    test::OnNextModalOf<TNumberTestForm>([&](TNumberTestForm* test) {
+      EXPECT_TRUE(test->pnResults->isVisible());
+      EXPECT_TRUE(test->lbDescribe->isVisible());
+      EXPECT_EQ(test->Model().Definition().Numbers, form->Model().Slots());
+      EXPECT_EQ(FromQString(test->edSelectedCvh->text()), app_.Config().Getcvh()->GameName());
+      test::Screenshot(test, "TNumberTestForm");
+      QTest::mouseClick(test->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->btnTest, Qt::LeftButton);
+    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+  });
+  EXPECT_EQ(windows::PickNumbers()(wheel), 0);
+  EXPECT_EQ(windowsMade, 1);
+  EXPECT_EQ(wheel.Definition().Numbers[0], 0);  // cancelled: the wheel keeps its numbers
+}
+
+}  // namespace
+}  // namespace tavo
