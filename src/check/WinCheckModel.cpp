@@ -192,10 +192,11 @@ bool tWinCheckModel::RecheckDrawing(std::int32_t drawNumber) {
 
 // ---- Typed numbers
 
-int tWinCheckModel::HighestNumber() const {
-  const int field = wheel_.Definition().MaxNumber;
-  return std::clamp(std::max(field, wheel_.HighestNumber()), 0, 99);
+int WinCheckHighestNumber(const tFilteredWheel& wheel) {
+  return std::clamp(std::max(wheel.Definition().MaxNumber, wheel.HighestNumber()), 0, 99);
 }
+
+int tWinCheckModel::HighestNumber() const { return WinCheckHighestNumber(wheel_); }
 
 void tWinCheckModel::EditChanged(int edit, const std::string& text) {
   entry_.Text[static_cast<size_t>(edit)] = text;

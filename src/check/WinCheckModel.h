@@ -50,6 +50,10 @@ struct tHeadingNumber {
   bool operator==(const tHeadingNumber&) const = default;
 };
 
+// The lottery's highest number for a wheel: the highest of its field (and of its own
+// numbers), at most 99.
+int WinCheckHighestNumber(const tFilteredWheel& wheel);
+
 // The Qt letters of a short date format of FormatDateTime ("m/d/yyyy" -> "M/d/yyyy").
 std::string PickerDateFormat(const std::string& shortDateFormat, char dateSeparator);
 

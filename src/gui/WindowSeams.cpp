@@ -4,6 +4,8 @@
 #include "gui/fmOpencvh.h"
 #include "gui/fmOptions.h"
 #include "gui/fmPickNumbers.h"
+#include "gui/fmWinCheck.h"
+#include "gui/fmWinSets.h"
 #include "gui/fmtdProgress.h"
 #include "platform/RunProgress.h"
 #include "settings/uBaseData.h"
@@ -40,6 +42,8 @@ tEntries Defaults() {
   e.PickNumbers = [](tFilteredWheel& wheel) { return TPickNumbers::Execute(wheel); };
   e.NumberTest = [](tFilteredWheel& wheel) { TNumberTestForm::Execute(wheel); };
   e.RunProgress = [] { return NewRunProgressWindow(); };
+  e.WinCheck = &TWinCheck::Execute;
+  e.PrizeSettings = &TWinSettingsForm::Execute;
   return e;
 }
 

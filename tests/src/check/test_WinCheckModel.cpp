@@ -368,6 +368,26 @@ TEST(WinCheckModel, AHistoryClearedBehindTheDialogEndsHistoryMode) {
   EXPECT_FALSE(model.HistoryMode());
 }
 
+// Mended: a history reloaded behind a cancelled dialog keeps the draw number in its range.
+TEST(WinCheckModel, AHistoryReloadedBehindTheDialogClampsTheDrawNumber) {
+  const test::tCvhGame game = test::SmallGame();
+  tCheckEnv env(&game);
+  test::tCvhGame other = test::SmallGame();
+  other.Draws.resize(4);
+  const std::string otherPath = test::WriteGame(env.env.Hist("other.cvh"), other);
+  env.Config().SetHistory(otherPath);  // the pick's last history
+  ASSERT_TRUE(env.History().LoadHistory(env.path));  // while another one is current
+  auto wheel = FullWheel(6, Range(8));
+  tWinCheckModel model(*wheel, env.Config());
+  model.Initialize(0);
+  ASSERT_TRUE(model.Start());
+  ASSERT_EQ(model.DrawNumber(), 5);
+  model.ChangeHistory([](auto&&...) { return false; });
+  EXPECT_EQ(env.History().FileName(), otherPath);
+  EXPECT_EQ(model.DrawNumber(), 4);
+  EXPECT_EQ(model.MainNumbers(), (std::vector<std::uint8_t>{2, 4, 6, 8, 10, 12}));
+}
+
 // Mended: with no current name the chosen file is taken (an empty name is in every
 // text, but it equals no base name).
 TEST(WinCheckModel, AFileChosenWithoutACurrentHistoryIsTaken) {

@@ -1,0 +1,424 @@
+#include "gui/PrintWinCheck.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <algorithm>
+
+#include "core/Format.h"
+#include "core/QorUtilsText.h"
+#include "files/QorUtilsFiles.h"
+#include "files/uLogging.h"
+#include "gui/QtPrinter.h"
+#include "gui/uDataGui.h"
+#include "settings/uData.h"
+
+namespace tavo {
+
+namespace {
+
+// The document on the program's printer.
+class tSystemDocument final : public tPrintDocument {
+ public:
+  bool Begin() override { return SystemPrinter().BeginDoc(); }
+  void NewPage() override { SystemPrinter().NewPage(); }
+  void End() override {
+    if (SystemPrinter().Printing()) SystemPrinter().EndDoc();
+  }
+};
+
+// The hourglass while the report prints; waiting events are handled first.
+class tWaitCursor {
+ public:
+  tWaitCursor() {
+    if (qApp) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      QCoreApplication::processEvents();
+    }
+  }
+  ~tWaitCursor() {
+    if (qApp) QApplication::restoreOverrideCursor();
+  }
+  tWaitCursor(const tWaitCursor&) = delete;
+  tWaitCursor& operator=(const tWaitCursor&) = delete;
+};
+
+// Restores the canvas' font and colours when a drawing step ends.
+class tCanvasState {
+ public:
+  explicit tCanvasState(tPrintCanvas& canvas)
+      : canvas_(canvas), font_(canvas.Font()), brush_(canvas.BrushColor()), pen_(canvas.PenColor()) {}
+  ~tCanvasState() {
+    canvas_.SetFont(font_);
+    canvas_.SetBrushColor(brush_);
+    canvas_.SetPenColor(pen_);
+  }
+  tCanvasState(const tCanvasState&) = delete;
+  tCanvasState& operator=(const tCanvasState&) = delete;
+
+ private:
+  tPrintCanvas& canvas_;
+  tFontRec font_;
+  tColorRef brush_, pen_;
+};
+
+}  // namespace
+
+tPrintWinCheck::tPrintWinCheck(tWinReportData data, const tPrintSettings& settings) : data_(std::move(data)) {
+  ownDocument_ = std::make_unique<tSystemDocument>();
+  document_ = ownDocument_.get();
+  Setup(settings, nullptr);
+}
+
+tPrintWinCheck::tPrintWinCheck(tWinReportData data, const tPrintSettings& settings, tPrintDevice& device,
+                               tPrintDocument& document)
+    : data_(std::move(data)), document_(&document) {
+  Setup(settings, &device);
+}
+
+tPrintWinCheck::~tPrintWinCheck() = default;
+
+void tPrintWinCheck::Setup(const tPrintSettings& settings, tPrintDevice* device) {
+  title1_ = kWinReportTitle;
+  title2_ = WinReportVersionLine(ExeVersionText());
+  caption_ = "Win Checking " + data_.Title;
+  heading_ = Format("[%s]", {data_.SavedText});
+  tConfigdata* config = Configdata();
+  if (config) {
+    if (const auto* logo = dynamic_cast<const tQtLogo*>(config->Logo(!settings.ForceBW)))
+      logo_ = logo->Pixmap.toImage();
+  }
+  const tFontRec hdg = config ? config->PrnHdgFont() : DefaultPrnHdgFont;
+  const tFontRec title = config ? config->PrnTitleFont() : DefaultPrnTitleFont;
+  const QImage* logo = logo_.isNull() ? nullptr : &logo_;
+  if (device)
+    job_.BeginPrint(*device, settings, title1_, logo, hdg, title);
+  else
+    job_.BeginPrint(settings, title1_, logo, hdg, title);
+  padding_ = job_.DpiX / 16;
+  printableWidth_ = job_.mRight - job_.mleft;
+  rightLimit_ = job_.mRight - job_.DpiX / 4;
+}
+
+bool tPrintWinCheck::Print() {
+  tWaitCursor wait;
+  if (!document_->Begin()) {
+    Log("Win Check report: the document could not be started");
+    return false;
+  }
+  // The document is ended also when printing fails.
+  try {
+    PrintBody();
+  } catch (...) {
+    document_->End();
+    throw;
+  }
+  document_->End();
+  return true;
+}
+
+void tPrintWinCheck::PageHeading() {
+  job_.pageHdg(title1_, title2_, heading_, data_.Title);
+  ++pages_;
+}
+
+std::string tPrintWinCheck::Cell(int col, std::int64_t row) const { return data_.GridText(col, row); }
+
+void tPrintWinCheck::PrintBody() {
+  tPrintCanvas& canvas = job_.Canvas();
+  PageHeading();
+  y_ = job_.mtop + job_.DpiY * 3 / 4;
+  canvas.SetFont(job_.Settings.MainFont);
+  lineHeight_ = canvas.TextHeight(kTextHeightSample);
+  Summary();
+  NumbersTested();
+  MatchedAndTable();
+
+  y_ += job_.DpiY / 6;
+  WinningCombinationsTitle();
+  y_ += lineHeight_;
+
+  const std::int64_t winners = data_.List.StoredCount();
+  if (winners == 0) {
+    job_.CenterTextAt(y_, job_.Settings.MainFont, "No Tickets Matched");
+    return;
+  }
+  MeasureGrid();
+  std::int64_t first = 1;
+  int top = y_;
+  bool firstPage = true;
+  while (first <= winners) {
+    const tWinBlockLayout layout = PlanWinBlocks(winners - first + 1, top, job_.mbottom, lineHeight_, printableWidth_,
+                                                 blockWidth_, job_.DpiX);
+    if (!firstPage) {
+      document_->NewPage();
+      PageHeading();
+    }
+    firstPage = false;
+    const int rows = layout.RowsPerBlock;
+    auto blockX = [&](int b) { return job_.mleft + layout.Gap + b * (blockWidth_ + layout.Gap); };
+    for (int b = 0; b < layout.Blocks; ++b)
+      if (first + static_cast<std::int64_t>(b) * rows <= winners) HeadingBand(blockX(b), top);
+    int y = top - hdgTextHeight_ / 8;
+    for (int i = 0; i < rows; ++i) {
+      y += lineHeight_;
+      for (int b = 0; b < layout.Blocks; ++b) {
+        const std::int64_t row = first + i + static_cast<std::int64_t>(b) * rows;
+        if (row <= winners) GridRow(row, blockX(b), y);
+      }
+    }
+    first += layout.RowsOnPage;
+    top = summaryTop_;
+  }
+}
+
+void tPrintWinCheck::Summary() {
+  summaryTop_ = y_;
+  job_.HeadingRule(y_, "Summary");
+  y_ += lineHeight_;
+  int x0 = job_.mleft + job_.DpiX / 10;
+  job_.TextAtStyle(x0, y_, Format("Your %d Numbers", {data_.Wheel->Definition().NumberCount}), 0);
+  y_ += lineHeight_;
+  x0 += job_.DpiX / 10;
+
+  tested_.Clear();
+  nonZeroBonus_ = 0;
+  for (std::uint8_t n : data_.MainNumbers) tested_.Include(n);
+  for (std::uint8_t n : data_.BonusNumbers)
+    if (n != 0) {
+      tested_.Include(n);
+      ++nonZeroBonus_;
+    }
+  nonZeroBonus_ = std::min(nonZeroBonus_, kWinSetMaxBonus);
+
+  const tWheelDef& def = data_.Wheel->Definition();
+  tPrintCanvas& canvas = job_.Canvas();
+  int x = x0;
+  for (int j = 1; j <= def.NumberCount; ++j) {
+    const int n = def.Numbers[static_cast<size_t>(j)];
+    const bool last = j == def.NumberCount;
+    job_.TextAtStyle(x, y_, TwoDigits(n) + (last ? "" : "-"), tested_.Has(n) ? tFontRec::fsBold : 0);
+    x = canvas.PenX();
+    if (x >= rightLimit_ && !last) {
+      x = x0;
+      y_ += lineHeight_;
+    }
+  }
+  y_ += job_.DpiY / 6;
+}
+
+void tPrintWinCheck::NumbersTested() {
+  y_ += lineHeight_ / 2;
+  int x = job_.mleft + job_.DpiX / 10;
+  job_.TextAtStyle(x, y_, "Numbers tested:", 0);
+  y_ += lineHeight_;
+  x += job_.DpiX / 10;
+  if (data_.HistoryMode) {
+    job_.TextAtStyle(x, y_, Format("%s -- Draw Nr %d %s", {data_.GameName, data_.DrawNumber, data_.DrawDate}), 0);
+    y_ += lineHeight_;
+  }
+  tNumberSet wheelSet;
+  const tWheelDef& def = data_.Wheel->Definition();
+  for (int j = 1; j <= def.NumberCount; ++j) wheelSet.Include(def.Numbers[static_cast<size_t>(j)]);
+  std::vector<std::uint8_t> numbers = data_.MainNumbers;
+  const size_t mains = numbers.size();
+  for (int i = 0; i < nonZeroBonus_ && i < static_cast<int>(data_.BonusNumbers.size()); ++i)
+    numbers.push_back(data_.BonusNumbers[static_cast<size_t>(i)]);
+  tPrintCanvas& canvas = job_.Canvas();
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (x > rightLimit_) {
+      x = job_.mleft + job_.DpiX / 10;
+      y_ += lineHeight_;
+    }
+    const bool noDash = i + 1 == mains || i + 1 == numbers.size();
+    job_.TextAtStyle(x, y_, TwoDigits(numbers[i]) + (noDash ? "" : "-"),
+                     wheelSet.Has(numbers[i]) ? tFontRec::fsBold : 0);
+    x = canvas.PenX();
+    if (i + 1 == mains) x += job_.DpiX / 8;
+  }
+  y_ += job_.DpiX / 6;
+}
+
+void tPrintWinCheck::MatchedAndTable() {
+  tPrintCanvas& canvas = job_.Canvas();
+  // The matched line, centred: labels plain, values bold.
+  const auto parts = WinReportMatchedParts(data_);
+  int total = 0;
+  for (const auto& [label, value] : parts) {
+    canvas.SetFontStyle(0);
+    total += canvas.TextWidth(label);
+    canvas.SetFontStyle(tFontRec::fsBold);
+    total += canvas.TextWidth(value);
+  }
+  canvas.SetFontStyle(0);
+  y_ += job_.DpiY / 8;
+  canvas.MoveTo(job_.mleft + (printableWidth_ - total) / 2, y_);
+  for (const auto& [label, value] : parts) {
+    job_.TextAtPen(label, 0);
+    job_.TextAtPen(value, tFontRec::fsBold);
+  }
+  y_ += lineHeight_;
+
+  // The table of winners per category.
+  const auto table = WinReportTable(data_);
+  const size_t cols = table[0].size();
+  std::vector<int> colWidth(cols, 0), dataWidth(cols, 0);
+  for (size_t r = 0; r < table.size(); ++r)
+    for (size_t c = 0; c < cols; ++c) {
+      const int w = canvas.TextWidth(table[r][c]);
+      colWidth[c] = std::max(colWidth[c], w);
+      if (r > 0) dataWidth[c] = std::max(dataWidth[c], w);
+    }
+  const int pad = job_.DpiX / 16;
+  int tableWidth = 0;
+  for (size_t c = 0; c < cols; ++c) tableWidth += colWidth[c] + 2 + 2 * pad;
+  const int x0 = job_.mleft + (printableWidth_ - tableWidth) / 2;
+
+  y_ += lineHeight_ / 2;
+  const std::string tickets = Format("Winning Tickets: %.0n of %.0n", {data_.List.Count(), data_.TicketCount});
+  canvas.TextOut(x0 + (tableWidth - canvas.TextWidth(tickets)) / 2, y_, tickets);
+  y_ += lineHeight_ + lineHeight_ / 8;
+
+  {
+    tCanvasState state(canvas);
+    canvas.SetFont(job_.Settings.ColHdgFont);
+    const int hh = canvas.TextHeight(kTextHeightSample);
+    canvas.SetBrushColor(job_.Settings.ColHdgBack);
+    canvas.FillRect(x0 - 4, y_, x0 - 4 + tableWidth, y_ + hh);
+    canvas.SetPenColor(job_.Settings.ColHdgFont.Color);
+    int left = x0;
+    for (size_t c = 0; c < cols; ++c) {
+      const int cell = colWidth[c] + 2 + 2 * pad;
+      canvas.TextOut(left + (cell - canvas.TextWidth(table[0][c])) / 2, y_, table[0][c]);
+      if (c + 1 < cols) {
+        canvas.MoveTo(left + cell, y_);
+        canvas.LineTo(left + cell, y_ + hh);
+      }
+      left += cell;
+    }
+    y_ += hh;
+  }
+  canvas.SetFont(job_.Settings.MainFont);
+
+  const int right = x0 + tableWidth;
+  for (size_t r = 1; r < table.size(); ++r) {
+    int left = x0;
+    for (size_t c = 0; c < cols; ++c) {
+      const int cell = colWidth[c] + 2 + 2 * pad;
+      const std::string& text = table[r][c];
+      const int w = canvas.TextWidth(text);
+      if (c == 0)
+        canvas.TextOut(left + cell - pad - w, y_, text);
+      else
+        canvas.TextOut(left + pad + (colWidth[c] - dataWidth[c]) / 2 + dataWidth[c] - w, y_, text);
+      canvas.MoveTo(left - 2, y_);
+      canvas.LineTo(left - 2, y_ + lineHeight_);
+      left += cell;
+    }
+    canvas.MoveTo(x0 - 2, y_ + lineHeight_);
+    canvas.LineTo(right, y_ + lineHeight_);
+    canvas.LineTo(right, y_);
+    y_ += lineHeight_;
+  }
+  y_ += lineHeight_ + lineHeight_ / 8;
+  job_.DrawBox(summaryTop_, y_);
+}
+
+void tPrintWinCheck::WinningCombinationsTitle() {
+  tPrintCanvas& canvas = job_.Canvas();
+  tCanvasState state(canvas);
+  const char* title = "Winning Combinations";
+  canvas.SetFontStyle(tFontRec::fsBold);
+  canvas.SetFontSize(canvas.Font().Size - 1);
+  const int w = canvas.TextWidth(title);
+  const int h = canvas.TextHeight(title);
+  const int x = job_.mleft + (printableWidth_ - w) / 2;
+  canvas.TextOut(x, y_ - h / 2, title);
+  canvas.MoveTo(x - job_.DpiX / 2, y_);
+  canvas.LineTo(x - job_.DpiX / 8, y_);
+  canvas.MoveTo(x + w + job_.DpiX / 8, y_);
+  canvas.LineTo(x + w + job_.DpiX / 2, y_);
+}
+
+void tPrintWinCheck::MeasureGrid() {
+  tPrintCanvas& canvas = job_.Canvas();
+  tCanvasState state(canvas);
+  colWidths_.fill(0);
+  canvas.SetFont(job_.Settings.ColHdgFont);
+  hdgTextHeight_ = canvas.TextHeight(kTextHeightSample);
+  int height = hdgTextHeight_;
+  const std::int64_t winners = data_.List.StoredCount();
+  for (std::int64_t row = 0; row <= winners; ++row) {
+    if (row == 1) canvas.SetFont(job_.Settings.MainFont);
+    for (int col = 0; col < 4; ++col) {
+      int w = 0, h = 0;
+      job_.MeasureMarkup(Cell(col, row), w, h);
+      colWidths_[static_cast<size_t>(col)] = std::max(colWidths_[static_cast<size_t>(col)], w);
+      height = std::max(height, h);
+    }
+  }
+  lineHeight_ = height;
+  blockWidth_ = 0;
+  for (int w : colWidths_) blockWidth_ += w + 2 * padding_ + 2;
+}
+
+void tPrintWinCheck::HeadingBand(int x, int y) {
+  tPrintCanvas& canvas = job_.Canvas();
+  tCanvasState state(canvas);
+  canvas.SetBrushColor(job_.Settings.ColHdgBack);
+  canvas.FillRect(x, y, x + blockWidth_, y + lineHeight_);
+  canvas.SetFont(job_.Settings.ColHdgFont);
+  canvas.SetPenColor(job_.Settings.ColHdgFont.Color);
+  int left = x;
+  for (int col = 0; col < 4; ++col) {
+    const int cell = colWidths_[static_cast<size_t>(col)] + 2 * padding_ + 2;
+    const std::string text = Cell(col, 0);
+    const int w = canvas.TextWidth(text);
+    int tx;
+    if (col == 0)
+      tx = left + (cell - w) / 2;
+    else if (col <= 2)
+      tx = left + cell - padding_ - w;
+    else
+      tx = left + padding_;
+    canvas.TextOut(tx, y, text);
+    if (col < 3) {
+      canvas.MoveTo(left + cell, y);
+      canvas.LineTo(left + cell, y + lineHeight_);
+    }
+    left += cell;
+  }
+}
+
+void tPrintWinCheck::GridRow(std::int64_t row, int x, int y) {
+  tPrintCanvas& canvas = job_.Canvas();
+  canvas.SetFont(job_.Settings.MainFont);
+  const std::int64_t last = data_.List.StoredCount();
+  int left = x;
+  for (int col = 0; col < 4; ++col) {
+    const int cell = colWidths_[static_cast<size_t>(col)] + 2 * padding_ + 2;
+    const std::string text = Cell(col, row);
+    if (col <= 2) {
+      const std::string plain = StripTags(text);
+      const int h = canvas.TextHeight(plain);
+      const int lastWidth = canvas.TextWidth(StripTags(Cell(col, last)));
+      const int rightEdge = left + (cell - lastWidth) / 2 + lastWidth;
+      canvas.TextOut(rightEdge - canvas.TextWidth(plain), y + (lineHeight_ - h) / 2, plain);
+    } else {
+      int w = 0, h = 0;
+      job_.MeasureMarkup(text, w, h);
+      job_.MarkupTextOut(left + padding_, y + (lineHeight_ - h) / 2, text);
+    }
+    if (col < 3) {
+      canvas.MoveTo(left + cell, y + 2);
+      canvas.LineTo(left + cell, y + lineHeight_ - 2);
+    }
+    left += cell;
+  }
+  canvas.MoveTo(x, y);
+  canvas.LineTo(x + blockWidth_, y);
+  canvas.LineTo(x + blockWidth_, y + lineHeight_);
+  canvas.LineTo(x, y + lineHeight_);
+  canvas.LineTo(x, y);
+}
+
+}  // namespace tavo

@@ -1,0 +1,74 @@
+#pragma once
+// The printed win report: a summary page (the wheel's numbers, the numbers tested, how
+// many of them the wheel holds and the winners per prize category), then the winning
+// tickets in side-by-side blocks of the grid's columns over as many pages as needed.
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "check/WinReport.h"
+#include "gui/uPrintSupport.h"
+#include "print/PrintSettings.h"
+
+namespace tavo {
+
+// Starts, pages and ends the document a report prints on.
+class tPrintDocument {
+ public:
+  virtual ~tPrintDocument() = default;
+  virtual bool Begin() = 0;
+  virtual void NewPage() = 0;
+  virtual void End() = 0;
+};
+
+class tPrintWinCheck {
+ public:
+  // On the program's printer.
+  tPrintWinCheck(tWinReportData data, const tPrintSettings& settings);
+  // On a given device and document (tests).
+  tPrintWinCheck(tWinReportData data, const tPrintSettings& settings, tPrintDevice& device, tPrintDocument& document);
+  ~tPrintWinCheck();
+  tPrintWinCheck(const tPrintWinCheck&) = delete;
+  tPrintWinCheck& operator=(const tPrintWinCheck&) = delete;
+
+  // Prints the whole report; false when the document could not be started.
+  bool Print();
+
+  const tPrintSupport& Job() const { return job_; }
+  int Pages() const { return pages_; }
+
+ private:
+  void Setup(const tPrintSettings& settings, tPrintDevice* device);
+  void PageHeading();
+  void PrintBody();
+  void Summary();
+  void NumbersTested();
+  void MatchedAndTable();
+  void WinningCombinationsTitle();
+  void MeasureGrid();
+  void HeadingBand(int x, int y);
+  void GridRow(std::int64_t row, int x, int y);
+  std::string Cell(int col, std::int64_t row) const;
+
+  tWinReportData data_;
+  tPrintSupport job_;
+  tPrintDocument* document_ = nullptr;
+  std::unique_ptr<tPrintDocument> ownDocument_;
+  QImage logo_;
+  std::string title1_, title2_, caption_, heading_;
+  tNumberSet tested_;
+  int nonZeroBonus_ = 0;
+  int lineHeight_ = 0;
+  int y_ = 0;
+  int summaryTop_ = 0;
+  int padding_ = 0;
+  std::array<int, 4> colWidths_{};
+  int blockWidth_ = 0;
+  int hdgTextHeight_ = 0;
+  int printableWidth_ = 0;
+  int rightLimit_ = 0;
+  int pages_ = 0;
+};
+
+}  // namespace tavo
