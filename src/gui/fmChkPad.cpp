@@ -124,7 +124,10 @@ tWCNumPad::tWCNumPad(int lowest, int highest, const tNumberSet& main, const tNum
   WriteLabels();
 }
 
-tWCNumPad::~tWCNumPad() = default;
+tWCNumPad::~tWCNumPad() {
+  // The pad's cells read the model: they go first.
+  delete BoxPad;
+}
 
 void tWCNumPad::WriteLabels() {
   lb1->setText(ToQString(model_->Line1()));

@@ -221,7 +221,11 @@ TWinCheck::TWinCheck(tFilteredWheel& wheel, QWidget* parent)
   });
 }
 
-TWinCheck::~TWinCheck() = default;
+TWinCheck::~TWinCheck() {
+  // The widgets read the model: they go first.
+  delete calendarPopup_;
+  delete body_;
+}
 
 QWidget* TWinCheck::SpinWidget() const { return spnDrawDate; }
 
@@ -494,6 +498,7 @@ void TWinCheck::SelectHistoryClicked() {
   if (running_) return;
   model_->ChangeHistory(windows::SelectHistory());
   Refresh();
+  if (!model_->HistoryMode()) edCheckNrs->setFocus();
 }
 
 void TWinCheck::PrintClicked() {

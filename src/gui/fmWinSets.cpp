@@ -143,7 +143,10 @@ TWinSettingsForm::TWinSettingsForm(bool historyMode, const tWinSet& set, QWidget
   Prepare();
 }
 
-TWinSettingsForm::~TWinSettingsForm() = default;
+TWinSettingsForm::~TWinSettingsForm() {
+  // The grid reads the model: it goes first.
+  delete grid;
+}
 
 void TWinSettingsForm::Prepare() {
   building_ = true;
