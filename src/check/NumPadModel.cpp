@@ -12,7 +12,7 @@ tNumPadModel::tNumPadModel(int lowest, int highest, const tNumberSet& main, cons
   WriteLabels();
 }
 
-tPadRect tNumPadModel::CellRect(int n) {
+tNumPadRect tNumPadModel::CellRect(int n) {
   const int col = n / 10;
   const int row = n % 10;
   return {col * kCellWidth + kLeft, row * kCellHeight + kTop, col * kCellWidth + kCellWidth,

@@ -11,9 +11,9 @@
 
 namespace tavo {
 
-struct tPadRect {
+struct tNumPadRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  bool operator==(const tPadRect&) const = default;
+  bool operator==(const tNumPadRect&) const = default;
 };
 
 enum class tPadCellState { Outside, Plain, Bonus, Main };
@@ -39,7 +39,7 @@ class tNumPadModel {
   const tNumberSet& Bonus() const { return bonus_; }
 
   // The rectangle of number n's cell on the pad's picture.
-  static tPadRect CellRect(int n);
+  static tNumPadRect CellRect(int n);
   // The number under a point of the pad (client size width x height), -1 for none.
   static int HitTest(int x, int y, int width, int height);
   // Width of the pad: the right edge of the highest number's cell + 3.

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> ParseNumbers(const std::string& text, int limit, int h
   return numbers;
 }
 
-std::string SetText(const tNumberSet& set) {
+std::string SetToEditText(const tNumberSet& set) {
   std::string text;
   for (int n = 0; n < 100; ++n) {
     if (!set.Has(n)) continue;
@@ -40,8 +40,8 @@ std::string SetText(const tNumberSet& set) {
 }
 
 void RewriteEdits(tTypedEntry& entry) {
-  entry.Text[kMainEdit] = SetText(entry.Main);
-  entry.Text[kBonusEdit] = SetText(entry.Bonus);
+  entry.Text[kMainEdit] = SetToEditText(entry.Main);
+  entry.Text[kBonusEdit] = SetToEditText(entry.Bonus);
 }
 
 void ParseEdit(tTypedEntry& entry, int edit, int highest) {
@@ -55,7 +55,7 @@ void ParseEdit(tTypedEntry& entry, int edit, int highest) {
         moved = true;
       }
     }
-    if (moved) entry.Text[kBonusEdit] = SetText(entry.Bonus);
+    if (moved) entry.Text[kBonusEdit] = SetToEditText(entry.Bonus);
   } else {
     entry.Bonus.Clear();
     for (std::uint8_t n : ParseNumbers(entry.Text[kBonusEdit], kEditLimits[kBonusEdit], highest, &entry.Main))
@@ -63,12 +63,12 @@ void ParseEdit(tTypedEntry& entry, int edit, int highest) {
   }
 }
 
-tKeyResult TypedKey(tTypedEntry& entry, int edit, char key, int highest) {
+tTypedKeyResult TypedKey(tTypedEntry& entry, int edit, char key, int highest) {
   std::string& t = entry.Text[static_cast<size_t>(edit)];
   int& p = entry.Caret;
   p = std::clamp(p, 0, static_cast<int>(t.size()));
   const int limit = kEditLimits[static_cast<size_t>(edit)];
-  tKeyResult result;
+  tTypedKeyResult result;
   auto digitAt = [&](int i) { return i >= 0 && i < static_cast<int>(t.size()) && IsDigit(t[static_cast<size_t>(i)]); };
   auto drop = [&]() {
     result.Dropped = true;
@@ -143,7 +143,7 @@ tKeyResult TypedKey(tTypedEntry& entry, int edit, char key, int highest) {
     }
     if (edit == kMainEdit && entry.Bonus.Has(n)) {
       entry.Bonus.Exclude(n);
-      entry.Text[kBonusEdit] = SetText(entry.Bonus);
+      entry.Text[kBonusEdit] = SetToEditText(entry.Bonus);
     }
     t.insert(static_cast<size_t>(p), 1, key);
     ++p;

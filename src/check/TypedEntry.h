@@ -34,7 +34,7 @@ struct tTypedEntry {
 
 enum class tEntryFocus { None, NextEdit, CheckNow };
 
-struct tKeyResult {
+struct tTypedKeyResult {
   bool Dropped = false;  // the key was not typed (ignored, or its number refused)
   tEntryFocus Focus = tEntryFocus::None;
 };
@@ -42,7 +42,7 @@ struct tKeyResult {
 // One key (a character, kKeyBackspace or kKeyEnter) in the given edit, the caret in
 // entry.Caret; the text, the caret and the sets come back changed. The window types
 // nothing itself. highest is the lottery's highest number.
-tKeyResult TypedKey(tTypedEntry& entry, int edit, char key, int highest);
+tTypedKeyResult TypedKey(tTypedEntry& entry, int edit, char key, int highest);
 
 // The numbers of an edit's text in their order: digits taken two at a time (other
 // characters skipped between and within pairs), each pair counted unless it is above
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> ParseNumbers(const std::string& text, int limit, int h
 void ParseEdit(tTypedEntry& entry, int edit, int highest);
 
 // The set's numbers ascending, two digits each, joined by "-".
-std::string SetText(const tNumberSet& set);
+std::string SetToEditText(const tNumberSet& set);
 // Both edits from their sets.
 void RewriteEdits(tTypedEntry& entry);
 

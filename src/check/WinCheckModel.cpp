@@ -203,7 +203,7 @@ void tWinCheckModel::EditChanged(int edit, const std::string& text) {
   ParseEdit(entry_, edit, HighestNumber());
 }
 
-tKeyResult tWinCheckModel::Key(int edit, char key, int caret) {
+tTypedKeyResult tWinCheckModel::Key(int edit, char key, int caret) {
   entry_.Caret = caret;
   return TypedKey(entry_, edit, key, HighestNumber());
 }

@@ -115,7 +115,7 @@ class tWinCheckModel {
   const tTypedEntry& Entry() const { return entry_; }
   // The edit's text changed by other means than a key (paste, cut, delete): parsed.
   void EditChanged(int edit, const std::string& text);
-  tKeyResult Key(int edit, char key, int caret);
+  tTypedKeyResult Key(int edit, char key, int caret);
   // The lottery's highest number (typed numbers above it are refused).
   int HighestNumber() const;
   // "Check Now": Enter as if pressed in the main edit, the verification, the check.

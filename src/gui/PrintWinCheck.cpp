@@ -16,16 +16,6 @@ namespace tavo {
 
 namespace {
 
-// The document on the program's printer.
-class tSystemDocument final : public tPrintDocument {
- public:
-  bool Begin() override { return SystemPrinter().BeginDoc(); }
-  void NewPage() override { SystemPrinter().NewPage(); }
-  void End() override {
-    if (SystemPrinter().Printing()) SystemPrinter().EndDoc();
-  }
-};
-
 // The hourglass while the report prints; waiting events are handled first.
 class tWaitCursor {
  public:
@@ -64,7 +54,7 @@ class tCanvasState {
 }  // namespace
 
 tPrintWinCheck::tPrintWinCheck(tWinReportData data, const tPrintSettings& settings) : data_(std::move(data)) {
-  ownDocument_ = std::make_unique<tSystemDocument>();
+  ownDocument_ = std::make_unique<tSystemPrintDocument>();
   document_ = ownDocument_.get();
   Setup(settings, nullptr);
 }
@@ -101,7 +91,7 @@ void tPrintWinCheck::Setup(const tPrintSettings& settings, tPrintDevice* device)
 
 bool tPrintWinCheck::Print() {
   tWaitCursor wait;
-  if (!document_->Begin()) {
+  if (!document_->BeginDoc()) {
     Log("Win Check report: the document could not be started");
     return false;
   }
@@ -109,10 +99,10 @@ bool tPrintWinCheck::Print() {
   try {
     PrintBody();
   } catch (...) {
-    document_->End();
+    document_->EndDoc();
     throw;
   }
-  document_->End();
+  document_->EndDoc();
   return true;
 }
 

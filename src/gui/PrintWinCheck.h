@@ -8,19 +8,11 @@
 #include <string>
 
 #include "check/WinReport.h"
+#include "gui/IndexPrint.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"
 
 namespace tavo {
-
-// Starts, pages and ends the document a report prints on.
-class tPrintDocument {
- public:
-  virtual ~tPrintDocument() = default;
-  virtual bool Begin() = 0;
-  virtual void NewPage() = 0;
-  virtual void End() = 0;
-};
 
 class tPrintWinCheck {
  public:

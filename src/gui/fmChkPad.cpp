@@ -32,7 +32,7 @@ void tNumPadBox::paintEvent(QPaintEvent*) {
   font.setPointSize(9);
   painter.setFont(font);
   for (int n = model_.Lowest(); n <= model_.Highest(); ++n) {
-    const tPadRect r = tNumPadModel::CellRect(n);
+    const tNumPadRect r = tNumPadModel::CellRect(n);
     painter.fillRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), ColorRefToQColor(model_.FillColor(n)));
     painter.setPen(ColorRefToQColor(model_.NumberColor(n)));
     painter.drawText(r.Left + 5, r.Top + 3 + painter.fontMetrics().ascent(), ToQString(TwoDigits(n)));

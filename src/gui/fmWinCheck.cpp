@@ -26,7 +26,6 @@
 #include "files/uLogging.h"
 #include "gui/MarkupDelegate.h"
 #include "gui/PrintWinCheck.h"
-#include "gui/WinCheckProgress.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmChkPad.h"
 #include "gui/fmPrintDlg.h"
@@ -46,22 +45,15 @@ const QColor kPanelColor(0, 0, 128);
 QDate DayToDate(int day) { return QDate(1899, 12, 30).addDays(day); }
 int DateToDay(const QDate& date) { return static_cast<int>(QDate(1899, 12, 30).daysTo(date)); }
 
-TWinCheck::tProgressFactory& Factory() {
-  static TWinCheck::tProgressFactory factory;
-  return factory;
-}
-
-std::unique_ptr<tRunProgress> PlainProgress(QWidget* owner) {
-  auto progress = std::make_unique<tPlainRunProgress>(owner);
-  progress->show();
-  progress->raise();
-  return progress;
-}
-
-// The progress of a check as the window sees it: Esc and the close box cancel too.
+// The progress of a check as the window sees it: Esc and the close box cancel too, also
+// with a progress window that takes no cancel from its owner.
 class tWindowProgress final : public tRunProgress {
  public:
-  tWindowProgress(std::unique_ptr<tRunProgress> inner, const bool& cancel) : inner_(std::move(inner)), cancel_(cancel) {}
+  tWindowProgress(std::unique_ptr<tRunProgress> inner, const bool& cancel, tRunProgress*& active)
+      : inner_(std::move(inner)), cancel_(cancel), active_(active) {
+    active_ = this;
+  }
+  ~tWindowProgress() override { active_ = nullptr; }
   void SetTexts(const std::string& caption, const std::string& label, const std::string& range) override {
     inner_->SetTexts(caption, label, range);
   }
@@ -70,10 +62,12 @@ class tWindowProgress final : public tRunProgress {
   bool Progress(std::int32_t position) override { return inner_->Progress(position) || cancel_; }
   bool Pump() override { return inner_->Pump() || cancel_; }
   bool Cancelled() const override { return inner_->Cancelled() || cancel_; }
+  void Cancel() override { inner_->Cancel(); }
 
  private:
   std::unique_ptr<tRunProgress> inner_;
   const bool& cancel_;
+  tRunProgress*& active_;
 };
 
 QToolButton* Button(QWidget* parent, const char* caption, const char* name, const char* hint, int width = 110) {
@@ -206,8 +200,6 @@ tSpinButton::tSpinButton(QWidget* parent) : QWidget(parent) {
 
 // ---- The window
 
-void TWinCheck::SetProgressFactory(tProgressFactory factory) { Factory() = std::move(factory); }
-
 TWinCheck::TWinCheck(tFilteredWheel& wheel, QWidget* parent)
     : QDialog(parent), wheel_(wheel), model_(std::make_unique<tWinCheckModel>(wheel, *Configdata())) {
   setObjectName("TWinCheck");
@@ -215,9 +207,11 @@ TWinCheck::TWinCheck(tFilteredWheel& wheel, QWidget* parent)
   BuildControls();
   model_->SetBusyHandler([this](bool on) { SetBusy(on); });
   model_->SetProgressMaker([this]() -> std::unique_ptr<tRunProgress> {
-    std::unique_ptr<tRunProgress> inner = Factory() ? Factory()(this) : PlainProgress(this);
+    // Without the program's progress window the check runs without one.
+    const windows::tNewRunProgress& make = windows::RunProgress();
+    std::unique_ptr<tRunProgress> inner = make ? make() : nullptr;
     if (!inner) return nullptr;
-    return std::make_unique<tWindowProgress>(std::move(inner), cancelRequested_);
+    return std::make_unique<tWindowProgress>(std::move(inner), cancelRequested_, progress_);
   });
 }
 
@@ -564,7 +558,7 @@ bool TWinCheck::EditKey(QLineEdit* edit, int which, QKeyEvent* event) {
       return true;
     }
   }
-  const tKeyResult result = model_->Key(which, key, edit->cursorPosition());
+  const tTypedKeyResult result = model_->Key(which, key, edit->cursorPosition());
   RefreshEdits();
   edit->setCursorPosition(model_->Entry().Caret);
   if (result.Focus == tEntryFocus::NextEdit) {
@@ -612,10 +606,15 @@ void TWinCheck::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+void TWinCheck::CancelCheck() {
+  cancelRequested_ = true;
+  if (progress_) progress_->Cancel();
+}
+
 void TWinCheck::reject() {
   // Esc cancels a running check instead of closing the window.
   if (running_) {
-    cancelRequested_ = true;
+    CancelCheck();
     return;
   }
   QDialog::reject();
@@ -623,7 +622,7 @@ void TWinCheck::reject() {
 
 void TWinCheck::closeEvent(QCloseEvent* event) {
   if (running_) {
-    cancelRequested_ = true;
+    CancelCheck();
     event->ignore();
     return;
   }

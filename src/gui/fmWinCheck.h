@@ -2,7 +2,8 @@
 // The "Win Check" window: every ticket of a wheel checked against a drawing of the
 // current history or against typed numbers, with the winners in a grid, the matches in
 // a memo, the drawing's and the wheel's numbers in the painted heading, and printing.
-// Everything it decides is asked of the Win Check model.
+// Everything it decides is asked of the Win Check model; long checks run under the
+// program's run progress window (windows::RunProgress).
 #include <QDialog>
 #include <QWidget>
 #include <functional>
@@ -64,11 +65,6 @@ class TWinCheck final : public QDialog {
   // modally and frees it.
   static void Execute(tFilteredWheel& wheel, std::int32_t drawNumber);
 
-  // The progress window of long checks (the owner is this window); empty restores the
-  // program's.
-  using tProgressFactory = std::function<std::unique_ptr<tRunProgress>(QWidget* owner)>;
-  static void SetProgressFactory(tProgressFactory factory);
-
   // Texts, mode, drawing and the first check.
   void Initialize(std::int32_t drawNumber);
 
@@ -105,6 +101,7 @@ class TWinCheck final : public QDialog {
   void ShowResults();
   void PlaceNumberLine();
   void SetBusy(bool on);
+  void CancelCheck();
   bool EditKey(QLineEdit* edit, int which, QKeyEvent* event);
 
   tFilteredWheel& wheel_;
@@ -112,6 +109,7 @@ class TWinCheck final : public QDialog {
   tWinGridModel* gridModel_ = nullptr;
   bool running_ = false;
   bool cancelRequested_ = false;
+  tRunProgress* progress_ = nullptr;  // of the running check
   int baseClientWidth_ = 758;
   int baseMainWidth_ = 0;
 

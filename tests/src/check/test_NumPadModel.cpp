@@ -9,8 +9,8 @@ TEST(NumPadModel, CellsAndThePadsSize) {
   const tNumPadModel pad(1, 49, {}, {});
   EXPECT_EQ(pad.PadWidth(), 148);  // five columns
   EXPECT_EQ(pad.PictureWidth(), 175);
-  EXPECT_EQ(tNumPadModel::CellRect(0), (tPadRect{4, 5, 29, 24}));
-  EXPECT_EQ(tNumPadModel::CellRect(49), (tPadRect{120, 221, 145, 240}));
+  EXPECT_EQ(tNumPadModel::CellRect(0), (tNumPadRect{4, 5, 29, 24}));
+  EXPECT_EQ(tNumPadModel::CellRect(49), (tNumPadRect{120, 221, 145, 240}));
   EXPECT_EQ(pad.State(0), tPadCellState::Outside);  // the first column starts with 1
   EXPECT_EQ(pad.FillColor(0), tNumPadModel::kTeal);
   EXPECT_EQ(pad.State(1), tPadCellState::Plain);

@@ -14,8 +14,8 @@ tNumberSet SetOf(std::initializer_list<int> numbers) {
 }
 
 // Types the keys one after the other at the caret the previous key left.
-tKeyResult Type(tTypedEntry& e, int edit, const std::string& keys) {
-  tKeyResult last;
+tTypedKeyResult Type(tTypedEntry& e, int edit, const std::string& keys) {
+  tTypedKeyResult last;
   for (char key : keys) last = TypedKey(e, edit, key, kHighest);
   return last;
 }
@@ -68,7 +68,7 @@ TEST(TypedEntry, KeysInTheMainEdit) {
 TEST(TypedEntry, EnterRewritesBothEditsAndMovesTheFocus) {
   tTypedEntry e = EntryWith("34-12-05", "9");
   e.Bonus = SetOf({9});  // as the pad leaves it
-  tKeyResult r = TypedKey(e, kMainEdit, kKeyEnter, kHighest);
+  tTypedKeyResult r = TypedKey(e, kMainEdit, kKeyEnter, kHighest);
   EXPECT_EQ(r.Focus, tEntryFocus::NextEdit);
   EXPECT_FALSE(r.Dropped);
   EXPECT_EQ(e.Text[kMainEdit], "05-12-34");
@@ -89,7 +89,7 @@ TEST(TypedEntry, AFullEditTakesOnlyBackspaceAtItsEnd) {
   ASSERT_EQ(full.size(), 65u);
   for (char key : {'1', '-', ' ', kKeyEnter}) {
     tTypedEntry e = EntryWith(full);
-    const tKeyResult r = TypedKey(e, kMainEdit, key, kHighest);
+    const tTypedKeyResult r = TypedKey(e, kMainEdit, key, kHighest);
     EXPECT_TRUE(r.Dropped) << int(key);
     EXPECT_EQ(r.Focus, tEntryFocus::None);
     EXPECT_EQ(e.Text[kMainEdit], full);
@@ -108,7 +108,7 @@ TEST(TypedEntry, MainAndBonusNumbersStayApart) {
   // A main number typed as a bonus number is erased.
   tTypedEntry e = EntryWith("07-12", "");
   e.Caret = 0;
-  const tKeyResult r = Type(e, kBonusEdit, "12");
+  const tTypedKeyResult r = Type(e, kBonusEdit, "12");
   EXPECT_TRUE(r.Dropped);
   EXPECT_EQ(e.Text[kBonusEdit], "");
   EXPECT_TRUE(e.Bonus.Empty());

@@ -19,12 +19,13 @@ using test::tFakePrintDevice;
 class tRecordingDocument final : public tPrintDocument {
  public:
   explicit tRecordingDocument(test::tRecordingCanvas& canvas) : canvas_(canvas) {}
-  bool Begin() override {
+  bool BeginDoc() override {
     ++Begun;
     return true;
   }
   void NewPage() override { PageStarts.push_back(canvas_.Ops.size()); }
-  void End() override { ++Ended; }
+  void EndDoc() override { ++Ended; }
+  void Abort() override { ++Ended; }
   int Begun = 0, Ended = 0;
   std::vector<size_t> PageStarts{0};
 

@@ -24,7 +24,7 @@
 #include "GuiTest.h"
 #include "PlainWinCheck.h"
 #include "WinCheckTestEnv.h"
-#include "gui/WinCheckProgress.h"
+#include "gui/fmtdProgress.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmChkPad.h"
 #include "gui/fmPrintDlg.h"
@@ -45,16 +45,13 @@ QToolButton* Button(QWidget* form, const char* name) { return Child<QToolButton>
 QDate Date(int y, int m, int d) { return QDate(y, m, d); }
 
 QPoint CellCentre(int n) {
-  const tPadRect r = tNumPadModel::CellRect(n);
+  const tNumPadRect r = tNumPadModel::CellRect(n);
   return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
 class WinCheckWindow : public ::testing::Test {
  protected:
-  ~WinCheckWindow() override {
-    windows::RestoreDefaults();
-    TWinCheck::SetProgressFactory({});
-  }
+  ~WinCheckWindow() override { windows::RestoreDefaults(); }
   test::tCvhGame game_ = test::SmallGame();
   test::tCheckEnv env_{&game_};
 };
@@ -425,7 +422,7 @@ TEST_F(WinCheckWindow, ALongCheckRunsUnderTheProgressWindowAndEscCancelsIt) {
   TWinCheck* current = nullptr;
   int escAt = 0;
   std::vector<bool> disabled;
-  TWinCheck::SetProgressFactory([&](QWidget*) { return std::make_unique<tEscProgress>(current, escAt, disabled); });
+  windows::RunProgress() = [&] { return std::make_unique<tEscProgress>(current, escAt, disabled); };
   TWinCheck form(*wheel);
   current = &form;
   form.Initialize(3);
@@ -443,33 +440,57 @@ TEST_F(WinCheckWindow, ALongCheckRunsUnderTheProgressWindowAndEscCancelsIt) {
   EXPECT_EQ(Memo(&form), memo);
   EXPECT_EQ(Child<QDateEdit>(&form, "dpDrawDate")->date(), date);
   EXPECT_TRUE(Child<QWidget>(&form, "body")->isEnabled());
-
-  // The plain progress window: the check completes under it.
-  TWinCheck::SetProgressFactory({});
-  QTest::mouseClick(Child<QToolButton>(&form, "spnDown"), Qt::LeftButton);
-  EXPECT_EQ(form.Model().DrawNumber(), 2);
-  EXPECT_EQ(form.findChildren<tPlainRunProgress*>().size(), 0);
 }
 
-TEST(PlainRunProgress, PauseAndCancel) {
-  tPlainRunProgress progress(nullptr);
-  progress.SetTexts("Win Check", "Checking Ticket:", "(Tickets %d to %d)");
-  progress.Start(1, 2000000);
-  progress.show();
-  EXPECT_EQ(progress.windowTitle(), "Win Check");
-  EXPECT_EQ(Child<QLabel>(&progress, "Label1")->text(), "Checking Ticket:");
-  EXPECT_EQ(Child<QLabel>(&progress, "lbRange")->text(), "(Tickets 1 to 2000000)");
-  EXPECT_FALSE(progress.Progress(65536));
-  QTest::mouseClick(Child<QToolButton>(&progress, "btnPause"), Qt::LeftButton);
-  EXPECT_TRUE(progress.Paused());
-  EXPECT_EQ(Child<QToolButton>(&progress, "btnPause")->text(), "Resume");
-  // While paused a report waits; Cancel ends the wait and the run.
-  QTimer::singleShot(20, &progress, [&] { QTest::mouseClick(Child<QToolButton>(&progress, "btnCancel"), Qt::LeftButton); });
-  bool cancelled = false;
-  for (int i = 0; i < 100 && !cancelled; ++i) cancelled = progress.Progress(65536 * (i + 2));
-  EXPECT_TRUE(cancelled);
-  progress.close();  // the close box cancels and the window stays
-  EXPECT_TRUE(progress.isVisible());
+// The program's progress window around a check, with its Cancel clicked at a report.
+class tSpyProgress final : public tRunProgress {
+ public:
+  tSpyProgress(int cancelAt, std::string& caption, std::string& label)
+      : inner_(NewRunProgressWindow()), cancelAt_(cancelAt), caption_(caption), label_(label) {}
+  void SetTexts(const std::string& c, const std::string& l, const std::string& r) override { inner_->SetTexts(c, l, r); }
+  void Start(std::int32_t first, std::int32_t last) override { inner_->Start(first, last); }
+  void SetLotto(const std::string& name) override { inner_->SetLotto(name); }
+  bool Progress(std::int32_t position) override {
+    auto* window = dynamic_cast<TTestDriveProgressForm*>(inner_.get());
+    if (++calls_ == 1) {
+      caption_ = FromQString(window->windowTitle());
+      label_ = FromQString(window->Label1->text());
+    }
+    if (calls_ == cancelAt_) QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+    return inner_->Progress(position);
+  }
+  bool Pump() override { return inner_->Pump(); }
+  bool Cancelled() const override { return inner_->Cancelled(); }
+
+ private:
+  std::unique_ptr<tRunProgress> inner_;
+  int calls_ = 0;
+  int cancelAt_;
+  std::string& caption_;
+  std::string& label_;
+};
+
+TEST_F(WinCheckWindow, TheProgressWindowOfALongCheck) {
+  auto wheel = FullWheel(6, Range(35));
+  int cancelAt = 0;
+  std::string caption, label;
+  windows::RunProgress() = [&] { return std::make_unique<tSpyProgress>(cancelAt, caption, label); };
+  TWinCheck form(*wheel);
+  form.Initialize(3);
+  form.show();
+  EXPECT_EQ(caption, "Win Check");
+  EXPECT_EQ(label, "Checking Ticket:");
+  const std::string memo = Memo(&form);
+  // Its Cancel ends the check and changes nothing.
+  cancelAt = 2;
+  QTest::mouseClick(Child<QToolButton>(&form, "spnDown"), Qt::LeftButton);
+  EXPECT_EQ(form.Model().DrawNumber(), 3);
+  EXPECT_EQ(Memo(&form), memo);
+  // The window's own default runs the check to its end.
+  windows::RestoreDefaults();
+  QTest::mouseClick(Child<QToolButton>(&form, "spnDown"), Qt::LeftButton);
+  EXPECT_EQ(form.Model().DrawNumber(), 2);
+  EXPECT_TRUE(form.findChildren<TTestDriveProgressForm*>().isEmpty());
 }
 
 TEST_F(WinCheckWindow, ExecuteThroughTheWindowEntry) {
