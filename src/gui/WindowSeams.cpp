@@ -4,6 +4,9 @@
 #include "gui/fmOpencvh.h"
 #include "gui/fmOptions.h"
 #include "gui/fmPickNumbers.h"
+#include "gui/fmSave.h"
+#include "gui/fmViewPrint.h"
+#include "gui/fmWinInfo.h"
 #include "gui/fmtdProgress.h"
 #include "platform/RunProgress.h"
 #include "settings/uBaseData.h"
@@ -40,6 +43,9 @@ tEntries Defaults() {
   e.PickNumbers = [](tFilteredWheel& wheel) { return TPickNumbers::Execute(wheel); };
   e.NumberTest = [](tFilteredWheel& wheel) { TNumberTestForm::Execute(wheel); };
   e.RunProgress = [] { return NewRunProgressWindow(); };
+  e.ViewWheel = [](tFilteredWheel& wheel) { return TViewPrint::Execute(wheel); };
+  e.WinInfo = [](const tWheelDef& definition) { TWinInfoForm::Execute(definition); };
+  e.SaveWheel = [](tFilteredWheel& wheel) { return TSaveWheelForm::Execute(wheel); };
   return e;
 }
 
