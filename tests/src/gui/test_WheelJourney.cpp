@@ -1,0 +1,137 @@
+// The road of one wheel as far as its windows exist: Make Wheel on an index cell, the
+// numbers, the viewer, filtering, the viewer again with the filtered count, saving under
+// the automatic name, and opening the stored wheel again from step 2. The pick-numbers
+// dialog and the filter manager are played by stand-ins until they exist.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <algorithm>
+
+#include "../app/WheelFixtures.h"
+#include "CvhTestEncoder.h"
+#include "GuiTest.h"
+#include "WorkflowTestSupport.h"
+#include "app/MainController.h"
+#include "gui/fmSave.h"
+#include "gui/fmViewPrint.h"
+#include "history/cvhu.h"
+#include "store/uSavedWheels.h"
+
+namespace tavo {
+namespace {
+
+using test::Child;
+
+class tJourneyView final : public tMainView {
+ public:
+  int PickSize() const override { return 6; }
+  int CellNumbers() const override { return 10; }
+  int CellPowerNumbers() const override { return 0; }
+  void SetPickSize(int) override {}
+  void SetHistoryText(const std::string& text) override { HistoryText = text; }
+  void ShowHistoryHint() override {}
+  void FocusIndex() override {}
+  bool SavedTabActive() const override { return false; }
+  void SetHelpContext(int) override {}
+  void InitSavedWheelList(int) override {}
+  int IndexPageCount(bool, const tPrintSettings&) override { return 1; }
+  void PrintIndex(bool, const tPrintSettings&, const std::string&) override {}
+  void ProcessEvents() override {}
+  std::string HistoryText;
+};
+
+const int kNumbers[] = {3, 7, 12, 19, 23, 28, 31, 36, 42, 47};
+
+tFilterList JourneyFilters(std::int32_t total) {
+  tFilterRec sum = NewFilterRec(ftSums, 6, 49, total);
+  sum.Low = 120;
+  sum.High = 170;
+  tFilterRec odd = NewFilterRec(ftOdd, 6, 49, total);
+  for (int n : {2, 3, 4}) odd.Choices.Include(n);
+  return {sum, odd};
+}
+
+TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
+  test::tWorkflowEnv env;
+  const std::string history = env.env.Hist("can0649.cvh");
+  test::WriteFileBytes(history, test::EncodeCvh(test::Canada649Game(test::TestDataDir()), {}));
+  tConfigdata& config = env.Config();
+  config.SetHistory(history);
+  ASSERT_TRUE(config.HistoryLoaded());
+
+  tJourneyView view;
+  tMainWindows steps;
+  steps.PickNumbers = [](tFilteredWheel& wheel) {
+    tWheelNumbers numbers{};
+    numbers[0] = 10;
+    for (int i = 0; i < 10; ++i) numbers[static_cast<std::size_t>(i + 1)] = static_cast<std::uint8_t>(kNumbers[i]);
+    wheel.SetNumbers(numbers);
+    return static_cast<int>(wsViewer);
+  };
+  steps.ViewWheel = [](tFilteredWheel& wheel) { return windows::ViewWheel()(wheel); };
+  steps.FilterManager = [](tFilteredWheel& wheel) {
+    for (const tFilterRec& f : JourneyFilters(wheel.Total())) wheel.AddFilter(f);
+    wheel.ApplyFilters();
+    return static_cast<int>(wsViewer);
+  };
+  tMainController main(config, view, steps);
+
+  // The count a direct run of the engine gives with the same two filters.
+  tFilteredWheel direct(test::WheelDef(6, 10, 0, {3, 7, 12, 19, 23, 28, 31, 36, 42, 47}, 0));
+  for (const tFilterRec& f : JourneyFilters(210)) direct.AddFilter(f);
+  direct.ApplyFilters();
+  const std::int32_t expected = direct.CombinationCount();
+  ASSERT_GT(expected, 0);
+  ASSERT_LT(expected, 210);
+
+  std::string filteredTitle;
+  test::OnNextModalOf<TViewPrint>([&](TViewPrint* first) {
+    EXPECT_EQ(first->windowTitle(), "Full Wheel 66010 in 210 combinations");
+    test::OnNextModalOf<TViewPrint>([&](TViewPrint* second) {
+      EXPECT_EQ(second->Model().Count(), expected);
+      test::OnNextModalOf<TSaveWheelForm>([](TSaveWheelForm* save) {
+        test::Screenshot(save, "JourneySave");
+        Child<QPushButton>(save, "BtnSave")->click();
+      });
+      Child<QPushButton>(second, "btnSave")->click();
+      filteredTitle = second->windowTitle().toStdString();
+      test::Screenshot(second, "JourneyViewer");
+      Child<QPushButton>(second, "btnClose")->click();
+    });
+    Child<QPushButton>(first, "btnFilter")->click();
+  });
+  EXPECT_TRUE(main.MakeWheel());
+  EXPECT_EQ(filteredTitle, direct.Title() + " (saved)");
+  EXPECT_EQ(view.HistoryText, config.Getcvh()->GameName());
+
+  // The stored wheel: the same numbers, filters and kept combinations.
+  tSavedWheels* store = config.SavedWheels();
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->Count(), 1);
+  EXPECT_EQ(store->WheelName(0), "{can0649} SW-1");
+  tFilteredWheel loaded(tWheelDef{});
+  ASSERT_TRUE(store->LoadWheel(loaded, 0));
+  const auto& numbers = loaded.Definition().Numbers;
+  EXPECT_TRUE(std::equal(numbers.begin(), numbers.begin() + 11, direct.Definition().Numbers.begin()));
+  ASSERT_EQ(loaded.FilterCount(), 2);
+  EXPECT_EQ(loaded.GetFilter(0).Low, 120);
+  EXPECT_EQ(loaded.GetFilter(1).Choices, direct.GetFilter(1).Choices);
+  EXPECT_EQ(loaded.Results(), direct.Results());
+
+  // Opened again, it starts in the viewer.
+  std::int64_t shown = 0;
+  test::OnNextModalOf<TViewPrint>([&](TViewPrint* v) {
+    shown = v->Model().Count();
+    EXPECT_EQ(v->Model().PaintRows(0).front().Combination, [&] {
+      tCombination c{};
+      direct.GetCombinationAt(c, 1);
+      return JoinTwoDigits(c.data(), 6);
+    }());
+    v->close();
+  });
+  main.RunWheelWorkflow(loaded, wsViewer);
+  EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
+}  // namespace tavo
