@@ -16,9 +16,10 @@ inline tWheelDef WheelDef(int k, int n, int p = 0, std::initializer_list<int> nu
   d.PowerCount = p;
   d.MaxNumber = maxNumber;
   d.Numbers[0] = static_cast<std::uint8_t>(n);
-  int i = 1;
-  for (int v : numbers) d.Numbers[static_cast<std::size_t>(i++)] = static_cast<std::uint8_t>(v);
-  for (; i <= n; ++i) d.Numbers[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  std::size_t i = 1;
+  for (int v : numbers)
+    if (i < d.Numbers.size()) d.Numbers[i++] = static_cast<std::uint8_t>(v);
+  for (; i <= static_cast<std::size_t>(n) && i < d.Numbers.size(); ++i) d.Numbers[i] = static_cast<std::uint8_t>(i);
   return d;
 }
 

@@ -13,6 +13,7 @@
 #include "WorkflowTestSupport.h"
 #include "app/MainController.h"
 #include "gui/fmSave.h"
+#include "gui/MainWindows.h"
 #include "gui/fmViewPrint.h"
 #include "history/cvhu.h"
 #include "store/uSavedWheels.h"
@@ -60,16 +61,16 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   ASSERT_TRUE(config.HistoryLoaded());
 
   tJourneyView view;
-  tMainWindows steps;
-  steps.PickNumbers = [](tFilteredWheel& wheel) {
+  // The entry points of the windows; the steps still to come are stand-ins.
+  tMainWindows steps = MainWindowsFromSeams();
+  windows::PickNumbers() = [](tFilteredWheel& wheel) {
     tWheelNumbers numbers{};
     numbers[0] = 10;
     for (int i = 0; i < 10; ++i) numbers[static_cast<std::size_t>(i + 1)] = static_cast<std::uint8_t>(kNumbers[i]);
     wheel.SetNumbers(numbers);
     return static_cast<int>(wsViewer);
   };
-  steps.ViewWheel = [](tFilteredWheel& wheel) { return windows::ViewWheel()(wheel); };
-  steps.FilterManager = [](tFilteredWheel& wheel) {
+  windows::FilterManager() = [](tFilteredWheel& wheel) {
     for (const tFilterRec& f : JourneyFilters(wheel.Total())) wheel.AddFilter(f);
     wheel.ApplyFilters();
     return static_cast<int>(wsViewer);
@@ -131,6 +132,27 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   });
   main.RunWheelWorkflow(loaded, wsViewer);
   EXPECT_EQ(shown, expected);
+}
+
+TEST(WheelJourney, TheMainWindowsFollowTheEntryPoints) {
+  test::tWorkflowEnv env;
+  tMainWindows w = MainWindowsFromSeams();
+  tFilteredWheel wheel(test::WheelDef(6, 10));
+  // The pick-numbers and filter entries are empty until their windows exist: cancelled.
+  windows::PickNumbers() = nullptr;
+  EXPECT_EQ(w.PickNumbers(wheel), 0);
+  windows::PickNumbers() = [](tFilteredWheel&) { return 2; };  // replaced later, used at once
+  EXPECT_EQ(w.PickNumbers(wheel), 2);
+  windows::Preferences() = nullptr;
+  EXPECT_FALSE(w.Preferences());
+  std::string result = "kept";
+  windows::SelectHistory() = nullptr;
+  EXPECT_FALSE(w.SelectHistory("a", "", "", "", result));
+  EXPECT_EQ(result, "kept");
+  // The viewer and Win Info are the real windows.
+  EXPECT_TRUE(static_cast<bool>(windows::ViewWheel()));
+  EXPECT_TRUE(static_cast<bool>(windows::WinInfo()));
+  EXPECT_TRUE(static_cast<bool>(windows::SaveWheel()));
 }
 
 }  // namespace

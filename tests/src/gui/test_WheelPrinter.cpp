@@ -166,8 +166,11 @@ TEST_F(WheelPrinterTest, ABlockWiderThanThePageIsClippedAtTheMargin) {
   // The blocks' texts and lines (below the page heading and the numbers block).
   for (const tDrawOp& op : device.Paper.Ops) {
     if (op.Y1 < firstRow->Y1 - 40) continue;
-    if (op.Kind == tDrawOp::kText) EXPECT_LT(op.X1, right) << op.Text;
-    if (op.Kind == tDrawOp::kLine) EXPECT_LE(std::max(op.X1, op.X2), right);
+    if (op.Kind == tDrawOp::kText) {
+      EXPECT_LT(op.X1, right) << op.Text;
+    } else if (op.Kind == tDrawOp::kLine) {
+      EXPECT_LE(std::max(op.X1, op.X2), right);
+    }
   }
   EXPECT_EQ(RowNumbers().size(), 924u);
 }
