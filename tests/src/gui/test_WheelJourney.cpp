@@ -1,7 +1,8 @@
 // The road of one wheel as far as its windows exist: Make Wheel on an index cell, the
-// numbers, the viewer, filtering, the viewer again with the filtered count, saving under
-// the automatic name, and opening the stored wheel again from step 2. The pick-numbers
-// dialog and the filter manager are played by stand-ins until they exist.
+// numbers, the viewer, a sum and an odd/even filter accepted as their dialogs propose
+// them, the viewer again with the filtered count, saving under the automatic name, and
+// opening the stored wheel again from step 2. The pick-numbers dialog and the filter
+// manager are played by stand-ins until they exist.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -13,6 +14,8 @@
 #include "WorkflowTestSupport.h"
 #include "app/MainController.h"
 #include "gui/fmSave.h"
+#include "filterui/FilterKinds.h"
+#include "gui/FilterDialogs.h"
 #include "gui/MainWindows.h"
 #include "gui/fmViewPrint.h"
 #include "history/cvhu.h"
@@ -43,17 +46,22 @@ class tJourneyView final : public tMainView {
 
 const int kNumbers[] = {3, 7, 12, 19, 23, 28, 31, 36, 42, 47};
 
-tFilterList JourneyFilters(std::int32_t total) {
-  tFilterRec sum = NewFilterRec(ftSums, 6, 49, total);
-  sum.Low = 120;
-  sum.High = 170;
-  tFilterRec odd = NewFilterRec(ftOdd, 6, 49, total);
-  for (int n : {2, 3, 4}) odd.Choices.Include(n);
-  return {sum, odd};
+// A fresh record of the kind as the filter manager makes it, taken through the kind's
+// dialog, whose proposal is accepted with OK.
+tFilterRec ThroughDialog(tFiltType kind, const tFilteredWheel& wheel) {
+  tFilterRec f = NewFilterRec(kind, wheel.Definition().PickSize, Configdata()->HighestNumber(), wheel.Total());
+  CalcFilterDefaults(f);
+  test::OnNextModal([](QWidget* dialog) {
+    test::Screenshot(dialog, "JourneyFilter" + dialog->objectName().toStdString());
+    Child<QPushButton>(dialog, "btnOK")->click();
+  });
+  EXPECT_TRUE(ExecuteFilterDialog(f));
+  return f;
 }
 
 TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   test::tWorkflowEnv env;
+  RegisterFilterDialogs();
   const std::string history = env.env.Hist("can0649.cvh");
   test::WriteFileBytes(history, test::EncodeCvh(test::Canada649Game(test::TestDataDir()), {}));
   tConfigdata& config = env.Config();
@@ -70,25 +78,29 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
     wheel.SetNumbers(numbers);
     return static_cast<int>(wsViewer);
   };
-  windows::FilterManager() = [](tFilteredWheel& wheel) {
-    for (const tFilterRec& f : JourneyFilters(wheel.Total())) wheel.AddFilter(f);
+  tFilterList added;
+  windows::FilterManager() = [&added](tFilteredWheel& wheel) {
+    for (tFiltType kind : {ftSums, ftOdd}) {
+      added.push_back(ThroughDialog(kind, wheel));
+      wheel.AddFilter(added.back());
+    }
     wheel.ApplyFilters();
     return static_cast<int>(wsViewer);
   };
   tMainController main(config, view, steps);
 
-  // The count a direct run of the engine gives with the same two filters.
   tFilteredWheel direct(test::WheelDef(6, 10, 0, {3, 7, 12, 19, 23, 28, 31, 36, 42, 47}, 0));
-  for (const tFilterRec& f : JourneyFilters(210)) direct.AddFilter(f);
-  direct.ApplyFilters();
-  const std::int32_t expected = direct.CombinationCount();
-  ASSERT_GT(expected, 0);
-  ASSERT_LT(expected, 210);
-
+  std::int32_t expected = -1;
   std::string filteredTitle;
   test::OnNextModalOf<TViewPrint>([&](TViewPrint* first) {
     EXPECT_EQ(first->windowTitle(), "Full Wheel 66010 in 210 combinations");
     test::OnNextModalOf<TViewPrint>([&](TViewPrint* second) {
+      // The count a direct run of the engine gives with the same two filter records.
+      for (const tFilterRec& f : added) direct.AddFilter(f);
+      direct.ApplyFilters();
+      expected = direct.CombinationCount();
+      EXPECT_GT(expected, 0);
+      EXPECT_LT(expected, 210);
       EXPECT_EQ(second->Model().Count(), expected);
       test::OnNextModalOf<TSaveWheelForm>([](TSaveWheelForm* save) {
         test::Screenshot(save, "JourneySave");
@@ -102,6 +114,7 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
     Child<QPushButton>(first, "btnFilter")->click();
   });
   EXPECT_TRUE(main.MakeWheel());
+  ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(filteredTitle, direct.Title() + " (saved)");
   EXPECT_EQ(view.HistoryText, config.Getcvh()->GameName());
 
@@ -115,7 +128,8 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   const auto& numbers = loaded.Definition().Numbers;
   EXPECT_TRUE(std::equal(numbers.begin(), numbers.begin() + 11, direct.Definition().Numbers.begin()));
   ASSERT_EQ(loaded.FilterCount(), 2);
-  EXPECT_EQ(loaded.GetFilter(0).Low, 120);
+  EXPECT_EQ(loaded.GetFilter(0).Low, added[0].Low);
+  EXPECT_EQ(loaded.GetFilter(0).High, added[0].High);
   EXPECT_EQ(loaded.GetFilter(1).Choices, direct.GetFilter(1).Choices);
   EXPECT_EQ(loaded.Results(), direct.Results());
 
