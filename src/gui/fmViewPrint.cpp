@@ -237,6 +237,11 @@ void TViewPrint::pbCombPaint(QPainter& painter) {
 }
 
 void TViewPrint::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    if (tConfigdata* config = Configdata()) config->ShowHelp(kHelpContext);
+    event->accept();
+    return;
+  }
   if (event->key() == Qt::Key_Escape) {
     event->accept();
     if (printing_)

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -218,6 +219,15 @@ void TWinInfoForm::Refresh() {
   const QFontMetrics metrics(WinGrid->font());
   for (int c = 0; c < model_.ColCount(); ++c)
     WinGrid->setColumnWidth(c, metrics.horizontalAdvance(ToQString(tWinInfoModel::ColumnWidthText(c))) + 8);
+}
+
+void TWinInfoForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    if (tConfigdata* config = Configdata()) config->ShowHelp(kHelpContext);
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TWinInfoForm::PrintClick() {

@@ -35,6 +35,9 @@ class TWinInfoForm final : public QDialog {
   void Refresh();
   void PrintClick();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   class tGridModel;
   QToolButton* SpinButton(const char* name, Qt::ArrowType arrow, void (tWinInfoModel::*step)());

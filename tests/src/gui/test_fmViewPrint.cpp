@@ -16,6 +16,7 @@
 #include "GuiTest.h"
 #include "WorkflowTestSupport.h"
 #include "core/QorUtilsText.h"
+#include "files/uLogging.h"
 #include "gui/QtPrinter.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/fmSave.h"
@@ -82,6 +83,17 @@ TEST_F(ViewPrintWindow, ShowsTheWheelAndScrolls) {
 
 TEST_F(ViewPrintWindow, StepsOfTheButtonsAndEsc) {
   tFilteredWheel wheel(test::WheelDef(3, 10));
+  InitLog(env.env.dir.File("view.ini"), true);
+  EXPECT_EQ(Run(wheel, [](TViewPrint* v) {
+              QTest::keyClick(v, Qt::Key_F1);  // help stays in the viewer
+              EXPECT_TRUE(v->isVisible());
+              Child<QPushButton>(v, "btnClose")->click();
+            }),
+            wsEnd);
+  LogEnabled = false;
+  const std::string log = test::ReadFileBytes(env.env.dir.File("view.log"));
+  LogFileName.clear();
+  EXPECT_NE(log.find("ShowHelp context 10200"), std::string::npos) << log;
   EXPECT_EQ(Run(wheel, [](TViewPrint* v) { Child<QPushButton>(v, "btnFilter")->click(); }), wsFilterManager);
   EXPECT_EQ(Run(wheel, [](TViewPrint* v) { Child<QPushButton>(v, "btnClose")->click(); }), wsEnd);
   EXPECT_EQ(Run(wheel, [](TViewPrint* v) { QTest::keyClick(v, Qt::Key_Escape); }), wsEnd);
