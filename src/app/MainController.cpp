@@ -62,7 +62,7 @@ tWheelDef tMainController::GetWheelDef() const {
 
 bool tMainController::MakeWheel() {
   const tWheelDef d = GetWheelDef();
-  if (WheelTotal(d) > kLargestWheel) {
+  if (WheelTotal(d) > kMaxUsableWheel) {
     tMessageRequest m;
     m.Caption = "Wheel Too Large";
     m.Text =

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "app/FullWheelIndex.h"
 #include "app/WheelStep.h"
 #include "print/PrintSettings.h"
 
@@ -64,8 +65,6 @@ struct tMainWindows {
   std::function<bool()> ForwardFavorites;
 };
 
-inline constexpr const char* kNoLottoSelected = "No Lotto Selected";
-inline constexpr std::int64_t kLargestWheel = 2147483647;
 
 // Help contexts of the main window's topics.
 inline constexpr int kHelpContents = 10000;

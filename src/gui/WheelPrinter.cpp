@@ -192,11 +192,6 @@ class tWheelPage {
 
 }  // namespace
 
-bool tQtPrintDocument::BeginDoc() { return device_.BeginDoc(); }
-void tQtPrintDocument::NewPage() { device_.NewPage(); }
-void tQtPrintDocument::EndDoc() { device_.EndDoc(); }
-void tQtPrintDocument::Abort() { device_.Abort(); }
-
 tWheelPrintPlan LayoutWheelPrint(tPrintSupport& job, const tFilteredWheel& wheel) {
   tPrintCanvas& canvas = job.Canvas();
   const tColumns c = MeasureColumns(canvas, job.Settings, wheel);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/WheelPrintPlan.h"
+#include "gui/IndexPrint.h"
 #include "print/PrintSettings.h"
 
 class QImage;
@@ -15,33 +16,7 @@ namespace tavo {
 class tConfigdata;
 class tFilteredWheel;
 class tPrintDevice;
-class tQtPrintDevice;
 class tRunProgress;
-struct tPrintSupport;
-
-// Starting, breaking and ending the document on a printer.
-class tPrintDocument {
- public:
-  virtual ~tPrintDocument() = default;
-  virtual bool BeginDoc() = 0;
-  virtual void NewPage() = 0;
-  virtual void EndDoc() = 0;
-  // Ends the job unfinished (a cancelled printout).
-  virtual void Abort() = 0;
-};
-
-// The document of the program's printer.
-class tQtPrintDocument final : public tPrintDocument {
- public:
-  explicit tQtPrintDocument(tQtPrintDevice& device) : device_(device) {}
-  bool BeginDoc() override;
-  void NewPage() override;
-  void EndDoc() override;
-  void Abort() override;
-
- private:
-  tQtPrintDevice& device_;
-};
 
 // The layout of the wheel on a job set up with BeginPrint.
 tWheelPrintPlan LayoutWheelPrint(tPrintSupport& job, const tFilteredWheel& wheel);

@@ -318,7 +318,7 @@ void TViewPrint::acPrintExecute() {
       form->SetActionsEnabled(true);
     }
   } restore{this};
-  tQtPrintDocument document(SystemPrinter());
+  tSystemPrintDocument document;
   PrintWheel(*config, wheel, settings, SystemPrinter(), document, progress.get(), [this] {
     QApplication::processEvents();
     return stopPrint_;

@@ -244,7 +244,7 @@ void TWinInfoForm::PrintClick() {
     tPrintSupport job;
     job.BeginPrint(SystemPrinter(), settings, title, logo.isNull() ? nullptr : &logo, config->PrnTitleFont(),
                    config->PrnTitleFont());
-    tQtPrintDocument document(SystemPrinter());
+    tSystemPrintDocument document;
     PrintWinInfo(job, document, model_, title);
   }
   config->SavePrintSettings(settings);

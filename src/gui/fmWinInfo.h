@@ -14,11 +14,9 @@ class QToolButton;
 
 namespace tavo {
 
-class tPrintDevice;
-struct tPrintSettings;
+class tPrintDocument;
 struct tPrintSupport;
 struct tWheelDef;
-class tPrintDocument;
 
 class TWinInfoForm final : public QDialog {
   Q_OBJECT
