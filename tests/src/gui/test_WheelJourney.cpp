@@ -1,22 +1,28 @@
-// The road of one wheel as far as its windows exist: Make Wheel on an index cell, the
-// numbers, the viewer, a sum and an odd/even filter accepted as their dialogs propose
-// them, the viewer again with the filtered count, saving under the automatic name, and
-// opening the stored wheel again from step 2. The pick-numbers dialog and the filter
-// manager are played by stand-ins until they exist.
+// The road of one wheel through the real main window, as far as its windows exist: pick
+// size 6 and the cell of 10 numbers, Make Wheel, the numbers, the viewer, a sum and an
+// odd/even filter accepted as their dialogs propose them, the viewer again with the
+// filtered count, saving under the automatic name, and opening the stored wheel again
+// from step 2. The pick-numbers dialog and the filter manager are played by stand-ins
+// until they exist; the saved-wheels tab, Win Check and Test Drive join when they land.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <algorithm>
 
 #include "../app/WheelFixtures.h"
 #include "CvhTestEncoder.h"
 #include "GuiTest.h"
+#include "MainFormTestSupport.h"
 #include "WorkflowTestSupport.h"
 #include "app/MainController.h"
 #include "gui/fmSave.h"
 #include "filterui/FilterKinds.h"
 #include "gui/FilterDialogs.h"
 #include "gui/MainWindows.h"
+#include "gui/MainWorkflow.h"
 #include "gui/fmViewPrint.h"
 #include "history/cvhu.h"
 #include "store/uSavedWheels.h"
@@ -25,24 +31,6 @@ namespace tavo {
 namespace {
 
 using test::Child;
-
-class tJourneyView final : public tMainView {
- public:
-  int PickSize() const override { return 6; }
-  int CellNumbers() const override { return 10; }
-  int CellPowerNumbers() const override { return 0; }
-  void SetPickSize(int) override {}
-  void SetHistoryText(const std::string& text) override { HistoryText = text; }
-  void ShowHistoryHint() override {}
-  void FocusIndex() override {}
-  bool SavedTabActive() const override { return false; }
-  void SetHelpContext(int) override {}
-  void InitSavedWheelList(int) override {}
-  int IndexPageCount(bool, const tPrintSettings&) override { return 1; }
-  void PrintIndex(bool, const tPrintSettings&, const std::string&) override {}
-  void ProcessEvents() override {}
-  std::string HistoryText;
-};
 
 const int kNumbers[] = {3, 7, 12, 19, 23, 28, 31, 36, 42, 47};
 
@@ -60,17 +48,21 @@ tFilterRec ThroughDialog(tFiltType kind, const tFilteredWheel& wheel) {
 }
 
 TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
-  test::tWorkflowEnv env;
-  RegisterFilterDialogs();
-  const std::string history = env.env.Hist("can0649.cvh");
-  test::WriteFileBytes(history, test::EncodeCvh(test::Canada649Game(test::TestDataDir()), {}));
-  tConfigdata& config = env.Config();
-  config.SetHistory(history);
+  struct tRestoreEntries {
+    ~tRestoreEntries() { windows::RestoreDefaults(); }
+  } restore;
+  // A new user's start: the carried Canada 6/49 history is the current one.
+  test::tMainFormEnv main;
+  tLcgRandom generator(20240328);
+  test::tScopedRandom seeded(&generator);
+  TTavMainForm& form = main.Start();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  tConfigdata& config = *Configdata();
   ASSERT_TRUE(config.HistoryLoaded());
+  ASSERT_EQ(config.Getcvh()->GetBaseName(), "can0649");
+  RegisterFilterDialogs();
 
-  tJourneyView view;
-  // The entry points of the windows; the steps still to come are stand-ins.
-  tMainWindows steps = MainWindowsFromSeams();
   windows::PickNumbers() = [](tFilteredWheel& wheel) {
     tWheelNumbers numbers{};
     numbers[0] = 10;
@@ -87,8 +79,6 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
     wheel.ApplyFilters();
     return static_cast<int>(wsViewer);
   };
-  tMainController main(config, view, steps);
-
   tFilteredWheel direct(test::WheelDef(6, 10, 0, {3, 7, 12, 19, 23, 28, 31, 36, 42, 47}, 0));
   std::int32_t expected = -1;
   std::string filteredTitle;
@@ -113,10 +103,12 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
     });
     Child<QPushButton>(first, "btnFilter")->click();
   });
-  EXPECT_TRUE(main.MakeWheel());
+  QTest::mouseClick(Child<QLabel>(&form, "lbNr6"), Qt::LeftButton);
+  form.Grid()->setCurrentIndex(form.Grid()->model()->index(10 - 6 - 1, 0));  // 10 numbers, no power number
+  QTest::mouseClick(Child<QPushButton>(&form, "BtnMakeWheel"), Qt::LeftButton);
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(filteredTitle, direct.Title() + " (saved)");
-  EXPECT_EQ(view.HistoryText, config.Getcvh()->GameName());
+  EXPECT_EQ(form.HistoryText(), "Lotto 6/49");
 
   // The stored wheel: the same numbers, filters and kept combinations.
   tSavedWheels* store = config.SavedWheels();
@@ -144,7 +136,7 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
     }());
     v->close();
   });
-  main.RunWheelWorkflow(loaded, wsViewer);
+  WithMainController(form, [&](tMainController& c) { c.RunWheelWorkflow(loaded, wsViewer); });
   EXPECT_EQ(shown, expected);
 }
 
