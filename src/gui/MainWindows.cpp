@@ -1,7 +1,11 @@
 #include "gui/MainWindows.h"
 
+#include <QMetaObject>
+#include <QPointer>
+
 #include "engine/uWheel.h"
 #include "gui/WindowSeams.h"
+#include "gui/fmOpencvh.h"
 #include "gui/fmPrintDlg.h"
 
 namespace tavo {
@@ -28,6 +32,16 @@ tMainWindows MainWindowsFromSeams() {
   w.Preferences = [] { return windows::Preferences() && windows::Preferences()(); };
   w.PrintDialog = [](int pages, int help, const std::string& title, tPrintSettings& settings) {
     return TPrintDialogForm::ShowPrintDialog(pages, help, title, settings);
+  };
+  // The open history-selection dialog reads the favourites again once the notice is
+  // handled, as a posted message would.
+  w.ForwardFavorites = [] {
+    TCvhOpenForm* dialog = TCvhOpenForm::Active();
+    if (!dialog) return false;
+    QPointer<TCvhOpenForm> guard(dialog);
+    QMetaObject::invokeMethod(
+        dialog, [guard] { if (guard) guard->OtherProgramChangedFavorites(); }, Qt::QueuedConnection);
+    return true;
   };
   return w;
 }

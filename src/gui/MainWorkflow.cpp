@@ -16,6 +16,7 @@
 #include "gui/fmMain.h"
 #include "gui/fmViewAlert.h"
 #include "gui/uPrintSupport.h"
+#include "settings/ufavorites.h"
 #include "settings/uData.h"
 
 namespace tavo {
@@ -51,7 +52,7 @@ void tMainFormView::PrintIndex(bool savedList, const tPrintSettings& settings, c
 
 void tMainFormView::ProcessEvents() { QApplication::processEvents(); }
 
-std::uintptr_t OwnProgramId() { return reinterpret_cast<std::uintptr_t>(qApp); }
+std::uintptr_t OwnProgramId() { return reinterpret_cast<std::uintptr_t>(ThisProgramSender()); }
 
 void WithMainController(TTavMainForm& form, const std::function<void(tMainController&)>& call) {
   tConfigdata* config = Configdata();
@@ -67,6 +68,17 @@ void MainFavoritesChanged(std::uintptr_t sender) {
 }
 
 namespace {
+
+// The main window's ear for favourites notices, for as long as the window lives.
+class tFavoritesListener final : public QObject {
+ public:
+  explicit tFavoritesListener(QObject* parent)
+      : QObject(parent),
+        connection_([](tFavoritesSender sender) { MainFavoritesChanged(reinterpret_cast<std::uintptr_t>(sender)); }) {}
+
+ private:
+  tFavoritesConnection connection_;
+};
 
 QAction* AddAction(QMenu* menu, QAction* before, const char* name, const char* caption, std::function<void()> act) {
   auto* action = new QAction(QString::fromLatin1(caption), menu);
@@ -123,6 +135,8 @@ void FillMenus(TTavMainForm& form) {
   });
   AddAction(menu, about, "acRemote", "Get Teamviewer Help",
             config([](tConfigdata& c, TTavMainForm&) { c.RunTeamviewer(); }, f));
+
+  new tFavoritesListener(&form);
 
   // F1: the topic of the tab in front.
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &form);

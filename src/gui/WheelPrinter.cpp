@@ -229,6 +229,8 @@ tWheelPrintTexts WheelPrintTexts(const tConfigdata& config, const tFilteredWheel
 bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWheel& wheel, const tWheelPrintPlan& plan,
                      const tWheelPrintTexts& texts, tRunProgress* progress, const std::function<bool()>& stop) {
   if (plan.PrintsNothing()) return true;
+  // One page is quick: no progress window for it.
+  if (plan.LastPageNumber <= plan.FirstPageNumber) progress = nullptr;
   if (!document.BeginDoc()) {
     Log("Print wheel: the printer could not start the document.");
     return false;

@@ -29,7 +29,8 @@ struct tWheelPrintTexts {
 };
 tWheelPrintTexts WheelPrintTexts(const tConfigdata& config, const tFilteredWheel& wheel);
 
-// Prints the plan's pages. The progress window, when given, counts pages and can cancel;
+// Prints the plan's pages. The progress window, when given and more than one page is
+// printed, counts pages and can cancel;
 // Stop is asked between rows. False when cancelled (the job is aborted) or when the
 // document cannot be started.
 bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWheel& wheel, const tWheelPrintPlan& plan,

@@ -19,7 +19,9 @@
 #include "app/AboutBox.h"
 #include "files/uLogging.h"
 #include "gui/WindowSeams.h"
+#include "gui/fmOpencvh.h"
 #include "gui/fmWinInfo.h"
+#include "settings/ufavorites.h"
 #include "history/cvhu.h"
 #include "platform/QtText.h"
 #include "store/uSavedWheels.h"
@@ -188,14 +190,29 @@ TEST_F(MainWorkflowTest, PrintProposesEveryPageAndACancelStoresNothing) {
   form.FileMenu()->actions().front()->trigger();
 }
 
-TEST_F(MainWorkflowTest, TheProgramsOwnFavouritesMessageIsIgnored) {
-  Show();
-  MainFavoritesChanged(OwnProgramId());
-  MainFavoritesChanged(OwnProgramId() + 1);
+TEST_F(MainWorkflowTest, FavouritesNoticesOfOtherProgramsReachAnOpenHistoryDialog) {
+  TTavMainForm& form = Show();
+  const void* other = &form;  // any identity but this program's
+  FavoritesNotifier().Broadcast(ThisProgramSender());
+  FavoritesNotifier().Broadcast(other);
+  test::OnNextModalOf<TCvhOpenForm>([&](TCvhOpenForm* dialog) {
+    FavoritesNotifier().Broadcast(other);
+    dialog->reject();
+  });
+  QTest::mouseClick(Child<QLineEdit>(&form, "edSelectedCvh"), Qt::LeftButton);
   const std::string log = Log();
-  EXPECT_NE(log.find("TAVO.Main FavoritesChanged message from TAVO - ignored."), std::string::npos);
-  EXPECT_NE(log.find("TAVO.Main FavoritesChanged message from External program."), std::string::npos);
-  EXPECT_NE(log.find("TAVO.Main cvhOpenform not open - message ignored."), std::string::npos);
+  std::size_t at = 0;
+  for (const char* line : {"TAVO.Main FavoritesChanged message from TAVO - ignored.",
+                           "TAVO.Main FavoritesChanged message from External program.",
+                           "TAVO.Main cvhOpenform not open - message ignored.",
+                           "TAVO.Main FavoritesChanged message from External program.",
+                           "TAVO.Main FavoritesChanged received ==> sent to fmOpenCvhform"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    at += std::string(line).size();
+  }
+  // The ignored notice was not passed on: only one notice reached a dialog.
+  EXPECT_EQ(log.find("==> sent to fmOpenCvhform", at), std::string::npos);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // size 6 and the cell of 10 numbers, Make Wheel, the numbers, the viewer, a sum and an
 // odd/even filter accepted as their dialogs propose them, the viewer again with the
 // filtered count, saving under the automatic name, and opening the stored wheel again
-// from step 2. The pick-numbers dialog and the filter manager are played by stand-ins
-// until they exist; the saved-wheels tab, Win Check and Test Drive join when they land.
+// from step 2. The filter manager is played by a stand-in that adds the two filters
+// through their dialogs until it exists; the saved-wheels tab, Win Check and Test Drive
+// join when they land.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "MainFormTestSupport.h"
 #include "WorkflowTestSupport.h"
 #include "app/MainController.h"
+#include "gui/fmPickNumbers.h"
 #include "gui/fmSave.h"
 #include "filterui/FilterKinds.h"
 #include "gui/FilterDialogs.h"
@@ -31,8 +33,6 @@ namespace tavo {
 namespace {
 
 using test::Child;
-
-const int kNumbers[] = {3, 7, 12, 19, 23, 28, 31, 36, 42, 47};
 
 // A fresh record of the kind as the filter manager makes it, taken through the kind's
 // dialog, whose proposal is accepted with OK.
@@ -63,13 +63,6 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   ASSERT_EQ(config.Getcvh()->GetBaseName(), "can0649");
   RegisterFilterDialogs();
 
-  windows::PickNumbers() = [](tFilteredWheel& wheel) {
-    tWheelNumbers numbers{};
-    numbers[0] = 10;
-    for (int i = 0; i < 10; ++i) numbers[static_cast<std::size_t>(i + 1)] = static_cast<std::uint8_t>(kNumbers[i]);
-    wheel.SetNumbers(numbers);
-    return static_cast<int>(wsViewer);
-  };
   tFilterList added;
   windows::FilterManager() = [&added](tFilteredWheel& wheel) {
     for (tFiltType kind : {ftSums, ftOdd}) {
@@ -79,16 +72,27 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
     wheel.ApplyFilters();
     return static_cast<int>(wsViewer);
   };
-  tFilteredWheel direct(test::WheelDef(6, 10, 0, {3, 7, 12, 19, 23, 28, 31, 36, 42, 47}, 0));
+  std::unique_ptr<tFilteredWheel> direct;
   std::int32_t expected = -1;
   std::string filteredTitle;
+  // The numbers: five clicks on the pad, five typed.
+  test::OnNextModalOf<TPickNumbers>([](TPickNumbers* pick) {
+    EXPECT_EQ(pick->lbInstruction->text(), "Click your 10 numbers");
+    for (int n : {3, 7, 12, 19, 23}) QTest::mouseClick(pick->NumPad, Qt::LeftButton, {}, pick->NumPad->CellCentre(n));
+    QTest::keyClicks(pick->NumPad, "2831364247");
+    EXPECT_EQ(pick->lbCount->text(), "10 of 10");
+    test::Screenshot(pick, "JourneyPickNumbers");
+    QTest::mouseClick(pick->btnMake, Qt::LeftButton);
+  });
   test::OnNextModalOf<TViewPrint>([&](TViewPrint* first) {
+    EXPECT_EQ(first->Model().NumbersText(), "03-07-12-19-23-28-31-36-42-47");
     EXPECT_EQ(first->windowTitle(), "Full Wheel 66010 in 210 combinations");
     test::OnNextModalOf<TViewPrint>([&](TViewPrint* second) {
       // The count a direct run of the engine gives with the same two filter records.
-      for (const tFilterRec& f : added) direct.AddFilter(f);
-      direct.ApplyFilters();
-      expected = direct.CombinationCount();
+      direct = std::make_unique<tFilteredWheel>(second->Model().Wheel().Definition());
+      for (const tFilterRec& f : added) direct->AddFilter(f);
+      direct->ApplyFilters();
+      expected = direct->CombinationCount();
       EXPECT_GT(expected, 0);
       EXPECT_LT(expected, 210);
       EXPECT_EQ(second->Model().Count(), expected);
@@ -107,7 +111,9 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   form.Grid()->setCurrentIndex(form.Grid()->model()->index(10 - 6 - 1, 0));  // 10 numbers, no power number
   QTest::mouseClick(Child<QPushButton>(&form, "BtnMakeWheel"), Qt::LeftButton);
   ASSERT_EQ(added.size(), 2u);
-  EXPECT_EQ(filteredTitle, direct.Title() + " (saved)");
+  ASSERT_TRUE(direct);
+  EXPECT_EQ(direct->Definition().MaxNumber, 49);
+  EXPECT_EQ(filteredTitle, direct->Title() + " (saved)");
   EXPECT_EQ(form.HistoryText(), "Lotto 6/49");
 
   // The stored wheel: the same numbers, filters and kept combinations.
@@ -118,12 +124,12 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   tFilteredWheel loaded(tWheelDef{});
   ASSERT_TRUE(store->LoadWheel(loaded, 0));
   const auto& numbers = loaded.Definition().Numbers;
-  EXPECT_TRUE(std::equal(numbers.begin(), numbers.begin() + 11, direct.Definition().Numbers.begin()));
+  EXPECT_TRUE(std::equal(numbers.begin(), numbers.begin() + 11, direct->Definition().Numbers.begin()));
   ASSERT_EQ(loaded.FilterCount(), 2);
   EXPECT_EQ(loaded.GetFilter(0).Low, added[0].Low);
   EXPECT_EQ(loaded.GetFilter(0).High, added[0].High);
-  EXPECT_EQ(loaded.GetFilter(1).Choices, direct.GetFilter(1).Choices);
-  EXPECT_EQ(loaded.Results(), direct.Results());
+  EXPECT_EQ(loaded.GetFilter(1).Choices, direct->GetFilter(1).Choices);
+  EXPECT_EQ(loaded.Results(), direct->Results());
 
   // Opened again, it starts in the viewer.
   std::int64_t shown = 0;
@@ -131,7 +137,7 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
     shown = v->Model().Count();
     EXPECT_EQ(v->Model().PaintRows(0).front().Combination, [&] {
       tCombination c{};
-      direct.GetCombinationAt(c, 1);
+      direct->GetCombinationAt(c, 1);
       return JoinTwoDigits(c.data(), 6);
     }());
     v->close();

@@ -61,7 +61,9 @@ TEST_F(WheelPrinterTest, AWheelOnOnePageWithItsNumbersAndLevelBlocks) {
   const tWheelPrintPlan plan = Plan(*wheel);
   ASSERT_EQ(plan.Blocks, 8);
   ASSERT_EQ(plan.Pages, 1);
-  ASSERT_TRUE(Print(*wheel));
+  test::tScriptedProgress progress;
+  ASSERT_TRUE(Print(*wheel, &progress));
+  EXPECT_TRUE(progress.Starts.empty());  // one page shows no progress window
   EXPECT_EQ(document.Begun, 1);
   EXPECT_EQ(document.Pages, 0);
   EXPECT_EQ(document.Ended, 1);
