@@ -80,28 +80,38 @@ void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, c
   canvas.SetFont(saved);
 }
 
+// The planner's input for the grid on the job (the grid is measured).
+tBandPlanInput BandInput(tPrintSupport& job, const tPrintGrid& grid) {
+  tBandPlanInput in;
+  in.Left = job.mleft;
+  in.Right = job.mRight;
+  in.Bottom = job.mbottom;
+  // Three quarters of an inch are left for the page heading.
+  in.Top0 = job.mtop + job.DpiY * 3 / 4;
+  job.MeasureGrid(grid);
+  in.GridWidth = job.TotalWidth;
+  in.Gap = job.DpiX / 4;
+  tPrintCanvas& canvas = job.Canvas();
+  canvas.SetFont(job.Settings.MainFont);
+  in.RowHeight = std::max(1, canvas.TextHeight(kTextHeightSample));
+  in.RowCount = grid.RowCount();
+  in.FirstPage = job.Settings.FirstPage;
+  in.LastPage = job.Settings.LastPage;
+  return in;
+}
+
 }  // namespace
+
+std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid) {
+  return std::max<std::int64_t>(1, PlanBands(BandInput(job, grid)).Pages);
+}
 
 bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
                      const tIndexPrintTexts& texts) {
   if (!document.BeginDoc()) return false;
   try {
-    tBandPlanInput in;
-    in.Left = job.mleft;
-    in.Right = job.mRight;
-    in.Bottom = job.mbottom;
-    // Three quarters of an inch are left for the page heading.
-    in.Top0 = job.mtop + job.DpiY * 3 / 4;
-    job.MeasureGrid(grid);
-    in.GridWidth = job.TotalWidth;
-    in.Gap = job.DpiX / 4;
-    tPrintCanvas& canvas = job.Canvas();
-    canvas.SetFont(job.Settings.MainFont);
-    const int h = std::max(1, canvas.TextHeight(kTextHeightSample));
-    in.RowHeight = h;
-    in.RowCount = grid.RowCount();
-    in.FirstPage = job.Settings.FirstPage;
-    in.LastPage = job.Settings.LastPage;
+    const tBandPlanInput in = BandInput(job, grid);
+    const int h = in.RowHeight;
     const tBandPlan plan = PlanBands(in);
     job.PageNumber = std::max(1, job.Settings.FirstPage);
     const int lastDataRow = grid.RowCount() - 1;

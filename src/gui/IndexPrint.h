@@ -40,6 +40,8 @@ struct tIndexPrintTexts {
 // here. False when the document cannot start.
 bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
                      const tIndexPrintTexts& texts);
+// The pages the grid takes on a job that BeginPrint set up (at least 1).
+std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid);
 
 // The full-wheel index as a print grid (row 0 the headings, column 0 the counts).
 class tIndexPrintGrid final : public tPrintGrid {

@@ -1,10 +1,12 @@
 #include "gui/MainActions.h"
 
+#include "gui/MainWorkflow.h"
+
 namespace tavo {
 
 namespace {
-// The actions of the windows that exist; each stays empty until its window lands.
-tMainActions Defaults() { return tMainActions{}; }
+// The actions of the wheel workflow, the history box, printing and the menus.
+tMainActions Defaults() { return WorkflowMainActions(); }
 }  // namespace
 
 tMainActions& MainActions() {

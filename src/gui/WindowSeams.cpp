@@ -6,6 +6,9 @@
 #include "gui/fmPickNumbers.h"
 #include "gui/fmWinCheck.h"
 #include "gui/fmWinSets.h"
+#include "gui/fmSave.h"
+#include "gui/fmViewPrint.h"
+#include "gui/fmWinInfo.h"
 #include "gui/fmtdProgress.h"
 #include "platform/RunProgress.h"
 #include "settings/uBaseData.h"
@@ -44,6 +47,9 @@ tEntries Defaults() {
   e.RunProgress = [] { return NewRunProgressWindow(); };
   e.WinCheck = &TWinCheck::Execute;
   e.PrizeSettings = &TWinSettingsForm::Execute;
+  e.ViewWheel = [](tFilteredWheel& wheel) { return TViewPrint::Execute(wheel); };
+  e.WinInfo = [](const tWheelDef& definition) { TWinInfoForm::Execute(definition); };
+  e.SaveWheel = [](tFilteredWheel& wheel) { return TSaveWheelForm::Execute(wheel); };
   return e;
 }
 

@@ -108,6 +108,7 @@ TTavMainForm::TTavMainForm(QWidget* parent) : QMainWindow(parent), adapter_(this
   gMainForm = this;
   BuildControls();
   BuildMenus();
+  if (MainActions().Menus) MainActions().Menus(*this);
   FormCreate();
 }
 

@@ -368,8 +368,7 @@ tSavedWheelRec tSavedWheels::GetIndexRecord(int i) const {
 }
 
 bool tSavedWheels::HasRoomFor(const tFilteredWheel& wheel) const {
-  const std::optional<std::uint64_t> freeBytes = FreeSpaceProbe() ? FreeSpaceProbe()(FolderOf(fileName_))
-                                                                  : FreeSpaceOf(FolderOf(fileName_));
+  const std::optional<std::uint64_t> freeBytes = FreeSpaceProbe() ? FreeSpaceProbe()(Folder()) : FreeSpaceOf(Folder());
   return freeBytes && *freeBytes > RoomNeeded(wheel);
 }
 
@@ -380,6 +379,15 @@ std::uint64_t tSavedWheels::RoomNeeded(const tFilteredWheel& wheel) const {
   const std::uint64_t journal = std::min<std::uint64_t>(blob, IndexSize()) + kSavedWheelsHeaderSize + kJournalFraming;
   return blob + 1024 + kSavedWheelRecSize + journal + 2 * kBlockSlack;
 }
+
+std::uint64_t FolderFreeBytes(const std::string& folder) {
+  const std::optional<std::uint64_t> bytes = FreeSpaceProbe() ? FreeSpaceProbe()(folder) : FreeSpaceOf(folder);
+  return bytes.value_or(0);
+}
+
+std::string tSavedWheels::Folder() const { return FolderOf(fileName_); }
+
+std::uint64_t tSavedWheels::FreeBytes() const { return FolderFreeBytes(Folder()); }
 
 std::uint64_t tSavedWheels::SpaceNeeded(const tFilteredWheel& wheel) const {
   return StreamSizeEstimate(wheel) + kSavedWheelRecSize;

@@ -26,6 +26,9 @@ class tFilteredWheel;
 using tFreeSpaceProbe = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
 // Replaces the probe (tests); an empty one restores statvfs.
 void SetFreeSpaceProbe(tFreeSpaceProbe probe);
+// Free bytes that an unprivileged writer has on the file system holding Folder (through
+// the probe when one is set); 0 when it cannot be asked.
+std::uint64_t FolderFreeBytes(const std::string& folder);
 
 class tSavedWheels {
  public:
@@ -64,6 +67,9 @@ class tSavedWheels {
   // the header and the journal's framing) and a block more for each of the two files.
   std::uint64_t RoomNeeded(const tFilteredWheel& wheel) const;
   std::uint64_t SpaceNeeded(const tFilteredWheel& wheel) const;
+  // The folder that holds the store, and the free bytes of its file system.
+  std::string Folder() const;
+  std::uint64_t FreeBytes() const;
 
   // Appends the wheel and sets its saved index; nothing when the store is not open or
   // the wheel is already saved. False when nothing was saved (a refused or failed write

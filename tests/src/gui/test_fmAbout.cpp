@@ -118,7 +118,7 @@ TEST_F(AboutBoxTest, APressKeepsItOpaqueUntilOK) {
 TEST_F(AboutBoxTest, FromTheMenuItNeverFades) {
   TTavMainForm& form = main_.Start();
   form.show();
-  QAction* about = form.HelpMenu()->actions().value(0);
+  QAction* about = form.HelpMenu()->actions().value(form.HelpMenu()->actions().size() - 1);  // the last item
   ASSERT_TRUE(about);
   EXPECT_EQ(about->text(), "About Tavo");
   about->trigger();

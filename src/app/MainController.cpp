@@ -1,0 +1,199 @@
+#include "app/MainController.h"
+
+#include <algorithm>
+
+#include "core/Format.h"
+#include "core/QorUtilsText.h"
+#include "engine/uWheel.h"
+#include "files/uLogging.h"
+#include "history/cvhu.h"
+#include "platform/UserDialogs.h"
+#include "settings/uData.h"
+
+namespace tavo {
+
+void RunWheelSteps(tFilteredWheel& wheel, int first, const tMainWindows& windows) {
+  int step = first;
+  while (step != wsEnd) {
+    const tMainWindows::tStep* window = nullptr;
+    switch (step) {
+      case wsPickNumbers:
+        window = &windows.PickNumbers;
+        break;
+      case wsViewer:
+        window = &windows.ViewWheel;
+        break;
+      case wsFilterManager:
+        window = &windows.FilterManager;
+        break;
+      default:
+        break;
+    }
+    // A window that is not there counts as cancelled.
+    step = window && *window ? (*window)(wheel) : wsEnd;
+  }
+}
+
+std::string HistoryBoxText(const tConfigdata& config) {
+  const tCvh* history = config.Getcvh();
+  return history && history->IsLoaded() ? history->GameName() : std::string(kNoLottoSelected);
+}
+
+void ClampDrawRange(int drawCount, std::int32_t& start, std::int32_t& end) {
+  end = std::clamp(end, 1, std::max(1, drawCount));
+  if (start > 0) {
+    start = std::clamp(start, 1, end);
+  } else if (start < 0) {
+    const std::int64_t n = std::clamp<std::int64_t>(-std::int64_t{start}, 1, end);
+    start = static_cast<std::int32_t>(-n);
+  }
+}
+
+tMainController::tMainController(tConfigdata& config, tMainView& view, tMainWindows windows, std::uintptr_t own)
+    : config_(config), view_(view), windows_(std::move(windows)), own_(own) {}
+
+tWheelDef tMainController::GetWheelDef() const {
+  tWheelDef d;
+  d.PickSize = view_.PickSize();
+  d.NumberCount = view_.CellNumbers();
+  d.PowerCount = view_.CellPowerNumbers();
+  return d;
+}
+
+bool tMainController::MakeWheel() {
+  const tWheelDef d = GetWheelDef();
+  if (WheelTotal(d) > kMaxUsableWheel) {
+    tMessageRequest m;
+    m.Caption = "Wheel Too Large";
+    m.Text =
+        "This wheel has more than 2 billion combinations and is included in the index for odds information only. It "
+        "is too large to make or view.";
+    UserDialogs().ShowMessage(m);
+    return false;
+  }
+  if (config_.HistoryLoaded()) {
+    const int highest = config_.HighestNumber();
+    if (highest < d.NumberCount) {
+      InfoBox(Format(
+          "This wheel uses %d numbers. Your chosen lottery file only uses %d numbers. If you really want to wheel %d "
+          "numbers, choose a different lottery or select NO LOTTERY.",
+          {d.NumberCount, highest, d.NumberCount}));
+      return false;
+    }
+  }
+  RunWheelWorkflow(wsPickNumbers);
+  return true;
+}
+
+void tMainController::RunWheelWorkflow(int first) {
+  tFilteredWheel wheel(GetWheelDef());
+  RunWheelWorkflow(wheel, first);
+}
+
+void tMainController::RunWheelWorkflow(tFilteredWheel& wheel, int first) {
+  RunWheelSteps(wheel, first, windows_);
+  ShowHistoryText();
+}
+
+void tMainController::ShowHistoryText() { view_.SetHistoryText(HistoryBoxText(config_)); }
+
+void tMainController::WinInfo() {
+  if (windows_.WinInfo) windows_.WinInfo(GetWheelDef());
+}
+
+void tMainController::SelectHistory() {
+  std::string current = config_.OpenPickHistory();
+  if (current.empty()) current = config_.HistoryDir();
+  const std::string lastState = config_.LastState();
+  std::string result = current + ";" + lastState;
+  const bool chosen = windows_.SelectHistory &&
+                      windows_.SelectHistory(current, lastState, config_.DataDir(), config_.GetCvhUpdater(), result);
+  if (!chosen) {
+    // The pair stays; the box shows what the pick size's history left loaded.
+    ShowHistoryText();
+  } else {
+    // Compared and split ignoring case; the path keeps the case it came with, since a
+    // lower-cased path names no file here.
+    const auto semi = result.find(';');
+    const std::string file = result.substr(0, semi);
+    const std::string state = semi == std::string::npos ? std::string() : LowerCase(result.substr(semi + 1));
+    if (file.empty()) {
+      config_.SetHistory("");
+      view_.SetHistoryText(kNoLottoSelected);
+    } else {
+      if (!state.empty() && !SameText(state, lastState)) config_.SetLastState(state);
+      config_.SetHistory(file);
+      view_.SetPickSize(config_.PickSize());
+      ShowHistoryText();
+    }
+  }
+  view_.ShowHistoryHint();
+  view_.FocusIndex();
+}
+
+void tMainController::ChangeRange() {
+  tCvh* history = config_.Getcvh();
+  if (!history || !config_.HistoryLoaded()) return;
+  std::int32_t start = history->FirstDraw();
+  std::int32_t end = history->LastDraw();
+  const bool wasHidden = history->BonusUsed() == 0;
+  bool hide = wasHidden;
+  if (windows_.DrawRange && windows_.DrawRange(*history, start, end, hide) &&
+      ((start != 0 && end != 0) || hide != wasHidden)) {
+    ClampDrawRange(history->DrawCount(), start, end);
+    history->SetFirstDraw(start);
+    history->SetLastDraw(end);
+    history->SetBonusUsed(hide ? 0 : history->BonusCount());
+    config_.SaveCvhRange(history->FileName(), start, !hide);
+  }
+  view_.ShowHistoryHint();
+}
+
+void tMainController::Preferences() {
+  if (!windows_.Preferences || !windows_.Preferences()) return;
+  // Reopened from the history folder and kind now in force.
+  const tCvh* history = config_.Getcvh();
+  if (history && history->IsLoaded()) config_.SetHistory(history->GetBaseName());
+  config_.SetModified(true);
+}
+
+void tMainController::Print() {
+  tPrintSettings settings;
+  config_.LoadPrintSettings(settings);
+  const bool savedList = view_.SavedTabActive();
+  const std::string title = savedList ? "Saved Wheel Index" : "Full Wheel Index";
+  // The dialog proposes every page, so printing the whole list prints all of it.
+  const int pages = std::max(1, view_.IndexPageCount(savedList, settings));
+  if (!windows_.PrintDialog || !windows_.PrintDialog(pages, 0, title, settings)) return;
+  view_.PrintIndex(savedList, settings, title);
+  config_.SavePrintSettings(settings);
+}
+
+void tMainController::TabChanged(int index) {
+  if (index == 0) {
+    view_.SetHelpContext(10001);
+    return;
+  }
+  view_.SetHelpContext(10400);
+  config_.OpenSavedWheels();
+  view_.InitSavedWheelList(view_.PickSize());
+}
+
+void tMainController::ShowHelp(int context) { config_.ShowHelp(context); }
+
+void tMainController::OpenWebSite(const std::string& address) {
+  view_.ProcessEvents();
+  if (!UserDialogs().OpenDocument(address)) Log("ShellExecute to Corvanta Web site failed");
+}
+
+void tMainController::FavoritesChanged(std::uintptr_t sender) {
+  const bool own = sender == own_;
+  LogFmt("TAVO.Main FavoritesChanged message from %s.", {own ? "TAVO - ignored" : "External program"});
+  if (own) return;
+  if (windows_.ForwardFavorites && windows_.ForwardFavorites())
+    Log("TAVO.Main FavoritesChanged received ==> sent to fmOpenCvhform");
+  else
+    Log("TAVO.Main cvhOpenform not open - message ignored.");
+}
+
+}  // namespace tavo

@@ -1,0 +1,171 @@
+// The road of one wheel through the real main window, as far as its windows exist: pick
+// size 6 and the cell of 10 numbers, Make Wheel, the numbers, the viewer, a sum and an
+// odd/even filter accepted as their dialogs propose them, the viewer again with the
+// filtered count, saving under the automatic name, and opening the stored wheel again
+// from step 2. The filter manager is played by a stand-in that adds the two filters
+// through their dialogs until it exists; the saved-wheels tab, Win Check and Test Drive
+// join when they land.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+
+#include "../app/WheelFixtures.h"
+#include "CvhTestEncoder.h"
+#include "GuiTest.h"
+#include "MainFormTestSupport.h"
+#include "WorkflowTestSupport.h"
+#include "app/MainController.h"
+#include "gui/fmPickNumbers.h"
+#include "gui/fmSave.h"
+#include "filterui/FilterKinds.h"
+#include "gui/FilterDialogs.h"
+#include "gui/MainWindows.h"
+#include "gui/MainWorkflow.h"
+#include "gui/fmViewPrint.h"
+#include "history/cvhu.h"
+#include "store/uSavedWheels.h"
+
+namespace tavo {
+namespace {
+
+using test::Child;
+
+// A fresh record of the kind as the filter manager makes it, taken through the kind's
+// dialog, whose proposal is accepted with OK.
+tFilterRec ThroughDialog(tFiltType kind, const tFilteredWheel& wheel) {
+  tFilterRec f = NewFilterRec(kind, wheel.Definition().PickSize, Configdata()->HighestNumber(), wheel.Total());
+  CalcFilterDefaults(f);
+  test::OnNextModal([](QWidget* dialog) {
+    test::Screenshot(dialog, "JourneyFilter" + dialog->objectName().toStdString());
+    Child<QPushButton>(dialog, "btnOK")->click();
+  });
+  EXPECT_TRUE(ExecuteFilterDialog(f));
+  return f;
+}
+
+TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
+  struct tRestoreEntries {
+    ~tRestoreEntries() { windows::RestoreDefaults(); }
+  } restore;
+  // A new user's start: the carried Canada 6/49 history is the current one.
+  test::tMainFormEnv main;
+  tLcgRandom generator(20240328);
+  test::tScopedRandom seeded(&generator);
+  TTavMainForm& form = main.Start();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  tConfigdata& config = *Configdata();
+  ASSERT_TRUE(config.HistoryLoaded());
+  ASSERT_EQ(config.Getcvh()->GetBaseName(), "can0649");
+  RegisterFilterDialogs();
+
+  tFilterList added;
+  windows::FilterManager() = [&added](tFilteredWheel& wheel) {
+    for (tFiltType kind : {ftSums, ftOdd}) {
+      added.push_back(ThroughDialog(kind, wheel));
+      wheel.AddFilter(added.back());
+    }
+    wheel.ApplyFilters();
+    return static_cast<int>(wsViewer);
+  };
+  std::unique_ptr<tFilteredWheel> direct;
+  std::int32_t expected = -1;
+  std::string filteredTitle;
+  // The numbers: five clicks on the pad, five typed.
+  test::OnNextModalOf<TPickNumbers>([](TPickNumbers* pick) {
+    EXPECT_EQ(pick->lbInstruction->text(), "Click your 10 numbers");
+    for (int n : {3, 7, 12, 19, 23}) QTest::mouseClick(pick->NumPad, Qt::LeftButton, {}, pick->NumPad->CellCentre(n));
+    QTest::keyClicks(pick->NumPad, "2831364247");
+    EXPECT_EQ(pick->lbCount->text(), "10 of 10");
+    test::Screenshot(pick, "JourneyPickNumbers");
+    QTest::mouseClick(pick->btnMake, Qt::LeftButton);
+  });
+  test::OnNextModalOf<TViewPrint>([&](TViewPrint* first) {
+    EXPECT_EQ(first->Model().NumbersText(), "03-07-12-19-23-28-31-36-42-47");
+    EXPECT_EQ(first->windowTitle(), "Full Wheel 66010 in 210 combinations");
+    test::OnNextModalOf<TViewPrint>([&](TViewPrint* second) {
+      // The count a direct run of the engine gives with the same two filter records.
+      direct = std::make_unique<tFilteredWheel>(second->Model().Wheel().Definition());
+      for (const tFilterRec& f : added) direct->AddFilter(f);
+      direct->ApplyFilters();
+      expected = direct->CombinationCount();
+      EXPECT_GT(expected, 0);
+      EXPECT_LT(expected, 210);
+      EXPECT_EQ(second->Model().Count(), expected);
+      test::OnNextModalOf<TSaveWheelForm>([](TSaveWheelForm* save) {
+        test::Screenshot(save, "JourneySave");
+        Child<QPushButton>(save, "BtnSave")->click();
+      });
+      Child<QPushButton>(second, "btnSave")->click();
+      filteredTitle = second->windowTitle().toStdString();
+      test::Screenshot(second, "JourneyViewer");
+      Child<QPushButton>(second, "btnClose")->click();
+    });
+    Child<QPushButton>(first, "btnFilter")->click();
+  });
+  QTest::mouseClick(Child<QLabel>(&form, "lbNr6"), Qt::LeftButton);
+  form.Grid()->setCurrentIndex(form.Grid()->model()->index(10 - 6 - 1, 0));  // 10 numbers, no power number
+  QTest::mouseClick(Child<QPushButton>(&form, "BtnMakeWheel"), Qt::LeftButton);
+  ASSERT_EQ(added.size(), 2u);
+  ASSERT_TRUE(direct);
+  EXPECT_EQ(direct->Definition().MaxNumber, 49);
+  EXPECT_EQ(filteredTitle, direct->Title() + " (saved)");
+  EXPECT_EQ(form.HistoryText(), "Lotto 6/49");
+
+  // The stored wheel: the same numbers, filters and kept combinations.
+  tSavedWheels* store = config.SavedWheels();
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->Count(), 1);
+  EXPECT_EQ(store->WheelName(0), "{can0649} SW-1");
+  tFilteredWheel loaded(tWheelDef{});
+  ASSERT_TRUE(store->LoadWheel(loaded, 0));
+  const auto& numbers = loaded.Definition().Numbers;
+  EXPECT_TRUE(std::equal(numbers.begin(), numbers.begin() + 11, direct->Definition().Numbers.begin()));
+  ASSERT_EQ(loaded.FilterCount(), 2);
+  EXPECT_EQ(loaded.GetFilter(0).Low, added[0].Low);
+  EXPECT_EQ(loaded.GetFilter(0).High, added[0].High);
+  EXPECT_EQ(loaded.GetFilter(1).Choices, direct->GetFilter(1).Choices);
+  EXPECT_EQ(loaded.Results(), direct->Results());
+
+  // Opened again, it starts in the viewer.
+  std::int64_t shown = 0;
+  test::OnNextModalOf<TViewPrint>([&](TViewPrint* v) {
+    shown = v->Model().Count();
+    EXPECT_EQ(v->Model().PaintRows(0).front().Combination, [&] {
+      tCombination c{};
+      direct->GetCombinationAt(c, 1);
+      return JoinTwoDigits(c.data(), 6);
+    }());
+    v->close();
+  });
+  WithMainController(form, [&](tMainController& c) { c.RunWheelWorkflow(loaded, wsViewer); });
+  EXPECT_EQ(shown, expected);
+}
+
+TEST(WheelJourney, TheMainWindowsFollowTheEntryPoints) {
+  test::tWorkflowEnv env;
+  tMainWindows w = MainWindowsFromSeams();
+  tFilteredWheel wheel(test::WheelDef(6, 10));
+  // The pick-numbers and filter entries are empty until their windows exist: cancelled.
+  windows::PickNumbers() = nullptr;
+  EXPECT_EQ(w.PickNumbers(wheel), 0);
+  windows::PickNumbers() = [](tFilteredWheel&) { return 2; };  // replaced later, used at once
+  EXPECT_EQ(w.PickNumbers(wheel), 2);
+  windows::Preferences() = nullptr;
+  EXPECT_FALSE(w.Preferences());
+  std::string result = "kept";
+  windows::SelectHistory() = nullptr;
+  EXPECT_FALSE(w.SelectHistory("a", "", "", "", result));
+  EXPECT_EQ(result, "kept");
+  // The viewer and Win Info are the real windows.
+  EXPECT_TRUE(static_cast<bool>(windows::ViewWheel()));
+  EXPECT_TRUE(static_cast<bool>(windows::WinInfo()));
+  EXPECT_TRUE(static_cast<bool>(windows::SaveWheel()));
+}
+
+}  // namespace
+}  // namespace tavo

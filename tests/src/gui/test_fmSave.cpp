@@ -1,0 +1,97 @@
+#include "gui/fmSave.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "../app/WheelFixtures.h"
+#include "GuiTest.h"
+#include "WorkflowTestSupport.h"
+
+namespace tavo {
+namespace {
+
+using test::Child;
+
+class SaveWheelWindow : public ::testing::Test {
+ protected:
+  SaveWheelWindow() { env.Config().SetSWNumber(11); }
+  bool Run(std::function<void(TSaveWheelForm*)> act) {
+    test::OnNextModalOf<TSaveWheelForm>(std::move(act));
+    return TSaveWheelForm::Execute(wheel);
+  }
+  test::tWorkflowEnv env;
+  tFilteredWheel wheel{test::WheelDef(6, 12)};
+};
+
+TEST_F(SaveWheelWindow, PrefixAndAutomaticName) {
+  wheel.SetName("{fl5} SW-12");
+  EXPECT_TRUE(Run([](TSaveWheelForm* f) {
+    EXPECT_EQ(f->windowTitle(), "Save Wheel");
+    auto* edit = Child<QLineEdit>(f, "edDescription");
+    EXPECT_EQ(edit->text(), "SW-12");
+    QTest::qWait(1);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->cursorPosition(), 5);
+    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_EQ(Child<QCheckBox>(f, "cbxAutoName")->text(), "Autoname Saved Wheels \"SW-\"");
+    EXPECT_FALSE(Child<QCheckBox>(f, "cbxRetrievable")->isVisible());
+    test::Screenshot(f, "SaveWheel");
+    Child<QPushButton>(f, "BtnSave")->click();
+  }));
+  EXPECT_EQ(wheel.Name(), "{fl5} SW-12");
+  EXPECT_EQ(env.Config().SWNumber(), 12);
+}
+
+TEST_F(SaveWheelWindow, EnterSavesTheTypedDescription) {
+  EXPECT_TRUE(Run([](TSaveWheelForm* f) {
+    auto* edit = Child<QLineEdit>(f, "edDescription");
+    edit->clear();
+    QTest::keyClicks(edit, "weekend");
+    QTest::keyClick(edit, Qt::Key_Return);
+  }));
+  EXPECT_EQ(wheel.Name(), "weekend");
+  EXPECT_EQ(env.Config().SWNumber(), 12);
+}
+
+TEST_F(SaveWheelWindow, TheBoxAndThePattern) {
+  wheel.SetName("{fl5} SW-12");
+  wheel.AddFilter(NewFilterRec(ftSums, 6, 49, 924));
+  EXPECT_TRUE(Run([this](TSaveWheelForm* f) {
+    auto* box = Child<QCheckBox>(f, "cbxAutoName");
+    auto* edit = Child<QLineEdit>(f, "edDescription");
+    box->click();
+    EXPECT_EQ(edit->text(), "");
+    box->click();
+    EXPECT_EQ(edit->text(), "SW-12");  // without the prefix
+    env.env.dialogs.InputAnswers = {"Club-"};
+    Child<QPushButton>(f, "btnChangePattern")->click();
+    EXPECT_EQ(edit->text(), "Club-12");
+    EXPECT_EQ(box->text(), "Autoname Saved Wheels \"Club-\"");
+    auto* retrievable = Child<QCheckBox>(f, "cbxRetrievable");
+    EXPECT_TRUE(retrievable->isVisible());
+    retrievable->click();
+    test::Screenshot(f, "SaveWheelFiltered");
+    QTest::keyClick(retrievable, Qt::Key_Enter);  // Enter saves wherever the focus is
+  }));
+  EXPECT_EQ(wheel.Name(), "{fl5} Club-12");
+  EXPECT_TRUE(wheel.Retrievable());
+  EXPECT_EQ(env.Config().SWPattern(), "Club-");
+}
+
+TEST_F(SaveWheelWindow, DontSaveAndTheCloseBoxChangeNothing) {
+  wheel.SetName("{fl5} SW-12");
+  EXPECT_FALSE(Run([](TSaveWheelForm* f) {
+    QTest::keyClicks(Child<QLineEdit>(f, "edDescription"), "x");
+    Child<QPushButton>(f, "btnCancel")->click();
+  }));
+  EXPECT_FALSE(Run([](TSaveWheelForm* f) { f->close(); }));
+  EXPECT_EQ(wheel.Name(), "{fl5} SW-12");
+  EXPECT_EQ(env.Config().SWNumber(), 11);
+}
+
+}  // namespace
+}  // namespace tavo
