@@ -37,6 +37,10 @@ std::int32_t tFilterDialogEnv::DrawsInRange() const {
   return h != nullptr ? std::max(h->DrawsInRange(), 0) : 0;
 }
 
+std::int32_t tFilterDialogEnv::HighRange(int pickSize) const {
+  return HighRanges[static_cast<std::size_t>(std::clamp(pickSize, 3, 10) - 3)];
+}
+
 tFilterDialogEnv ProgramFilterDialogEnv() {
   tFilterDialogEnv env;
   if (tConfigdata* config = Configdata()) {
@@ -44,6 +48,8 @@ tFilterDialogEnv ProgramFilterDialogEnv() {
     env.HighestNumber = config->HighestNumber();
     env.Sums = config->SumsDb();
     env.Help = [config](int context) { config->ShowHelp(context); };
+    env.LowRange = config->LowRange();
+    for (int pick = 3; pick <= 10; ++pick) env.HighRanges[static_cast<std::size_t>(pick - 3)] = config->HighRange(pick);
   } else {
     env.Settings = &EngineSettings();
     const tCvh* h = env.History();

@@ -3,6 +3,7 @@
 // settings, so a test can hand in an in-memory one), the game's highest number, the sum
 // table, the generator, the user dialogs and the help viewer. Windows fill it from the
 // program settings object (ProgramFilterDialogEnv); tests fill it by hand.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +31,11 @@ struct tFilterDialogEnv {
   tUserDialogs* Dialogs = nullptr;
   // Opens the help topic of a context number; empty: no help.
   std::function<void(int context)> Help;
+  // The number range of the program's settings (ini keys LowRange and HighRanges), for
+  // dialogs that show numbers without a history: the lowest number and, by pick size 3
+  // to 10, the highest.
+  std::int32_t LowRange = 1;
+  std::array<std::int32_t, 8> HighRanges = {99, 99, 39, 49, 49, 49, 49, 80};
 
   // A history object exists, it is loaded and it holds at least one draw.
   bool HistoryLoaded() const;
@@ -43,6 +49,8 @@ struct tFilterDialogEnv {
   std::string GameName() const;
   // Draws in the history's range; 0 without a history.
   std::int32_t DrawsInRange() const;
+  // HighRanges of a pick size (sizes above 10 use that of 10, below 3 that of 3).
+  std::int32_t HighRange(int pickSize) const;
 };
 
 // The environment of the running program: the program settings object's history,

@@ -3,8 +3,12 @@
 #include <array>
 
 #include "core/Errors.h"
+#include "filterui/GapFilterModel.h"
+#include "filterui/GroupPatternFilterModel.h"
+#include "filterui/HistoryFilterModels.h"
 #include "filterui/OddLowFilterModel.h"
 #include "filterui/SumFilterModel.h"
+#include "filterui/ValueRangeFilterModel.h"
 
 namespace tavo {
 
@@ -20,6 +24,18 @@ const tBuiltIn kBuiltInDefaults[] = {
     {ftSums, &tSumFilterModel::CalcDefaults},
     {ftOdd, &tOddLowFilterModel::CalcDefaults},
     {ftLow, &tOddLowFilterModel::CalcDefaults},
+    {ftGap, &tGapFilterModel::CalcDefaults},
+    {ftNeighbors, &tGroupPatternFilterModel::CalcDefaults},
+    {ftLastDig, &tGroupPatternFilterModel::CalcDefaults},
+    {ftFirstDig, &tGroupPatternFilterModel::CalcDefaults},
+    {ftMultiples, &tGroupPatternFilterModel::CalcDefaults},
+    {ftUniqueGaps, &tValueRangeFilterModel::CalcDefaults},
+    {ftSpread, &tValueRangeFilterModel::CalcDefaults},
+    {ftStdDev, &tValueRangeFilterModel::CalcDefaults},
+    // Kinds 12 and 15 propose nothing for the filter manager.
+    {ftInPast, &tInPastFilterModel::CalcDefaults},
+    {ftInLastX, &tLastXFilterModel::CalcDefaults},
+    {ftMultiHit, &tMultiHitFilterModel::CalcDefaults},
 };
 
 using tEntries = std::array<tFilterKindEntry, kFilterKindCount>;

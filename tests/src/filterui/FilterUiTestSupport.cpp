@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "TestSupport.h"
+#include "core/QorUtilsBytes.h"
 #include "history/cvhFormat.h"
 
 namespace tavo::test {
@@ -58,6 +59,47 @@ std::vector<int> Members(const tNumberSet& set) {
   for (int m = 0; m < 104; ++m)
     if (set.Has(m)) v.push_back(m);
   return v;
+}
+
+tDrawRecords::tDrawRecords(const std::vector<std::vector<int>>& draws) {
+  mainCount_ = draws.empty() ? 0 : static_cast<int>(draws.front().size());
+  count_ = static_cast<int>(draws.size());
+  for (const std::vector<int>& d : draws) {
+    if (static_cast<int>(d.size()) != mainCount_) throw std::runtime_error("draws of different sizes");
+    bytes_.insert(bytes_.end(), {0, 0, 0});
+    for (int n : d) bytes_.push_back(static_cast<std::uint8_t>(n));
+  }
+}
+
+tDrawsView tDrawRecords::View() const {
+  tDrawsView v;
+  if (count_ == 0) return v;
+  v.firstRecord = bytes_.data();
+  v.recordLength = 3 + mainCount_;
+  v.drawCount = count_;
+  v.first = 1;
+  v.last = count_;
+  v.mainCount = mainCount_;
+  v.poolSize = 0;
+  return v;
+}
+
+tInPastEffect InPastEffectPairwise(const tDrawsView& d, int high) {
+  tInPastEffect e;
+  if (d.Empty()) return e;
+  const std::size_t main = static_cast<std::size_t>(d.mainCount > 0 ? d.mainCount : 0);
+  std::vector<int> retained;
+  for (int i = d.first; i <= d.last; ++i) {
+    ++e.Tested;
+    bool omitted = false;
+    for (int r : retained)
+      if (CountMatches(d.Main(i), d.Main(r), main, main) > high) omitted = true;
+    if (omitted)
+      ++e.Omitted;
+    else
+      retained.push_back(i);
+  }
+  return e;
 }
 
 }  // namespace tavo::test

@@ -9,6 +9,7 @@
 #include "CvhTestEncoder.h"
 #include "engine/uEngineSettings.h"
 #include "filterui/FilterDialogEnv.h"
+#include "filterui/HistoryFilterModels.h"
 #include "history/cvhu.h"
 
 namespace tavo::test {
@@ -41,5 +42,22 @@ tFilterDialogEnv EnvWith(const tTestHistory& history, int highestNumber = 49, tS
 // A set of the listed members.
 tNumberSet SetOf(std::initializer_list<int> members);
 std::vector<int> Members(const tNumberSet& set);
+
+// Draw records in memory (three bytes before the main numbers, as in a history) and a
+// view of all of them as the range.
+class tDrawRecords {
+ public:
+  explicit tDrawRecords(const std::vector<std::vector<int>>& draws);
+  tDrawsView View() const;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  int mainCount_ = 0;
+  int count_ = 0;
+};
+
+// The effect of the in-past-draws filter as it is worded: each draw of the range against
+// every retained earlier draw, number by number (the reference of the fast count).
+tInPastEffect InPastEffectPairwise(const tDrawsView& draws, int high);
 
 }  // namespace tavo::test

@@ -15,7 +15,7 @@ class FilterKinds : public ::testing::Test {
 
 TEST_F(FilterKinds, BuiltInProposals) {
   for (int kind = 1; kind <= 19; ++kind) {
-    const bool has = kind == 1 || kind == 2 || kind == 3;
+    const bool has = kind <= 11 || kind == 13 || kind == 14 || kind == 16;
     EXPECT_EQ(HasFilterDefaults(kind), has) << kind;
     EXPECT_FALSE(HasFilterDialog(kind)) << kind;
   }
