@@ -164,8 +164,9 @@ void TPatternDialogForm::SizeGrid() {
   const bool scrolls = visible < bodyRows;
   const int scrollWidth = scrolls ? grid->verticalScrollBar()->sizeHint().width() : 0;
   grid->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  grid->setFixedSize(width + frame + scrollWidth, headerHeight + visible * rowHeight + frame);
-  if (gridTotals) gridTotals->setFixedSize(width + frame + scrollWidth, rowHeight + frame);
+  const int gridWidth = GridWidth(width + frame + scrollWidth);
+  grid->setFixedSize(gridWidth, headerHeight + visible * rowHeight + frame);
+  if (gridTotals) gridTotals->setFixedSize(gridWidth, rowHeight + frame);
 }
 
 void TPatternDialogForm::ShowModel() {

@@ -61,6 +61,9 @@ class TPatternDialogForm : public TFilterDialogForm {
 
  protected:
   void ShowModel() override;
+  // The grid's width in pixels, given the width its columns, frame and scroll bar need;
+  // a kind may fix it.
+  virtual int GridWidth(int needed) const { return needed; }
 
  private:
   void Clicked(const QModelIndex& index);

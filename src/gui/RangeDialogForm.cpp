@@ -15,6 +15,10 @@ TRangeDialogForm::TRangeDialogForm(tRangeDialogModel& model, const tRangeFormTex
     : TFilterDialogForm(model, parent), range_(model), texts_(texts) {
   lbTopMsg = new QLabel(texts.TopMsg, this);
   lbTopMsg->setObjectName("lbTopMsg");
+  if (!texts.TopNote.isEmpty()) {
+    lbTopNote = new QLabel(texts.TopNote, this);
+    lbTopNote->setObjectName("lbTopNote");
+  }
   edLoVal = new TStepSpinBox(this);
   edLoVal->setObjectName("edLoVal");
   edHiVal = new TStepSpinBox(this);
@@ -54,6 +58,7 @@ TRangeDialogForm::TRangeDialogForm(tRangeDialogModel& model, const tRangeFormTex
 
 void TRangeDialogForm::LayOut(QWidget* side, QWidget* below, const QString& defaultHint) {
   Body()->addWidget(lbTopMsg);
+  if (lbTopNote != nullptr) Body()->addWidget(lbTopNote);
   auto* top = new QHBoxLayout;
   auto* bounds = new QGridLayout;
   bounds->addWidget(new QLabel(texts_.LowCaption, this), 0, 0, Qt::AlignRight);

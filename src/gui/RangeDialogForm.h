@@ -17,6 +17,7 @@ namespace tavo {
 
 struct tRangeFormTexts {
   QString TopMsg;
+  QString TopNote;       // a line under the heading ("outside these limits:"), or empty
   QString LowCaption;
   QString HighCaption;
   QString SharePrefix;   // text before the share box
@@ -34,6 +35,7 @@ class TRangeDialogForm : public TFilterDialogForm {
   tRangeDialogModel& RangeModel() const { return range_; }
 
   QLabel* lbTopMsg = nullptr;
+  QLabel* lbTopNote = nullptr;  // only with a TopNote
   TStepSpinBox* edLoVal = nullptr;
   TStepSpinBox* edHiVal = nullptr;
   TStepSpinBox* edShare = nullptr;

@@ -196,8 +196,7 @@ TEST_F(SumForm, WithoutHistoryTheEffectIsHidden) {
 TEST_F(SumForm, TheRegistryOpensTheRegisteredWindows) {
   RegisterFilterDialogs();
   for (int kind = 1; kind <= 19; ++kind) {
-    const bool registered = kind <= 3 || kind >= 17;
-    EXPECT_EQ(HasFilterDialog(kind), registered) << kind;
+    EXPECT_TRUE(HasFilterDialog(kind)) << kind;
   }
   tFilterRec f = fresh_;
   const bool ok = RunDialog<TSumFilterForm>([&] { return ExecuteFilterDialog(f, env_); },

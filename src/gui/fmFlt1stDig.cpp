@@ -1,0 +1,7 @@
+#include "gui/fmFlt1stDig.h"
+
+namespace tavo {
+
+bool TFirstDigitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) { return ExecuteForm<TFirstDigitForm>(filter, env); }
+
+}  // namespace tavo

@@ -1,0 +1,7 @@
+#include "gui/fmFltNeighbor.h"
+
+namespace tavo {
+
+bool TNhbFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) { return ExecuteForm<TNhbFilterForm>(filter, env); }
+
+}  // namespace tavo

@@ -1,0 +1,7 @@
+#include "gui/fmfltLastDig.h"
+
+namespace tavo {
+
+bool tLastDigitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) { return ExecuteForm<tLastDigitForm>(filter, env); }
+
+}  // namespace tavo

@@ -1,0 +1,16 @@
+#pragma once
+// The last-digits filter dialog (kind 6) over tGroupPatternFilterModel.
+#include "gui/GroupPatternForm.h"
+
+namespace tavo {
+
+class tLastDigitForm final : public TGroupPatternForm {
+  Q_OBJECT
+
+ public:
+  using TGroupPatternForm::TGroupPatternForm;
+  // Shows the dialog for the record; true on OK, and only then is the record changed.
+  static bool Execute(tFilterRec& filter, const tFilterDialogEnv& env);
+};
+
+}  // namespace tavo
