@@ -2,6 +2,8 @@
 
 namespace tavo {
 
-bool TFirstDigitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) { return ExecuteForm<TFirstDigitForm>(filter, env); }
+bool TFirstDigitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
+  return ExecuteForm<TFirstDigitForm>(filter, env);
+}
 
 }  // namespace tavo

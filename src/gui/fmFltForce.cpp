@@ -46,15 +46,18 @@ void TForceNumberPad::paintEvent(QPaintEvent*) {
 }
 
 void TForceNumberPad::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) model_.MouseDown(event->position().toPoint().x(), event->position().toPoint().y());
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) model_.MouseDown(at.x(), at.y());
 }
 
 void TForceNumberPad::mouseMoveEvent(QMouseEvent* event) {
-  model_.MouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+  const QPoint at = event->position().toPoint();
+  model_.MouseMove(at.x(), at.y());
 }
 
 void TForceNumberPad::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) model_.MouseUp(event->position().toPoint().x(), event->position().toPoint().y());
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) model_.MouseUp(at.x(), at.y());
 }
 
 void TForceNumberPad::leaveEvent(QEvent* event) {

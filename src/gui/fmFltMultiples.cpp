@@ -2,6 +2,8 @@
 
 namespace tavo {
 
-bool tMultiplesForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) { return ExecuteForm<tMultiplesForm>(filter, env); }
+bool tMultiplesForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
+  return ExecuteForm<tMultiplesForm>(filter, env);
+}
 
 }  // namespace tavo

@@ -2,6 +2,8 @@
 
 namespace tavo {
 
-bool TNhbFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) { return ExecuteForm<TNhbFilterForm>(filter, env); }
+bool TNhbFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
+  return ExecuteForm<TNhbFilterForm>(filter, env);
+}
 
 }  // namespace tavo

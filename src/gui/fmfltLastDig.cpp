@@ -2,6 +2,8 @@
 
 namespace tavo {
 
-bool tLastDigitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) { return ExecuteForm<tLastDigitForm>(filter, env); }
+bool tLastDigitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
+  return ExecuteForm<tLastDigitForm>(filter, env);
+}
 
 }  // namespace tavo

@@ -68,7 +68,8 @@ TEST_F(GroupForms, EachOpensWithItsProposalTicked) {
     const char* shot;
   };
   const tCase cases[] = {
-      {ftNeighbors, "5. Neighboring Numbers Filter", "  Neighbors", "Set recommended settings.", 10620, "fmFltNeighbor"},
+      {ftNeighbors, "5. Neighboring Numbers Filter", "  Neighbors", "Set recommended settings.", 10620,
+       "fmFltNeighbor"},
       {ftLastDig, "6. Last Digits Filter", " Last Digits", "Set Recomended Settings", 10625, "fmfltLastDig"},
       {ftFirstDig, "7. First Digits Filter", " First Digits", "Set recommended settings.", 10630, "fmFlt1stDig"},
       {ftMultiples, "8. Multiple Numbers Filter", " Repeated Multiples", "Set recommended settings.", 10635,

@@ -148,7 +148,8 @@ TEST_F(HistoryForms, InLastXDrawsOnAnotherMainCountIsSimulated) {
   tFilterRec f = NewFilterRec(ftInLastX, 6, 49, 1000);
   RunDialog<tLastXHistoryForm>([&] { return tLastXHistoryForm::Execute(f, env_); }, [&](tLastXHistoryForm* w) {
     EXPECT_EQ(w->lbEffectOn->text(), "Effect of this range on random 6/49 data:");
-    EXPECT_TRUE(w->lbWouldOmit->text().endsWith("/10000) of simulated drawings.")) << w->lbWouldOmit->text().toStdString();
+    EXPECT_TRUE(w->lbWouldOmit->text().endsWith("/10000) of simulated drawings."))
+        << w->lbWouldOmit->text().toStdString();
     EXPECT_EQ(w->edInLast->value(), 5);  // the depths reach 25 numbers at 5
     EXPECT_EQ(w->lbNumbers->text(), "(25 numbers)");
     test::Screenshot(w, "fmFltHsx_Simulated");
