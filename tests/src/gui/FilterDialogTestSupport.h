@@ -15,12 +15,14 @@
 
 namespace tavo::test {
 
-// Acts on the next dialog of type T as a user would, while execute() runs it modally;
-// a dialog the script left open is cancelled and the test fails. Returns execute()'s
-// result.
+// Acts on the next dialog of type T as a user would, once it is the active window (so
+// that focus moves and a box left with Tab reports it, also on a busy machine), while
+// execute() runs it modally; a dialog the script left open is cancelled and the test
+// fails. Returns execute()'s result.
 template <class T>
 bool RunDialog(const std::function<bool()>& execute, std::function<void(T*)> act) {
   OnNextModalOf<T>([act](T* form) {
+    if (!QTest::qWaitForWindowActive(form)) ADD_FAILURE() << "the dialog never became the active window";
     act(form);
     if (form->isVisible()) {
       ADD_FAILURE() << "the script left the dialog open";
