@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "BaseDataTestSupport.h"
 #include "FilterUiTestSupport.h"
 #include "core/Errors.h"
 #include "engine/uEngineSettings.h"
 #include "filterui/FilterKinds.h"
+#include "settings/uData.h"
 
 namespace tavo {
 namespace {
@@ -74,6 +76,19 @@ TEST_F(FilterKinds, ProgramEnvironmentWithoutASettingsObject) {
   tFilterRec f = NewFilterRec(ftLow, 5, 39, 1000);
   EXPECT_TRUE(CalcFilterDefaults(f));
   EXPECT_FALSE(f.Choices.Empty());
+}
+
+TEST_F(FilterKinds, ProgramEnvironmentTakesTheNumberRangeOfTheSettings) {
+  test::tSettingsEnv settings;
+  InitConfig(settings.Ini(), nullptr);
+  Configdata()->SetLowRange(0);
+  Configdata()->SetHighRange(6, 56);
+  const tFilterDialogEnv env = ProgramFilterDialogEnv();
+  FreeConfigData();
+  EXPECT_EQ(env.LowRange, 0);
+  EXPECT_EQ(env.HighRange(6), 56);
+  EXPECT_EQ(env.HighRange(3), 99);
+  EXPECT_EQ(env.HighRange(12), 80);  // pick sizes above 10 use that of 10
 }
 
 }  // namespace
