@@ -1,5 +1,7 @@
 #include "gui/WindowSeams.h"
 
+#include "gui/fmFilter.h"
+#include "gui/fmNumRange.h"
 #include "gui/fmNumTest.h"
 #include "gui/fmOpencvh.h"
 #include "gui/fmOptions.h"
@@ -38,6 +40,8 @@ struct tEntries {
 tEntries Defaults() {
   tEntries e;
   e.SelectHistory = &TCvhOpenForm::Execute;
+  e.NumberRange = &TNumRangeForm::Execute;
+  e.FilterManager = [](tFilteredWheel& wheel) { return TFilterForm::Execute(wheel); };
   e.Preferences = [] {
     TBaseData* data = CurrentBaseData();
     return data && TOptionsForm::Execute(*data);
