@@ -254,3 +254,94 @@ BENCHMARK(BM_Refresh_InPastSpin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refresh_LastXSimulated)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- The filter manager on a full 6/49 wheel with the same history: "All Defaults"
+// (the standard kinds' proposals and one list back-test), one change of a fourteen-filter
+// list with its back-test, and the texts of every grid row.
+
+#include "engine/uEngineSettings.h"
+#include "engine/uWheel.h"
+#include "filterui/FilterManagerModel.h"
+
+namespace {
+
+using namespace tavo;
+
+tWheelDef Full649() {
+  tWheelDef def;
+  def.PickSize = 6;
+  def.NumberCount = 49;
+  def.MaxNumber = 49;
+  def.Numbers[0] = 49;
+  for (int i = 1; i <= 49; ++i) def.Numbers[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  return def;
+}
+
+tFilterManagerEnv ManagerEnv() {
+  tFilterManagerEnv env;
+  env.Dialog = Env();
+  return env;
+}
+
+// The wheel's back-tests read the engine settings in force.
+struct tHistoryInForce {
+  tHistoryInForce() { SetEngineSettings(History().Settings()); }
+  ~tHistoryInForce() { SetEngineSettings(nullptr); }
+};
+
+void BM_Manager_AllDefaults(benchmark::State& state) {
+  tHistoryInForce history;
+  int filters = 0;
+  for (auto _ : state) {
+    tFilteredWheel wheel(Full649());
+    tFilterManagerModel model(wheel, ManagerEnv());
+    model.Init();
+    model.AddAllDefaults();
+    filters = wheel.FilterCount();
+    benchmark::DoNotOptimize(wheel.Filters().data());
+  }
+  state.counters["filters"] = filters;
+}
+
+// A list of fourteen: the standard proposals, filled up with copies of them.
+void FourteenFilters(tFilteredWheel& wheel, tFilterManagerModel& model) {
+  model.AddAllDefaults();
+  const tFilterList proposals = wheel.Filters();
+  for (std::size_t i = 0; wheel.FilterCount() < 14 && !proposals.empty(); ++i)
+    wheel.AddFilter(proposals[i % proposals.size()]);
+}
+
+void BM_Manager_ListChange(benchmark::State& state) {
+  tHistoryInForce history;
+  tFilteredWheel wheel(Full649());
+  tFilterManagerModel model(wheel, ManagerEnv());
+  model.Init();
+  FourteenFilters(wheel, model);
+  bool down = true;
+  for (auto _ : state) {
+    model.MoveRow(down ? 1 : 14, down ? 14 : 1);
+    down = !down;
+    benchmark::DoNotOptimize(wheel.Filters()[0].HistTested);
+  }
+  state.counters["filters"] = wheel.FilterCount();
+}
+
+void BM_Manager_GridTexts(benchmark::State& state) {
+  tHistoryInForce history;
+  tFilteredWheel wheel(Full649());
+  tFilterManagerModel model(wheel, ManagerEnv());
+  model.Init();
+  FourteenFilters(wheel, model);
+  for (auto _ : state) {
+    std::size_t chars = 0;
+    for (int row = 0; row < model.RowCount(); ++row)
+      for (int col = 0; col < tFilterManagerModel::kColumnCount; ++col) chars += model.Cell(col, row).size();
+    benchmark::DoNotOptimize(chars);
+  }
+}
+
+BENCHMARK(BM_Manager_AllDefaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Manager_ListChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Manager_GridTexts)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
