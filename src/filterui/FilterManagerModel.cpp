@@ -376,7 +376,7 @@ bool tFilterManagerModel::AddAllDefaults() {
   wheel_.SetHistoryBacktest(true);
   if (added > 0) wheel_.BacktestFilters();
   wheel_.ResetResults();
-  return added > 0;
+  return true;
 }
 
 bool tFilterManagerModel::Edit(int row) {

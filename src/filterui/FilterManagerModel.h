@@ -109,7 +109,7 @@ class tFilterManagerModel {
   // "Specific Filter": a fresh record of the kind through its dialog; true when added.
   bool AddSpecific(int kind);
   // "All Defaults": the standard kinds with their proposals appended, the list back-test
-  // run once at the end.
+  // run once at the end, the results reset.
   bool AddAllDefaults();
   // Edit (double click): the row's filter through its dialog; true when replaced.
   bool Edit(int row);
