@@ -242,6 +242,15 @@ TEST_F(FilterForm, AllDefaultsAndTheHints) {
   const int y = form->grid->verticalHeader()->sectionViewportPosition(0) + 4;
   QTest::mouseMove(fixed, QPoint(4, y));
   EXPECT_EQ(fixed->toolTip(), "Click and drag to move filter to a new location.");
+  // Once every column's hint was seen, the next hint waits ten times as long.
+  for (int col : {1, 2, 3}) {
+    QTest::mouseMove(form->grid->viewport(), form->grid->visualRect(form->grid->model()->index(0, col)).center());
+    EXPECT_EQ(HintSettings().Pause, 200) << col;
+  }
+  QTest::mouseMove(form->grid->viewport(), form->grid->visualRect(form->grid->model()->index(1, 0)).center());
+  EXPECT_EQ(HintSettings().Pause, 2000);
+  QTest::mouseMove(form->grid->viewport(), form->grid->visualRect(form->grid->model()->index(1, 1)).center());
+  EXPECT_EQ(HintSettings().Pause, 200);
   test::Screenshot(form.get(), "fmFilter_AllDefaults");
 }
 
