@@ -484,6 +484,15 @@ void TFilterForm::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
+void TFilterForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The grid's width is final once the window is laid out on screen.
+  if (!sized_) {
+    sized_ = true;
+    SizeColumns();
+  }
+}
+
 void TFilterForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     // A stray Escape does not discard the wheel; during a run it cancels the run.

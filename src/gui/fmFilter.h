@@ -84,6 +84,7 @@ class TFilterForm final : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -122,6 +123,7 @@ class TFilterForm final : public QDialog {
   std::array<int, 2> nameWidths_{};
   int hoveredRow_ = -1;
   int hoveredCol_ = -1;
+  bool sized_ = false;
 };
 
 }  // namespace tavo

@@ -2,16 +2,18 @@
 // size 6 and the cell of 10 numbers, Make Wheel, the numbers, the viewer, a sum and an
 // odd/even filter accepted as their dialogs propose them, the viewer again with the
 // filtered count, saving under the automatic name, and opening the stored wheel again
-// from step 2. The filter manager is played by a stand-in that adds the two filters
-// through their dialogs until it exists; the saved-wheels tab, Win Check and Test Drive
-// join when they land.
+// from step 2. In the filter manager the two filters come from their menu entries and
+// are applied through the progress window; the saved-wheels tab, Win Check and Test
+// Drive join when they land.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "../app/WheelFixtures.h"
 #include "CvhTestEncoder.h"
@@ -21,10 +23,11 @@
 #include "app/MainController.h"
 #include "gui/fmPickNumbers.h"
 #include "gui/fmSave.h"
-#include "filterui/FilterKinds.h"
 #include "gui/FilterDialogs.h"
 #include "gui/MainWindows.h"
 #include "gui/MainWorkflow.h"
+#include "gui/fmFilter.h"
+#include "gui/fmProgress.h"
 #include "gui/fmViewPrint.h"
 #include "history/cvhu.h"
 #include "store/uSavedWheels.h"
@@ -34,17 +37,31 @@ namespace {
 
 using test::Child;
 
-// A fresh record of the kind as the filter manager makes it, taken through the kind's
-// dialog, whose proposal is accepted with OK.
-tFilterRec ThroughDialog(tFiltType kind, const tFilteredWheel& wheel) {
-  tFilterRec f = NewFilterRec(kind, wheel.Definition().PickSize, Configdata()->HighestNumber(), wheel.Total());
-  CalcFilterDefaults(f);
+// Runs act from whatever event loop runs next once the condition holds (the progress
+// window's final wait among them).
+void When(std::function<bool()> condition, std::function<void()> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(10);
+  auto waited = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, qApp, [=] {
+    *waited += 10;
+    if (condition() || *waited > 10000) {
+      timer->stop();
+      timer->deleteLater();
+      if (*waited > 10000) ADD_FAILURE() << "condition not reached";
+      else act();
+    }
+  });
+  timer->start();
+}
+
+// The kind's menu entry of the filter manager; its dialog's proposal is accepted with OK.
+void AddThroughMenu(TFilterForm* manager, tFiltType kind) {
   test::OnNextModal([](QWidget* dialog) {
     test::Screenshot(dialog, "JourneyFilter" + dialog->objectName().toStdString());
     Child<QPushButton>(dialog, "btnOK")->click();
   });
-  EXPECT_TRUE(ExecuteFilterDialog(f));
-  return f;
+  manager->acRunFilter[kind]->trigger();
 }
 
 TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
@@ -64,14 +81,6 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   RegisterFilterDialogs();
 
   tFilterList added;
-  windows::FilterManager() = [&added](tFilteredWheel& wheel) {
-    for (tFiltType kind : {ftSums, ftOdd}) {
-      added.push_back(ThroughDialog(kind, wheel));
-      wheel.AddFilter(added.back());
-    }
-    wheel.ApplyFilters();
-    return static_cast<int>(wsViewer);
-  };
   std::unique_ptr<tFilteredWheel> direct;
   std::int32_t expected = -1;
   std::string filteredTitle;
@@ -104,6 +113,18 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
       filteredTitle = second->windowTitle().toStdString();
       test::Screenshot(second, "JourneyViewer");
       Child<QPushButton>(second, "btnClose")->click();
+    });
+    test::OnNextModalOf<TFilterForm>([&](TFilterForm* manager) {
+      AddThroughMenu(manager, ftSums);
+      AddThroughMenu(manager, ftOdd);
+      added = manager->Model().Wheel().Filters();
+      When([] { return ApplyProgressForm() && ApplyProgressForm()->Model().Finished(); }, [] {
+        test::Screenshot(ApplyProgressForm(), "JourneyApplyProgress");
+        QTest::mouseClick(ApplyProgressForm()->btnCancel, Qt::LeftButton);
+      });
+      QTest::mouseClick(manager->btnApply, Qt::LeftButton);
+      test::Screenshot(manager, "JourneyFilterManager");
+      QTest::mouseClick(manager->BtnOK, Qt::LeftButton);
     });
     Child<QPushButton>(first, "btnFilter")->click();
   });
