@@ -303,20 +303,15 @@ void BM_Manager_AllDefaults(benchmark::State& state) {
   state.counters["filters"] = filters;
 }
 
-// A list of fourteen: the standard proposals, filled up with copies of them.
-void FourteenFilters(tFilteredWheel& wheel, tFilterManagerModel& model) {
-  model.AddAllDefaults();
-  const tFilterList proposals = wheel.Filters();
-  for (std::size_t i = 0; wheel.FilterCount() < 14 && !proposals.empty(); ++i)
-    wheel.AddFilter(proposals[i % proposals.size()]);
-}
+// The fourteen standard kinds with their proposals.
+void FourteenFilters(tFilterManagerModel& model) { model.AddAllDefaults(); }
 
 void BM_Manager_ListChange(benchmark::State& state) {
   tHistoryInForce history;
   tFilteredWheel wheel(Full649());
   tFilterManagerModel model(wheel, ManagerEnv());
   model.Init();
-  FourteenFilters(wheel, model);
+  FourteenFilters(model);
   bool down = true;
   for (auto _ : state) {
     model.MoveRow(down ? 1 : 14, down ? 14 : 1);
@@ -331,7 +326,7 @@ void BM_Manager_GridTexts(benchmark::State& state) {
   tFilteredWheel wheel(Full649());
   tFilterManagerModel model(wheel, ManagerEnv());
   model.Init();
-  FourteenFilters(wheel, model);
+  FourteenFilters(model);
   for (auto _ : state) {
     std::size_t chars = 0;
     for (int row = 0; row < model.RowCount(); ++row)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -371,29 +372,45 @@ void TFilterForm::SizeColumns() {
   grid->verticalHeader()->setFixedWidth(col0);
   for (int c = 1; c < tFilterManagerModel::kColumnCount; ++c) grid->setColumnWidth(c - 1, w.Columns[c]);
   nameWidths_ = {w.Columns[1], w.Columns[2]};
+  effectWidth_ = w.Columns[3];
   FitColumns();
 }
 
 int TFilterForm::GridClientWidth(int col0) const {
-  return grid->width() - 2 * grid->frameWidth() - col0 -
-         (grid->verticalScrollBar()->isVisible() ? grid->verticalScrollBar()->width() : 0);
+  // Room for the vertical scroll bar once the rows are taller than the grid.
+  const int rowsHeight = grid->verticalHeader()->length();
+  const int room = grid->height() - 2 * grid->frameWidth() - grid->horizontalHeader()->height();
+  const int bar = rowsHeight > room ? grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid) : 0;
+  return grid->width() - 2 * grid->frameWidth() - col0 - bar;
 }
 
 void TFilterForm::FitColumns() {
-  // The name and parameter columns show their whole texts.
+  auto* view = static_cast<QAbstractItemView*>(grid);
+  // The name and parameter columns show their whole texts; the effect columns start at
+  // their width from the opening.
   for (int c = 0; c < 2; ++c)
-    grid->setColumnWidth(c, std::max(nameWidths_[static_cast<std::size_t>(c)],
-                                     static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)));
+    grid->setColumnWidth(c, std::max(nameWidths_[static_cast<std::size_t>(c)], view->sizeHintForColumn(c)));
+  for (int c = 2; c < 4; ++c) grid->setColumnWidth(c, effectWidth_);
   int total = 0;
   for (int c = 0; c < tFilterManagerModel::kColumnCount - 1; ++c) total += grid->columnWidth(c);
   // Wider columns than the grid: the window grows by what its client area lacks, as far
-  // as the screen allows.
-  const int lacking = total - GridClientWidth(grid->verticalHeader()->width());
+  // as the screen allows ...
+  int lacking = total - GridClientWidth(grid->verticalHeader()->width());
   if (lacking <= 0) return;
   int wanted = width() + lacking;
   if (const QScreen* screen = QApplication::primaryScreen())
     wanted = std::min(wanted, screen->availableGeometry().width() - (frameGeometry().width() - width()));
-  if (wanted > width()) resize(wanted, height());
+  if (wanted > width()) {
+    lacking -= wanted - width();
+    resize(wanted, height());
+  }
+  // ... and then the effect columns give up what they hold beyond their texts.
+  for (int c = 2; c < 4 && lacking > 0; ++c) {
+    const int spare = std::max(0, grid->columnWidth(c) - view->sizeHintForColumn(c));
+    const int give = std::min(spare, c == 2 ? (lacking + 1) / 2 : lacking);
+    grid->setColumnWidth(c, grid->columnWidth(c) - give);
+    lacking -= give;
+  }
 }
 
 void TFilterForm::FillSavedMenu() {

@@ -121,6 +121,7 @@ class TFilterForm final : public QDialog {
   QPointer<TProgressForm> run_;
   int hintPause_ = kHintPause;
   std::array<int, 2> nameWidths_{};
+  int effectWidth_ = 0;
   int hoveredRow_ = -1;
   int hoveredCol_ = -1;
   bool sized_ = false;

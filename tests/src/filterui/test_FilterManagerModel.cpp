@@ -84,13 +84,8 @@ std::vector<int> Lows(const tFilteredWheel& w) {
   return v;
 }
 
-// The standard kinds whose proposal the kind registry holds.
-std::vector<int> WithProposals(const std::vector<tFiltType>& kinds) {
-  std::vector<int> v;
-  for (tFiltType k : kinds)
-    if (HasFilterDefaults(k)) v.push_back(k);
-  return v;
-}
+const std::vector<int> kStandardWithHistory = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 16};
+const std::vector<int> kStandardWithout = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
 class FilterManagerModelTest : public ::testing::Test {
  protected:
@@ -234,7 +229,7 @@ TEST_F(FilterManagerModelTest, RowTextsOfAllDefaultsOnTheRealHistory) {
   tFilteredWheel w(Def());
   auto m = Open(w);
   ASSERT_TRUE(m->AddAllDefaults());
-  ASSERT_GE(w.FilterCount(), 3);
+  ASSERT_EQ(w.FilterCount(), 14);
   const std::int32_t draws = test::Canada649().Cvh().DrawsInRange();
   for (int row = 1; row <= w.FilterCount(); ++row) {
     const tFilterRec& f = w.Filters()[static_cast<std::size_t>(row - 1)];
@@ -311,11 +306,10 @@ TEST_F(FilterManagerModelTest, StandardKindsWithoutTheSetting) {
       tFilteredWheel w(Def());
       auto m = Open(w);
       std::vector<int> kinds(m->StandardTypes().begin(), m->StandardTypes().end());
-      const std::vector<int> want = history ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 16}
-                                            : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+      const std::vector<int>& want = history ? kStandardWithHistory : kStandardWithout;
       EXPECT_EQ(kinds, want) << history;
       EXPECT_TRUE(m->AddAllDefaults());
-      EXPECT_EQ(Kinds(w), WithProposals(m->StandardTypes())) << history;
+      EXPECT_EQ(Kinds(w), want) << history;
       config_.reset();
     }
   }
@@ -332,7 +326,7 @@ TEST_F(FilterManagerModelTest, JunkInTheSettingIsSkippedAndLogged) {
   for (const char* junk : {"\"0\"", "\"12\"", "\"15\"", "\"17\"", "\"19\"", "\"25\"", "\"-3\"", "\"text\"", "\"\""})
     EXPECT_NE(log.find(std::string("FilterSets AllStandard: ") + junk + " skipped"), std::string::npos) << junk;
   m->AddAllDefaults();
-  for (const tFilterRec& f : w.Filters()) EXPECT_NE(f.FilterType, ftNone);
+  EXPECT_EQ(Kinds(w), (std::vector<int>{2, 3, 13}));
   settings_.SetHistory(nullptr);
   tFilteredWheel w2(Def());
   auto m2 = Open(w2);
@@ -358,8 +352,8 @@ TEST_F(FilterManagerModelTest, AllDefaultsAppendsRecordsWithProposals) {
   w.AddFilter(Spread(10, 40));
   auto m = Open(w);
   ASSERT_TRUE(m->AddAllDefaults());
-  const std::vector<int> proposals = WithProposals(m->StandardTypes());
-  ASSERT_EQ(w.FilterCount(), 1 + static_cast<int>(proposals.size()));
+  const std::vector<int>& proposals = kStandardWithHistory;
+  ASSERT_EQ(w.FilterCount(), 15);
   EXPECT_EQ(w.Filters()[0].Low, 10);  // the existing filter stays first
   for (std::size_t i = 1; i < w.Filters().size(); ++i) {
     const tFilterRec& f = w.Filters()[i];
@@ -370,6 +364,7 @@ TEST_F(FilterManagerModelTest, AllDefaultsAppendsRecordsWithProposals) {
     EXPECT_EQ(f.Owner, &w);
     tFilterRec fresh = NewFilterRec(f.FilterType, 6, 49, 924);
     ASSERT_TRUE(CalcFilterDefaults(fresh, test::EnvWith(test::Canada649(), 49)));
+    EXPECT_TRUE(f.High != 0 || !f.Choices.Empty() || f.xback != 0) << int(f.FilterType);  // a proposal, not zeros
     if (f.FilterType <= ftLow) {  // exact proposals; the others come from samples
       EXPECT_EQ(f.Low, fresh.Low);
       EXPECT_EQ(f.High, fresh.High);

@@ -230,12 +230,20 @@ TEST_F(FilterForm, AllDefaultsAndTheHints) {
   tFilteredWheel w(Def());
   auto form = Show(w);
   form->acRunAll->trigger();
-  ASSERT_GE(w.FilterCount(), 3);
-  EXPECT_EQ(form->grid->selectionModel()->currentIndex().row(), w.FilterCount() - 1);
+  ASSERT_EQ(w.FilterCount(), 14);  // the fourteen standard kinds with a history
+  EXPECT_EQ(form->grid->selectionModel()->currentIndex().row(), 13);
+  EXPECT_EQ(form->grid->model()->rowCount(), 14);
+  EXPECT_EQ(Cell(*form, 14, 1), "16. Multi-Hit");
   EXPECT_TRUE(QString::fromStdString(Cell(*form, 1, 4)).endsWith(" (est)"));
+  test::Screenshot(form.get(), "fmFilter_AllDefaults");
+  form->grid->scrollToTop();
   // Hovering the cells asks the model for their hints.
-  const QRect name = form->grid->visualRect(form->grid->model()->index(0, 0));
-  QTest::mouseMove(form->grid->viewport(), name.center());
+  auto hover = [&](int row, int col) {
+    const QModelIndex item = form->grid->model()->index(row, col);
+    form->grid->scrollTo(item);
+    QTest::mouseMove(form->grid->viewport(), form->grid->visualRect(item).center());
+  };
+  hover(0, 0);
   EXPECT_EQ(form->grid->viewport()->toolTip(),
             "Double Click to edit, press DEL to erase. Right click for more options.");
   QWidget* fixed = form->grid->verticalHeader()->viewport();
@@ -244,14 +252,13 @@ TEST_F(FilterForm, AllDefaultsAndTheHints) {
   EXPECT_EQ(fixed->toolTip(), "Click and drag to move filter to a new location.");
   // Once every column's hint was seen, the next hint waits ten times as long.
   for (int col : {1, 2, 3}) {
-    QTest::mouseMove(form->grid->viewport(), form->grid->visualRect(form->grid->model()->index(0, col)).center());
+    hover(0, col);
     EXPECT_EQ(HintSettings().Pause, 200) << col;
   }
-  QTest::mouseMove(form->grid->viewport(), form->grid->visualRect(form->grid->model()->index(1, 0)).center());
+  hover(1, 0);
   EXPECT_EQ(HintSettings().Pause, 2000);
-  QTest::mouseMove(form->grid->viewport(), form->grid->visualRect(form->grid->model()->index(1, 1)).center());
+  hover(1, 1);
   EXPECT_EQ(HintSettings().Pause, 200);
-  test::Screenshot(form.get(), "fmFilter_AllDefaults");
 }
 
 TEST_F(FilterForm, DoubleClickEditsTheRow) {
