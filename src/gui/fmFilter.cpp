@@ -398,11 +398,15 @@ void TFilterForm::FitColumns() {
   int lacking = total - GridClientWidth(grid->verticalHeader()->width());
   if (lacking <= 0) return;
   int wanted = width() + lacking;
-  if (const QScreen* screen = QApplication::primaryScreen())
-    wanted = std::min(wanted, screen->availableGeometry().width() - (frameGeometry().width() - width()));
+  const QScreen* screen = QApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  if (screen) wanted = std::min(wanted, area.width() - (frameGeometry().width() - width()));
   if (wanted > width()) {
     lacking -= wanted - width();
     resize(wanted, height());
+    // A window grown past the screen's right edge moves left.
+    if (screen && isVisible() && frameGeometry().right() > area.right())
+      move(std::max(area.left(), area.right() + 1 - frameGeometry().width()), y());
   }
   // ... and then the effect columns give up what they hold beyond their texts.
   for (int c = 2; c < 4 && lacking > 0; ++c) {
