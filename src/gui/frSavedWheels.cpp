@@ -18,6 +18,8 @@
 
 #include "core/Format.h"
 #include "engine/uWheel.h"
+#include "gui/MainWindows.h"
+#include "gui/MainWorkflow.h"
 #include "gui/SavedWheelsTableModel.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmExport.h"
@@ -106,22 +108,6 @@ class tGuardedProgress final : public QObject, public tRunProgress {
 std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window) {
   if (!window) return nullptr;
   return std::make_unique<tGuardedProgress>(std::move(window));
-}
-
-void RunWheelStepsFromEntries(tFilteredWheel& wheel, int firstStep) {
-  int step = firstStep;
-  while (step != 0) {
-    windows::tWheelStep* entry = nullptr;
-    switch (step) {
-      case 1: entry = &windows::PickNumbers(); break;
-      case 2: entry = &windows::ViewWheel(); break;
-      case 3: entry = &windows::FilterManager(); break;
-      default: break;
-    }
-    // A window that is not there counts as cancelled.
-    step = entry && *entry ? (*entry)(wheel) : 0;
-  }
-  if (TTavMainForm* main = TavMainForm()) main->ShowHistoryName();
 }
 
 TSavedWheelList::TSavedWheelList(QWidget* parent) : QWidget(parent) {
@@ -227,11 +213,20 @@ TSavedWheelList::TSavedWheelList(QWidget* parent) : QWidget(parent) {
     pmSavedWheels->exec(grid->viewport()->mapToGlobal(at));
   });
 
-  windows_.RunWorkflow = [](tFilteredWheel& wheel, int step) { RunWheelStepsFromEntries(wheel, step); };
+  // The main window's wheel workflow (it shows the history box afterwards).
+  windows_.RunWorkflow = [](tFilteredWheel& wheel, int step) {
+    if (TTavMainForm* main = TavMainForm())
+      WithMainController(*main, [&](tMainController& c) { c.RunWheelWorkflow(wheel, step); });
+    else
+      RunWheelSteps(wheel, step, MainWindowsFromSeams());
+  };
   windows_.WinCheck = [](tFilteredWheel& wheel, std::int32_t draw) {
     if (windows::WinCheck()) windows::WinCheck()(wheel, draw);
   };
   windows_.ExportDialog = [](tExportRules& rules) { return TExportForm::Execute(rules); };
+  windows_.NewProgress = [] {
+    return GuardedRunProgress(windows::RunProgress() ? windows::RunProgress()() : nullptr);
+  };
 }
 
 TSavedWheelList::~TSavedWheelList() {

@@ -95,8 +95,4 @@ class TSavedWheelList final : public QWidget, private tSavedWheelsView {
 // window's other actions are off, and the main window's close box and Esc cancel the run.
 std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window);
 
-// The wheel workflow from a step over the window entries (pick numbers, viewer, filter
-// manager) until a step returns 0 or its window is not there.
-void RunWheelStepsFromEntries(tFilteredWheel& wheel, int firstStep);
-
 }  // namespace tavo

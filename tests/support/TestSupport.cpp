@@ -5,10 +5,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 namespace tavo::test {
 
@@ -21,25 +18,6 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
-}
-
-ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long bytes) {
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  oldCur_ = old.rlim_cur;
-  oldMax_ = old.rlim_max;
-  oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = old;
-  limit.rlim_cur = static_cast<rlim_t>(bytes);
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-ScopedFileSizeLimit::~ScopedFileSizeLimit() {
-  rlimit limit{};
-  limit.rlim_cur = static_cast<rlim_t>(oldCur_);
-  limit.rlim_max = static_cast<rlim_t>(oldMax_);
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, oldHandler_);
 }
 
 tFormatSettings EnglishFormat() { return tFormatSettings{}; }

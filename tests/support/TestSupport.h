@@ -31,18 +31,4 @@ std::filesystem::path TestDataDir();
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
-// While it lives, no file of this process may grow past Bytes: a write beyond fails with
-// EFBIG as on a full disk (the signal that would end the process is ignored meanwhile).
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(unsigned long long bytes);
-  ~ScopedFileSizeLimit();
-  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
- private:
-  unsigned long long oldCur_ = 0, oldMax_ = 0;
-  void (*oldHandler_)(int) = nullptr;
-};
-
 }  // namespace tavo::test

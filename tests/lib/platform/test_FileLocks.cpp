@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "../files/FilesTestSupport.h"
 #include "TestSupport.h"
 
 namespace tavo {

@@ -12,6 +12,7 @@
 #include "FixedClock.h"
 #include "RecordingDialogs.h"
 #include "ScopedSeams.h"
+#include "../../lib/files/FilesTestSupport.h"
 #include "TestSupport.h"
 #include "core/DateUtils.h"
 #include "core/Lottery.h"
