@@ -111,16 +111,15 @@ double PlainSeconds(bool numbersSumsMulti) {
   return s;
 }
 
-void Report(benchmark::State& state, std::uint64_t bytes, std::uint64_t lines, bool numbersSumsMulti) {
+void Report(benchmark::State& state, std::uint64_t bytes, std::uint64_t lines, bool numbersSumsMulti,
+            double seconds) {
   const auto iterations = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
   state.counters["MB_per_run"] = static_cast<double>(bytes) / iterations / 1e6;
   state.counters["peak_MB"] = PeakMegabytes();
   state.counters["plain_s"] = PlainSeconds(numbersSumsMulti);
-  // Seconds of one run by the writer: the rate counter inverted at the end.
-  state.counters["x_plain"] = benchmark::Counter(PlainSeconds(numbersSumsMulti) * iterations,
-                                                 benchmark::Counter::kIsRate);
+  state.counters["x_plain"] = PlainSeconds(numbersSumsMulti) / (seconds / iterations);
 }
 
 void BM_ExportFormatting(benchmark::State& state) {
@@ -140,13 +139,14 @@ void BM_ExportFormatting(benchmark::State& state) {
   }
   PlainSeconds(multi);
   std::uint64_t bytes = 0, lines = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     tDiscard out;
     if (WriteWheelTextTo(*wheel, rules, out) != tExportResult::Written) state.SkipWithError("export failed");
     bytes += out.Bytes;
     lines += LineCount(*wheel, rules);
   }
-  Report(state, bytes, lines, multi);
+  Report(state, bytes, lines, multi, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 BENCHMARK(BM_ExportFormatting)->ArgName("numbers_sums_multi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->Iterations(3)->UseRealTime();
@@ -158,6 +158,7 @@ void BM_ExportFile(benchmark::State& state) {
   PlainSeconds(multi);
   const fs::path file = fs::temp_directory_path() / ("tavo-bench-export-" + std::to_string(::getpid()) + ".txt");
   std::uint64_t bytes = 0, lines = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     std::string error;
     if (WriteWheelTextFile(*wheel, rules, file.string(), nullptr, error) != tExportResult::Written)
@@ -165,8 +166,9 @@ void BM_ExportFile(benchmark::State& state) {
     bytes += fs::file_size(file);
     lines += LineCount(*wheel, rules);
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   fs::remove(file);
-  Report(state, bytes, lines, multi);
+  Report(state, bytes, lines, multi, seconds);
 }
 BENCHMARK(BM_ExportFile)->ArgName("numbers_sums_multi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->Iterations(2)->UseRealTime();

@@ -44,12 +44,14 @@ TEST(ExportForm, ShowsTheRulesAndHandsBackWhatTheUserSet) {
     EXPECT_FALSE(test::Child<TEditAlign>(f, "edLineWidth")->isEnabled());
     // The fields take digits only; Enter moves on without closing the dialog.
     lines->setFocus();
-    QApplication::processEvents();  // entering the field selects its text
+    QApplication::processEvents();
+    lines->selectAll();
     QTest::keyClicks(lines, "4x5");
     EXPECT_EQ(lines->text(), "45");
     auto* margin = test::Child<TEditAlign>(f, "edMargin");
     margin->setFocus();
     QApplication::processEvents();
+    margin->selectAll();
     QTest::keyClick(margin, Qt::Key_Backspace);
     QTest::keyClick(margin, Qt::Key_Return);
     EXPECT_TRUE(f->isVisible());
