@@ -64,7 +64,7 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
 
 bool tQtUserDialogs::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
   bool ok = false;
-  const QString text = QInputDialog::getText(QApplication::activeWindow(), ToQString(caption), ToQString(prompt),
+  const QString text = QInputDialog::getText(QApplication::activeWindow(), ToQString(caption), BoxText(prompt),
                                              QLineEdit::Normal, ToQString(value), &ok);
   if (ok) value = FromQString(text);
   return ok;

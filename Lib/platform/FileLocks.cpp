@@ -117,93 +117,110 @@ std::int64_t tLockedFile::Size() const {
 }
 
 tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_view bytes) {
-  tReplaceResult result;
-  auto fail = [&](tReplaceResult::tStage stage, int err) {
-    result.Ok = false;
-    result.Stage = stage;
-    result.Error = err;
-    return result;
-  };
-  if (fileName.empty()) return fail(tReplaceResult::tStage::CreateTemp, ENOENT);
+  tAtomicFileWriter writer;
+  if (writer.Begin(fileName) && writer.Write(bytes)) writer.Commit();
+  return writer.Result();
+}
+
+tAtomicFileWriter::~tAtomicFileWriter() { Abandon(); }
+
+bool tAtomicFileWriter::Fail(tReplaceResult::tStage stage, int error) {
+  Abandon();
+  result_.Ok = false;
+  result_.Stage = stage;
+  result_.Error = error;
+  return false;
+}
+
+void tAtomicFileWriter::CloseTarget() {
+  if (targetFd_ >= 0) ::close(targetFd_);
+  targetFd_ = -1;
+}
+
+void tAtomicFileWriter::Abandon() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+  }
+  CloseTarget();
+}
+
+bool tAtomicFileWriter::Begin(const std::string& fileName) {
+  Abandon();
+  result_ = tReplaceResult{};
+  fileName_ = fileName;
+  if (fileName.empty()) return Fail(tReplaceResult::tStage::CreateTemp, ENOENT);
 
   // Hold the old file's lock while it is replaced; a file another writer holds, or one
   // we may not write, stays as it is.
-  int targetFd = -1;
   struct stat old{};
   const bool exists = ::stat(fileName.c_str(), &old) == 0;
   if (exists) {
-    if (IsReadOnly(old)) return fail(tReplaceResult::tStage::Locked, EACCES);
-    targetFd = OpenNoIntr(fileName, O_RDWR | O_NONBLOCK);
-    if (targetFd < 0) return fail(tReplaceResult::tStage::Locked, errno);
-    if (FlockNoIntr(targetFd, LOCK_EX | LOCK_NB) != 0) {
-      const int err = errno;
-      ::close(targetFd);
-      return fail(tReplaceResult::tStage::Locked, err);
-    }
+    if (IsReadOnly(old)) return Fail(tReplaceResult::tStage::Locked, EACCES);
+    targetFd_ = OpenNoIntr(fileName, O_RDWR | O_NONBLOCK);
+    if (targetFd_ < 0) return Fail(tReplaceResult::tStage::Locked, errno);
+    if (FlockNoIntr(targetFd_, LOCK_EX | LOCK_NB) != 0) return Fail(tReplaceResult::tStage::Locked, errno);
   }
-  auto closeTarget = [&] {
-    if (targetFd >= 0) ::close(targetFd);
-    targetFd = -1;
-  };
 
   static std::atomic<unsigned> counter{0};
-  const std::string folder = FolderOf(fileName);
+  folder_ = FolderOf(fileName);
   const auto slash = fileName.find_last_of('/');
   const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-  std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter++);
-    temp = (folder == "/" ? std::string("/") : folder + "/") + "." + base + suffix;
-    fd = OpenNoIntr(temp, O_WRONLY | O_CREAT | O_EXCL);
+    temp_ = (folder_ == "/" ? std::string("/") : folder_ + "/") + "." + base + suffix;
+    fd = OpenNoIntr(temp_, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) {
-    const int err = errno;
-    closeTarget();
-    return fail(tReplaceResult::tStage::CreateTemp, err);
-  }
-  if (exists) (void)::fchmod(fd, old.st_mode & 07777);
+  if (fd < 0) return Fail(tReplaceResult::tStage::CreateTemp, errno);
+  fd_ = fd;
+  if (exists) (void)::fchmod(fd_, old.st_mode & 07777);
+  return true;
+}
 
-  auto abandon = [&](tReplaceResult::tStage stage, int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    closeTarget();
-    return fail(stage, err);
-  };
+bool tAtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) return false;
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return abandon(tReplaceResult::tStage::Write, errno);
+      return Fail(tReplaceResult::tStage::Write, errno);
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) return abandon(tReplaceResult::tStage::Sync, errno);
+  return true;
+}
+
+bool tAtomicFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0) return Fail(tReplaceResult::tStage::Sync, errno);
+  const int fd = fd_;
+  fd_ = -1;
   if (::close(fd) != 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
-    closeTarget();
-    return fail(tReplaceResult::tStage::Sync, err);
+    ::unlink(temp_.c_str());
+    return Fail(tReplaceResult::tStage::Sync, err);
   }
-  if (::rename(temp.c_str(), fileName.c_str()) != 0) {
+  if (::rename(temp_.c_str(), fileName_.c_str()) != 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
-    closeTarget();
-    return fail(tReplaceResult::tStage::Rename, err);
+    ::unlink(temp_.c_str());
+    return Fail(tReplaceResult::tStage::Rename, err);
   }
-  const int dirFd = OpenNoIntr(folder, O_RDONLY | O_DIRECTORY);
+  const int dirFd = OpenNoIntr(folder_, O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     (void)::fsync(dirFd);
     ::close(dirFd);
   }
-  closeTarget();
-  result.Ok = true;
-  return result;
+  CloseTarget();
+  result_ = tReplaceResult{};
+  result_.Ok = true;
+  return true;
 }
 
 }  // namespace tavo

@@ -55,4 +55,35 @@ struct tReplaceResult {
 // writer or read-only is not replaced. The target is locked while it is replaced.
 tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);
 
+// The same replace for output written piece by piece (a long export): Begin makes the
+// temporary file beside the target and locks the old one, Write appends, Commit syncs
+// and renames. Abandon, a failed step or the destructor removes the temporary file and
+// leaves the old one as it was.
+class tAtomicFileWriter {
+ public:
+  tAtomicFileWriter() = default;
+  ~tAtomicFileWriter();
+  tAtomicFileWriter(const tAtomicFileWriter&) = delete;
+  tAtomicFileWriter& operator=(const tAtomicFileWriter&) = delete;
+
+  bool Begin(const std::string& fileName);
+  bool Write(std::string_view bytes);
+  bool Commit();
+  void Abandon();
+  // Where the last step failed (Ok after a Commit that succeeded).
+  const tReplaceResult& Result() const { return result_; }
+  const std::string& TemporaryName() const { return temp_; }
+
+ private:
+  bool Fail(tReplaceResult::tStage stage, int error);
+  void CloseTarget();
+
+  std::string fileName_;
+  std::string folder_;
+  std::string temp_;
+  int fd_ = -1;
+  int targetFd_ = -1;
+  tReplaceResult result_;
+};
+
 }  // namespace tavo

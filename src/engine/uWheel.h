@@ -62,6 +62,8 @@ class tFilteredWheel {
   void SetHistoryBacktest(bool on);
   bool HistoryBacktest() const { return historyBacktest_; }
   bool Filtered() const { return filtered_; }
+  // A wheel loaded from a store or a file counts as filtered: its results are as saved.
+  void SetFiltered(bool value) { filtered_ = value; }
   std::int32_t Total() const { return total_; }
   std::int32_t HighestNumber() const;
   // The count of results when there are any; 0 after a completed run in which none

@@ -15,6 +15,7 @@
 #include "gui/QtPrinter.h"
 #include "gui/fmMain.h"
 #include "gui/fmViewAlert.h"
+#include "gui/frSavedWheels.h"
 #include "gui/uPrintSupport.h"
 #include "settings/ufavorites.h"
 #include "settings/uData.h"
@@ -33,21 +34,24 @@ void tMainFormView::FocusIndex() { form_.Grid()->setFocus(); }
 bool tMainFormView::SavedTabActive() const { return form_.Pages()->currentIndex() == 1; }
 // The main window keeps its help context as its tabs change.
 void tMainFormView::SetHelpContext(int) {}
-// The saved-wheels list comes with its own tab.
-void tMainFormView::InitSavedWheelList(int) {}
+void tMainFormView::InitSavedWheelList(int pickSize) { form_.InitSavedWheelList(pickSize); }
 
 int tMainFormView::IndexPageCount(bool savedList, const tPrintSettings& settings) {
   tConfigdata* config = Configdata();
-  if (savedList || !config) return 1;
+  if (!config) return 1;
   tPrintSupport job;
   job.BeginPrint(SystemPrinter(), settings, config->ProductCodeUpper(), nullptr, config->PrnHdgFont(),
                  config->PrnTitleFont());
-  const tIndexPrintGrid grid(form_.Index());
+  const tIndexPrintGrid index(form_.Index());
+  const tPrintGrid& grid = savedList ? form_.SavedWheelList()->PrintGrid() : static_cast<const tPrintGrid&>(index);
   return static_cast<int>(std::clamp<std::int64_t>(IndexPrintPages(job, grid), 1, INT_MAX));
 }
 
 void tMainFormView::PrintIndex(bool savedList, const tPrintSettings& settings, const std::string& title) {
-  if (!savedList) form_.PrintFullIndex(settings, title);
+  if (savedList)
+    form_.PrintSavedIndex(form_.SavedWheelList()->PrintGrid(), settings, title);
+  else
+    form_.PrintFullIndex(settings, title);
 }
 
 void tMainFormView::ProcessEvents() { QApplication::processEvents(); }

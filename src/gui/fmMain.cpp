@@ -35,6 +35,7 @@
 #include "gui/MainActions.h"
 #include "gui/QtPrinter.h"
 #include "gui/fmAbout.h"
+#include "gui/frSavedWheels.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/fmSplash.h"
 #include "gui/uDataGui.h"
@@ -236,6 +237,8 @@ void TTavMainForm::BuildControls() {
   savedWheelsPage_->setObjectName(QStringLiteral("tsSavedWheels"));
   auto* saved = new QVBoxLayout(savedWheelsPage_);
   saved->setContentsMargins(0, 0, 0, 0);
+  savedWheelList_ = new TSavedWheelList;
+  saved->addWidget(savedWheelList_);
   AdvPageControl1->addTab(savedWheelsPage_, QStringLiteral("Saved Wheels  "));
 
   connect(cbxLocked, &QCheckBox::clicked, this, [this] { cbxLockedClick(); });
@@ -494,8 +497,20 @@ void TTavMainForm::cbxLockedClick() {
 
 void TTavMainForm::AdvPageControl1Change(int tab) {
   helpContext_ = tab == 0 ? 10001 : 10400;
-  if (MainActions().TabChanged) MainActions().TabChanged(*this, tab);
+  if (MainActions().TabChanged)
+    MainActions().TabChanged(*this, tab);
+  else if (tab == 1)
+    InitSavedWheelList(PickSize());
 }
+
+void TTavMainForm::InitSavedWheelList(int pick) {
+  tConfigdata* config = Configdata();
+  if (!config) return;
+  config->OpenSavedWheels();
+  savedWheelList_->Init(pick);
+}
+
+bool TTavMainForm::SavedTabActive() const { return AdvPageControl1->currentIndex() == 1; }
 
 void TTavMainForm::RunAction(const std::function<void(TTavMainForm&)>& action) {
   if (action) action(*this);
@@ -648,9 +663,13 @@ void TTavMainForm::PrintClick() {
   if (!config) return;
   tPrintSettings settings;
   config->LoadPrintSettings(settings);
-  const std::string title = "Full Wheel Index";
+  const bool savedList = SavedTabActive();
+  const std::string title = savedList ? "Saved Wheel Index" : "Full Wheel Index";
   if (!TPrintDialogForm::ShowPrintDialog(1, 0, title, settings)) return;
-  PrintFullIndex(settings, title);
+  if (savedList)
+    PrintSavedIndex(savedWheelList_->PrintGrid(), settings, title);
+  else
+    PrintFullIndex(settings, title);
   config->SavePrintSettings(settings);
 }
 

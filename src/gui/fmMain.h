@@ -28,6 +28,7 @@ class tIndexTableModel;
 class tPrintDevice;
 class tPrintDocument;
 class tPrintGrid;
+class TSavedWheelList;
 
 class TTavMainForm final : public QMainWindow {
  public:
@@ -62,7 +63,7 @@ class TTavMainForm final : public QMainWindow {
   // The grids repaint: the history changed.
   void RefreshIndex();
 
-  // Ctrl+P: the print action, or meanwhile the full-wheel index's print.
+  // Ctrl+P: the print action, or meanwhile the print of the active tab's grid.
   void PrintClick();
   // The printouts of the two grids, after the print dialog; on the program's printer
   // unless a device and document are given.
@@ -83,8 +84,13 @@ class TTavMainForm final : public QMainWindow {
   int HelpContext() const { return helpContext_; }
   int HistoryControlsWidth() const { return historyControlsWidth_; }
   QTabWidget* Pages() const { return AdvPageControl1; }
-  // The second tab's page, empty for the saved-wheels list.
+  // The second tab's page and the saved-wheels list on it.
   QWidget* SavedWheelsPage() const { return savedWheelsPage_; }
+  TSavedWheelList* SavedWheelList() const { return savedWheelList_; }
+  // Opens the saved-wheels store when there is none yet and lists its wheels of a pick
+  // size (11: all); what showing the second tab does.
+  void InitSavedWheelList(int pick);
+  bool SavedTabActive() const;
   QMenu* FileMenu() const { return menuFile_; }
   QMenu* HelpMenu() const { return menuHelp_; }
   QTableView* Grid() const { return tavrid; }
@@ -127,6 +133,7 @@ class TTavMainForm final : public QMainWindow {
   QTabWidget* AdvPageControl1 = nullptr;
   QWidget* tabFull_ = nullptr;
   QWidget* savedWheelsPage_ = nullptr;
+  TSavedWheelList* savedWheelList_ = nullptr;
   QWidget* pnlTop = nullptr;
   QLabel* lbPickSize = nullptr;
   QLabel* lbNr[8] = {};

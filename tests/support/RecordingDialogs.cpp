@@ -19,8 +19,10 @@ tDialogResult tRecordingDialogs::ShowMessage(const tMessageRequest& request) {
   return answer;
 }
 
-bool tRecordingDialogs::InputText(const std::string&, const std::string& prompt, std::string& value) {
+bool tRecordingDialogs::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
   InputPrompts.push_back(prompt);
+  InputCaptions.push_back(caption);
+  InputValues.push_back(value);
   return TakeFirst(InputAnswers, value);
 }
 
@@ -34,15 +36,19 @@ bool tRecordingDialogs::StartProgram(const std::string& program, const std::vect
   return StartResult;
 }
 
-bool tRecordingDialogs::SaveFileName(const std::string& caption, const std::string&, std::string& path,
+bool tRecordingDialogs::SaveFileName(const std::string& caption, const std::string& filter, std::string& path,
                                      const std::string& defaultSuffix) {
   SaveFileCaptions.push_back(caption);
   SaveFileSuffixes.push_back(defaultSuffix);
+  SaveFileFilters.push_back(filter);
+  SaveFileProposals.push_back(path);
   return TakeFirst(SaveFileAnswers, path);
 }
 
-bool tRecordingDialogs::OpenFileName(const std::string& caption, const std::string&, std::string& path) {
+bool tRecordingDialogs::OpenFileName(const std::string& caption, const std::string& filter, std::string& path) {
   OpenFileCaptions.push_back(caption);
+  OpenFileFilters.push_back(filter);
+  OpenFileProposals.push_back(path);
   return TakeFirst(OpenFileAnswers, path);
 }
 

@@ -40,11 +40,17 @@ class tRecordingDialogs final : public tUserDialogs {
   // Scripted answers, taken in order; the request's default when empty.
   std::vector<tDialogResult> Answers;
   std::vector<std::string> InputPrompts;  // what InputText was asked
+  std::vector<std::string> InputCaptions;
+  std::vector<std::string> InputValues;   // the text each input box offered
   std::vector<std::string> InputAnswers;  // an empty list means "cancel"
   std::vector<std::string> SaveFileCaptions;  // what SaveFileName was asked
   std::vector<std::string> SaveFileSuffixes;
+  std::vector<std::string> SaveFileFilters;
+  std::vector<std::string> SaveFileProposals;  // the path each save dialog proposed
   std::vector<std::string> SaveFileAnswers;  // taken in order; an empty list means "cancel"
   std::vector<std::string> OpenFileCaptions;
+  std::vector<std::string> OpenFileFilters;
+  std::vector<std::string> OpenFileProposals;
   std::vector<std::string> OpenFileAnswers;  // taken in order; an empty list means "cancel"
   std::vector<tFolderRequest> FolderRequests;
   // Taken in order; an empty list means "cancel". An answer that fails the request's

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "../files/FilesTestSupport.h"
 #include "TestSupport.h"
 
 namespace tavo {
@@ -116,6 +117,58 @@ TEST(FileLocks, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadFileBytes(f), "two");
   EXPECT_FALSE(ReplaceFileAtomically(dir.File("none/x.ini"), "x").Ok);
   EXPECT_FALSE(ReplaceFileAtomically("", "x").Ok);
+}
+
+std::size_t FilesIn(const fs::path& dir) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+TEST(FileLocks, PiecewiseReplaceTakesEffectOnlyOnCommit) {
+  TempDir dir;
+  const std::string f = dir.File("e.txt");
+  WriteFileBytes(f, "old");
+  {
+    tAtomicFileWriter w;
+    ASSERT_TRUE(w.Begin(f));
+    EXPECT_TRUE(w.Write("ne"));
+    EXPECT_TRUE(w.Write("w"));
+    EXPECT_EQ(ReadFileBytes(f), "old");
+    EXPECT_TRUE(fs::exists(w.TemporaryName()));
+    ASSERT_TRUE(w.Commit());
+    EXPECT_TRUE(w.Result().Ok);
+  }
+  EXPECT_EQ(ReadFileBytes(f), "new");
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);
+}
+
+TEST(FileLocks, AbandonedOrFailedPiecewiseReplaceKeepsTheOldFile) {
+  TempDir dir;
+  const std::string f = dir.File("f.txt");
+  WriteFileBytes(f, "old");
+  {
+    tAtomicFileWriter w;
+    ASSERT_TRUE(w.Begin(f));
+    EXPECT_TRUE(w.Write("half"));
+  }  // going out of scope abandons
+  EXPECT_EQ(ReadFileBytes(f), "old");
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);
+  {
+    // A full disk: the write fails, the temporary file goes, the old file stays.
+    tAtomicFileWriter w;
+    ASSERT_TRUE(w.Begin(f));
+    {
+      test::ScopedFileSizeLimit limit(1000);
+      EXPECT_FALSE(w.Write(std::string(4000, 'x')));
+    }
+    EXPECT_EQ(w.Result().Stage, tReplaceResult::tStage::Write);
+    EXPECT_EQ(w.Result().Error, EFBIG);
+    EXPECT_FALSE(w.Commit());
+  }
+  EXPECT_EQ(ReadFileBytes(f), "old");
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);
+  tAtomicFileWriter none;
+  EXPECT_FALSE(none.Begin(dir.File("missing/g.txt")));
+  EXPECT_EQ(none.Result().Stage, tReplaceResult::tStage::CreateTemp);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "gui/EditAlign.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace tavo {
+
+TEditAlign::TEditAlign(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignLeft | Qt::AlignVCenter); }
+
+void TEditAlign::SetDigitsOnly(int maxDigits) {
+  setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+  setMaxLength(maxDigits);
+}
+
+void TEditAlign::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (exitOnEnter_) focusNextChild();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TEditAlign::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // Entering the field selects its text, so typing replaces it (after the click that
+  // may have placed the cursor).
+  QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+}  // namespace tavo

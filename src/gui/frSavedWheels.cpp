@@ -1,0 +1,411 @@
+#include "gui/frSavedWheels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "core/Format.h"
+#include "engine/uWheel.h"
+#include "gui/MainWindows.h"
+#include "gui/MainWorkflow.h"
+#include "gui/SavedWheelsTableModel.h"
+#include "gui/WindowSeams.h"
+#include "gui/fmExport.h"
+#include "gui/fmMain.h"
+#include "platform/QtText.h"
+#include "platform/RunProgress.h"
+#include "platform/UserDialogs.h"
+#include "settings/uData.h"
+
+namespace tavo {
+
+namespace {
+
+constexpr int kPanelHeight = 44;
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kPanelColor(0x1C, 0x2C, 0x6C);
+const QColor kPointedColor(0x34, 0x54, 0xC8);
+
+// The texts whose widths make the columns (column 8 takes the rest).
+constexpr const char* kColumnTemplates[kSavedWheelColumns] = {
+    "mm/dd/yyyy hh:mm a.m.", "BS%", "Nr%", "PW%", "PS%", "F###", "R##", "#########", "", "999,999,999,999"};
+constexpr int kRestColumn = 8;
+
+std::string SavedPickLabelHint(int pick) {
+  return pick == kAllPickSizes ? "Click to select ALL saved wheels."
+                               : Format("Click to select pick-%d saved wheels.", {pick});
+}
+
+// Forwards to the run's window; the main window's controls are off while it lives, and
+// closing the main window or Esc cancels the run instead.
+class tGuardedProgress final : public QObject, public tRunProgress {
+ public:
+  explicit tGuardedProgress(std::unique_ptr<tRunProgress> window) : window_(std::move(window)) {
+    if (TTavMainForm* main = TavMainForm()) {
+      main_ = main;
+      for (QWidget* w : {main->centralWidget(), static_cast<QWidget*>(main->menuBar())}) {
+        if (w && w->isEnabled()) {
+          w->setEnabled(false);
+          disabled_.push_back(w);
+        }
+      }
+      main->installEventFilter(this);
+    }
+    qApp->installEventFilter(this);
+  }
+  ~tGuardedProgress() override {
+    qApp->removeEventFilter(this);
+    if (main_) main_->removeEventFilter(this);
+    for (QWidget* w : disabled_)
+      if (w) w->setEnabled(true);
+  }
+
+  void SetTexts(const std::string& caption, const std::string& positionLabel,
+                const std::string& rangeFormat) override {
+    window_->SetTexts(caption, positionLabel, rangeFormat);
+  }
+  void Start(std::int32_t first, std::int32_t last) override { window_->Start(first, last); }
+  void SetLotto(const std::string& name) override { window_->SetLotto(name); }
+  bool Progress(std::int32_t position) override { return window_->Progress(position) || cancelled_; }
+  bool Pump() override { return window_->Pump() || cancelled_; }
+  bool Cancelled() const override { return cancelled_ || window_->Cancelled(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == main_ && event->type() == QEvent::Close) {
+      event->ignore();
+      cancelled_ = true;
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      cancelled_ = true;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::unique_ptr<tRunProgress> window_;
+  QPointer<TTavMainForm> main_;
+  std::vector<QPointer<QWidget>> disabled_;
+  bool cancelled_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window) {
+  if (!window) return nullptr;
+  return std::make_unique<tGuardedProgress>(std::move(window));
+}
+
+TSavedWheelList::TSavedWheelList(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TSavedWheelList"));
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+
+  pnlTop = new QWidget;
+  pnlTop->setObjectName(QStringLiteral("pnlSavedTop"));
+  pnlTop->setFixedHeight(kPanelHeight);
+  pnlTop->setAutoFillBackground(true);
+  QPalette top = pnlTop->palette();
+  top.setColor(QPalette::Window, kPanelColor);
+  top.setColor(QPalette::WindowText, Qt::white);
+  pnlTop->setPalette(top);
+  QFont labelFont = pnlTop->font();
+  labelFont.setPixelSize(16);
+  labelFont.setBold(true);
+  lbPickSize = new QLabel(QStringLiteral("Pick Size:"), pnlTop);
+  lbPickSize->setObjectName(QStringLiteral("lbSavedPickSize"));
+  lbPickSize->setFont(labelFont);
+  lbPickSize->adjustSize();
+  for (std::size_t i = 0; i < lbNr.size(); ++i) {
+    const int pick = static_cast<int>(i) + 3;
+    auto* label = new QLabel(pick == kAllPickSizes ? QStringLiteral("All") : QString::number(pick), pnlTop);
+    label->setObjectName(pick == kAllPickSizes ? QStringLiteral("lbAll") : QStringLiteral("lbSaved%1").arg(pick));
+    label->setProperty("tag", pick);
+    label->setFont(labelFont);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(pick == kAllPickSizes ? 36 : 24, 26);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(ToQString(SavedPickLabelHint(pick)));
+    label->installEventFilter(this);
+    lbNr[i] = label;
+  }
+  lbTitle = new QLabel(QStringLiteral("Saved Wheels"), pnlTop);
+  lbTitle->setObjectName(QStringLiteral("lbSavedTitle"));
+  lbTitle->setFont(labelFont);
+  lbTitle->adjustSize();
+  page->addWidget(pnlTop);
+
+  grid = new QTableView;
+  grid->setObjectName(QStringLiteral("sgSavedWheels"));
+  QFont gridFont = grid->font();
+  gridFont.setPixelSize(15);
+  grid->setFont(gridFont);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setWordWrap(false);
+  grid->setAlternatingRowColors(true);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid->setCornerButtonEnabled(false);
+  grid->verticalHeader()->hide();
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->horizontalHeader()->setHighlightSections(false);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QPalette gridPalette = grid->palette();
+  gridPalette.setColor(QPalette::Highlight, QColor(0xFF, 0xF2, 0xA8));
+  gridPalette.setColor(QPalette::HighlightedText, Qt::black);
+  gridPalette.setColor(QPalette::AlternateBase, QColor(0xEE, 0xF2, 0xFA));
+  grid->setPalette(gridPalette);
+  model_ = new tSavedWheelsTableModel(list_, this);
+  grid->setModel(model_);
+  printGrid_ = std::make_unique<tSavedWheelsPrintGrid>(list_);
+  // Row height 7/6 of the text height, the heading row the same.
+  const int rowHeight = QFontMetrics(gridFont).height() * 7 / 6;
+  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  grid->horizontalHeader()->setFixedHeight(rowHeight);
+  grid->viewport()->installEventFilter(this);
+  grid->installEventFilter(this);
+  page->addWidget(grid, 1);
+
+  pnlBottom = new QWidget;
+  pnlBottom->setObjectName(QStringLiteral("pnlSavedBottom"));
+  pnlBottom->setFixedHeight(kPanelHeight);
+  auto* buttons = new QHBoxLayout(pnlBottom);
+  buttons->setContentsMargins(12, 8, 12, 8);
+  buttons->setSpacing(12);
+  btnOpen = new QPushButton(QStringLiteral("Open"));
+  btnOpen->setObjectName(QStringLiteral("btnOpen"));
+  btnDelete = new QPushButton(QStringLiteral("Delete"));
+  btnDelete->setObjectName(QStringLiteral("btnDelete"));
+  btnWinCheck = new QPushButton(QStringLiteral("Win Check"));
+  btnWinCheck->setObjectName(QStringLiteral("btnWinCheck"));
+  for (QPushButton* b : {btnOpen, btnDelete, btnWinCheck}) {
+    b->setFixedSize(110, 28);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  page->addWidget(pnlBottom);
+
+  BuildMenu();
+  connect(btnOpen, &QPushButton::clicked, this, [this] { Run(&tSavedWheelsController::Open); });
+  connect(btnDelete, &QPushButton::clicked, this, [this] { Run(&tSavedWheelsController::Delete); });
+  connect(btnWinCheck, &QPushButton::clicked, this, [this] { Run(&tSavedWheelsController::WinCheck); });
+  connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex&) { Run(&tSavedWheelsController::Open); });
+  connect(grid, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex item = grid->indexAt(at);
+    if (item.isValid()) grid->selectRow(item.row());
+    pmSavedWheels->exec(grid->viewport()->mapToGlobal(at));
+  });
+
+  // The main window's wheel workflow (it shows the history box afterwards).
+  windows_.RunWorkflow = [](tFilteredWheel& wheel, int step) {
+    if (TTavMainForm* main = TavMainForm())
+      WithMainController(*main, [&](tMainController& c) { c.RunWheelWorkflow(wheel, step); });
+    else
+      RunWheelSteps(wheel, step, MainWindowsFromSeams());
+  };
+  windows_.WinCheck = [](tFilteredWheel& wheel, std::int32_t draw) {
+    if (windows::WinCheck()) windows::WinCheck()(wheel, draw);
+  };
+  windows_.ExportDialog = [](tExportRules& rules) { return TExportForm::Execute(rules); };
+  windows_.NewProgress = [] {
+    return GuardedRunProgress(windows::RunProgress() ? windows::RunProgress()() : nullptr);
+  };
+}
+
+TSavedWheelList::~TSavedWheelList() {
+  while (busy_ > 0) SetBusy(false);
+}
+
+void TSavedWheelList::BuildMenu() {
+  pmSavedWheels = new QMenu(this);
+  pmSavedWheels->setObjectName(QStringLiteral("pmSavedWheels"));
+  auto add = [this](const char* caption, const char* name, void (tSavedWheelsController::*action)()) {
+    QAction* a = pmSavedWheels->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [this, action] { Run(action); });
+    return a;
+  };
+  acOpen = add("Open", "acOpen", &tSavedWheelsController::Open);
+  acWinCheck = add("Win Check", "acWinCheck", &tSavedWheelsController::WinCheck);
+  acRetrievable = add("Retrievable Filters", "acRetrievable", &tSavedWheelsController::ToggleRetrievable);
+  acRetrievable->setCheckable(true);
+  acEditDescription = add("Edit Description", "acEditDescription", &tSavedWheelsController::EditDescription);
+  acChangeHistory = add("Change History", "acChangeHistory", &tSavedWheelsController::ChangeHistory);
+  acExport = add("Export", "acExport", &tSavedWheelsController::Export);
+  acExportBinary = add("Export Binary Saved Wheel", "acExportBinary", &tSavedWheelsController::ExportBinary);
+  acViewBinary = add("View Saved Binary Wheel", "acViewBinary", &tSavedWheelsController::ViewBinary);
+  acDelete = add("Delete", "acDelete", &tSavedWheelsController::Delete);
+  // The menu names the key; Del on the grid itself is handled by the grid's key filter.
+  acDelete->setShortcut(QKeySequence::Delete);
+  acDelete->setShortcutContext(Qt::WidgetShortcut);
+  pmSavedWheels->addSeparator();
+  acBackup = add("Backup Saved Wheels File", "acBackup", &tSavedWheelsController::Backup);
+  acRestore = add("Restore Saved Wheels from Backup", "acRestore", &tSavedWheelsController::Restore);
+  pmSavedWheels->addSeparator();
+  acPrint = add("Print List of Saved Wheels", "acPrintSaved", &tSavedWheelsController::Print);
+  // Ctrl+P itself belongs to the main window's print command, which prints this list
+  // while the tab is shown; here it is only named.
+  acPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  acPrint->setShortcutContext(Qt::WidgetShortcut);
+  connect(pmSavedWheels, &QMenu::aboutToShow, this, [this] {
+    acRetrievable->setEnabled(controller_ && controller_->RetrievableEnabled());
+    acRetrievable->setChecked(controller_ && controller_->RetrievableChecked());
+  });
+}
+
+void TSavedWheelList::Init(int pick) {
+  tConfigdata* config = Configdata();
+  if (!config) return;
+  if (!controller_) {
+    // The windows are looked up when an action runs, so tests and later windows can
+    // replace them.
+    tSavedWheelsWindows forwarding;
+    forwarding.RunWorkflow = [this](tFilteredWheel& w, int s) {
+      if (windows_.RunWorkflow) windows_.RunWorkflow(w, s);
+    };
+    forwarding.WinCheck = [this](tFilteredWheel& w, std::int32_t d) {
+      if (windows_.WinCheck) windows_.WinCheck(w, d);
+    };
+    forwarding.ExportDialog = [this](tExportRules& r) { return windows_.ExportDialog && windows_.ExportDialog(r); };
+    forwarding.NewProgress = [this]() -> std::unique_ptr<tRunProgress> {
+      return windows_.NewProgress ? windows_.NewProgress() : nullptr;
+    };
+    controller_ = std::make_unique<tSavedWheelsController>(*config, list_, static_cast<tSavedWheelsView&>(*this),
+                                                           std::move(forwarding), UserDialogs());
+  }
+  controller_->Init(pick);
+  SizeColumns();
+}
+
+void TSavedWheelList::ShowPickSize(int pick) {
+  if (controller_) controller_->ShowPickSize(pick);
+}
+
+const tPrintGrid& TSavedWheelList::PrintGrid() const { return *printGrid_; }
+
+void TSavedWheelList::Run(void (tSavedWheelsController::*action)()) {
+  if (controller_) (controller_.get()->*action)();
+}
+
+int TSavedWheelList::SelectedRow() const {
+  const QModelIndex current = grid->currentIndex();
+  return current.isValid() ? current.row() + 1 : 0;
+}
+
+void TSavedWheelList::SelectRow(int row) {
+  if (row >= 1 && row <= model_->rowCount()) grid->selectRow(row - 1);
+}
+
+void TSavedWheelList::Refresh() {
+  const int row = SelectedRow();
+  model_->Rebuild();
+  if (row > 0) SelectRow(row);
+  for (QLabel* label : lbNr) PaintPickLabel(label, false);
+}
+
+void TSavedWheelList::SetMainPickSize(int pick) {
+  if (TTavMainForm* main = TavMainForm()) main->SetPickSizeAndHistory(pick);
+}
+
+void TSavedWheelList::SetBusy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++busy_;
+  } else if (busy_ > 0) {
+    QApplication::restoreOverrideCursor();
+    --busy_;
+  }
+}
+
+void TSavedWheelList::PrintList() {
+  if (TTavMainForm* main = TavMainForm()) main->PrintClick();
+}
+
+void TSavedWheelList::PaintPickLabel(QLabel* label, bool pointed) {
+  const bool current = label->property("tag").toInt() == list_.PickSize();
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, pointed || current ? QColor(Qt::white) : kSilver);
+  palette.setColor(QPalette::Window, kPointedColor);
+  label->setPalette(palette);
+  label->setAutoFillBackground(pointed);
+}
+
+void TSavedWheelList::SizeColumns() {
+  const QFontMetrics fm(grid->font());
+  // A cell's text keeps a few pixels of room on each side.
+  const int pad = 8;
+  int used = 0;
+  for (int col = 0; col < kSavedWheelColumns; ++col) {
+    if (col == kRestColumn) continue;
+    const int width = fm.horizontalAdvance(QString::fromLatin1(kColumnTemplates[col])) + pad;
+    grid->setColumnWidth(col, width);
+    used += width;
+  }
+  const int rest = grid->viewport()->width() - used;
+  grid->setColumnWidth(kRestColumn, std::max(rest, fm.horizontalAdvance(QStringLiteral("Description ")) + pad));
+}
+
+void TSavedWheelList::LayoutHeader() {
+  const int y = (kPanelHeight - 26) / 2;
+  lbPickSize->move(8, (kPanelHeight - lbPickSize->height()) / 2);
+  int x = lbPickSize->x() + lbPickSize->width() + 6;
+  for (QLabel* label : lbNr) {
+    label->move(x, y);
+    x += label->width() + 2;
+  }
+  // The title stays centred; it gives way to the labels on a narrow frame.
+  const int centred = (width() - lbTitle->width()) / 2;
+  lbTitle->move(std::max(centred, x + 12), (kPanelHeight - lbTitle->height()) / 2);
+}
+
+void TSavedWheelList::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutHeader();
+  SizeColumns();
+}
+
+bool TSavedWheelList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+    Run(&tSavedWheelsController::Delete);
+    return true;
+  }
+  if (watched == grid->viewport() && event->type() == QEvent::Resize) {
+    SizeColumns();
+    return false;
+  }
+  if (auto* label = qobject_cast<QLabel*>(watched); label && label->parent() == pnlTop && label->property("tag").isValid()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+          ShowPickSize(label->property("tag").toInt());
+          return true;
+        }
+        break;
+      case QEvent::Enter: PaintPickLabel(label, true); break;
+      case QEvent::Leave: PaintPickLabel(label, false); break;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tavo

@@ -1,0 +1,98 @@
+#pragma once
+// The "Saved Wheels" tab of the main window: the pick-size labels, the list of saved
+// wheels, the buttons and the grid's menu, over the list model and the controller.
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "app/SavedWheelListModel.h"
+#include "app/SavedWheelsController.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace tavo {
+
+class tPrintGrid;
+class tRunProgress;
+class tSavedWheelsTableModel;
+class tSavedWheelsPrintGrid;
+
+class TSavedWheelList final : public QWidget, private tSavedWheelsView {
+ public:
+  explicit TSavedWheelList(QWidget* parent = nullptr);
+  ~TSavedWheelList() override;
+
+  // Takes the store of the settings object and lists the wheels of the pick size.
+  void Init(int pick);
+  // Rebuilds the list for a pick size (11: all) and makes the main window follow.
+  void ShowPickSize(int pick);
+
+  // The windows the actions open (the wheel workflow, Win Check, the export dialog and
+  // its progress window); the defaults reach them through the window entries.
+  tSavedWheelsWindows& Windows() { return windows_; }
+  tSavedWheelListModel& List() { return list_; }
+  tSavedWheelsController* Controller() { return controller_.get(); }
+  // The list as the saved-wheels printout reads it.
+  const tPrintGrid& PrintGrid() const;
+  QMenu* PopupMenu() const { return pmSavedWheels; }
+  int HelpContext() const { return 10400; }
+
+  QLabel* lbPickSize = nullptr;
+  std::array<QLabel*, 9> lbNr{};  // 3 .. 10 and All
+  QLabel* lbTitle = nullptr;
+  QTableView* grid = nullptr;
+  QPushButton* btnOpen = nullptr;
+  QPushButton* btnDelete = nullptr;
+  QPushButton* btnWinCheck = nullptr;
+  QAction* acOpen = nullptr;
+  QAction* acWinCheck = nullptr;
+  QAction* acRetrievable = nullptr;
+  QAction* acEditDescription = nullptr;
+  QAction* acChangeHistory = nullptr;
+  QAction* acExport = nullptr;
+  QAction* acExportBinary = nullptr;
+  QAction* acViewBinary = nullptr;
+  QAction* acDelete = nullptr;
+  QAction* acBackup = nullptr;
+  QAction* acRestore = nullptr;
+  QAction* acPrint = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // tSavedWheelsView
+  int SelectedRow() const override;
+  void SelectRow(int row) override;
+  void Refresh() override;
+  void SetMainPickSize(int pick) override;
+  void SetBusy(bool busy) override;
+  void PrintList() override;
+
+  void BuildMenu();
+  void Run(void (tSavedWheelsController::*action)());
+  void PaintPickLabel(QLabel* label, bool pointed);
+  void SizeColumns();
+  void LayoutHeader();
+
+  tSavedWheelListModel list_;
+  tSavedWheelsWindows windows_;
+  std::unique_ptr<tSavedWheelsController> controller_;
+  tSavedWheelsTableModel* model_ = nullptr;
+  std::unique_ptr<tSavedWheelsPrintGrid> printGrid_;
+  QWidget* pnlTop = nullptr;
+  QWidget* pnlBottom = nullptr;
+  QMenu* pmSavedWheels = nullptr;
+  int busy_ = 0;
+};
+
+// The progress window of a long run of the tab (the text export): while it lives the main
+// window's other actions are off, and the main window's close box and Esc cancel the run.
+std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window);
+
+}  // namespace tavo

@@ -1,0 +1,51 @@
+#include "gui/QtUserDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "GuiTest.h"
+#include "TestSupport.h"
+#include "platform/QtText.h"
+
+namespace tavo {
+namespace {
+
+TEST(QtUserDialogs, TheSaveDialogAddsItsSuffixBeforeAskingToReplaceAFile) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir.File("X.txt"), "an earlier export");
+  tQtUserDialogs dialogs;
+  std::string path = dir.File("proposed name");
+  QString question;
+  test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
+    test::OnNextModalOf<QMessageBox>([&](QMessageBox* box) {
+      question = box->text();
+      box->button(QMessageBox::Yes)->click();
+    });
+    d->selectFile(QStringLiteral("X"));
+    static_cast<QDialog*>(d)->accept();  // as the Save button does
+  });
+  ASSERT_TRUE(dialogs.SaveFileName("Export Wheel", "Text Files (*.txt)", path, "txt"));
+  EXPECT_EQ(path, dir.File("X.txt"));
+  EXPECT_TRUE(question.startsWith(QStringLiteral("X.txt"))) << question.toStdString();
+}
+
+TEST(QtUserDialogs, AnInputBoxBreaksItsPromptAtTheProgramsLineBreaks) {
+  tQtUserDialogs dialogs;
+  QString label;
+  test::OnNextModalOf<QInputDialog>([&](QInputDialog* d) {
+    label = d->labelText();
+    d->setTextValue(QStringLiteral("ca649"));
+    d->accept();
+  });
+  std::string value = "old";
+  ASSERT_TRUE(dialogs.InputText("Wheel saved on", "File not found. Please re-Enter\r\nEnter new lottery file name:", value));
+  EXPECT_EQ(value, "ca649");
+  EXPECT_EQ(label, QStringLiteral("File not found. Please re-Enter\nEnter new lottery file name:"));
+}
+
+}  // namespace
+}  // namespace tavo
