@@ -29,7 +29,7 @@ tPlaceMask MaskOfCombination(const tCombination& c, int k) {
 
 }  // namespace
 
-tTicketMasks::tTicketMasks(const tFilteredWheel& wheel, std::size_t memoryCap) {
+tTicketMasks::tTicketMasks(const tFilteredWheel& wheel, std::size_t memoryCap) : memoryCap_(memoryCap) {
   const tWheelDef& def = wheel.Definition();
   places_ = std::clamp(def.NumberCount, 0, 99);
   pick_ = def.PickSize;
@@ -231,6 +231,226 @@ bool tTicketMasks::WalkUnranked(const tPlaceMask& main, const tPlaceMask& bonus,
     }
     if (!sink(first, batch.data(), n)) return false;
   }
+  return true;
+}
+
+// ---- Counts per pair of matches
+
+namespace {
+
+// Words of columns counted between two pump calls (a million tickets).
+constexpr std::size_t kPumpWords = std::size_t{1} << 14;
+// Walk batches between two pump calls.
+constexpr int kPumpBatches = 64;
+
+using tWordCounts = std::array<std::array<std::uint64_t, kCountBonuses>, kCountMains>;
+
+// Adds a column into a bit-sliced counter of P planes (bit i of plane p: bit p of ticket
+// i's count). The counts never exceed the pick size, so the planes never overflow.
+template <int P>
+inline void AddColumn(std::uint64_t (&c)[P], std::uint64_t carry) {
+  for (int p = 0; p < P; ++p) {
+    const std::uint64_t t = c[p] & carry;
+    c[p] ^= carry;
+    carry = t;
+  }
+}
+
+template <int P>
+inline std::uint64_t EqualTo(const std::uint64_t (&c)[P], int value) {
+  std::uint64_t eq = ~std::uint64_t{0};
+  for (int p = 0; p < P; ++p) eq &= ((value >> p) & 1) ? c[p] : ~c[p];
+  return eq;
+}
+
+// The tickets of words from..to-1 of the columns by (main, bonus) pair, the pair (0, 0)
+// left out (the caller takes it from the ticket count, which also drops the padding of
+// the last word). P planes for main matches up to maxMain, Q for bonus up to maxBonus.
+template <int P, int Q>
+void CountWords(const std::uint64_t* const* mainCols, int mains, const std::uint64_t* const* bonusCols, int bonuses,
+                std::size_t from, std::size_t to, int maxMain, int maxBonus, tWordCounts& acc) {
+  for (std::size_t w = from; w < to; ++w) {
+    std::uint64_t c[P] = {};
+    for (int i = 0; i < mains; ++i) AddColumn<P>(c, mainCols[i][w]);
+    if constexpr (Q == 0) {
+      for (int m = 1; m <= maxMain; ++m) acc[static_cast<size_t>(m)][0] += __builtin_popcountll(EqualTo<P>(c, m));
+    } else {
+      std::uint64_t d[Q] = {};
+      for (int i = 0; i < bonuses; ++i) AddColumn<Q>(d, bonusCols[i][w]);
+      std::uint64_t eqb[kCountBonuses];
+      for (int b = 0; b <= maxBonus; ++b) eqb[b] = EqualTo<Q>(d, b);
+      for (int m = 0; m <= maxMain; ++m) {
+        const std::uint64_t eqm = EqualTo<P>(c, m);
+        for (int b = m == 0 ? 1 : 0; b <= maxBonus; ++b)
+          acc[static_cast<size_t>(m)][static_cast<size_t>(b)] += __builtin_popcountll(eqm & eqb[b]);
+      }
+    }
+  }
+}
+
+using tCountWordsFn = void (*)(const std::uint64_t* const*, int, const std::uint64_t* const*, int, std::size_t,
+                               std::size_t, int, int, tWordCounts&);
+
+template <int P>
+tCountWordsFn CountWordsFor(int q) {
+  switch (q) {
+    case 0:
+      return &CountWords<P, 0>;
+    case 1:
+      return &CountWords<P, 1>;
+    case 2:
+      return &CountWords<P, 2>;
+    default:
+      return &CountWords<P, 3>;
+  }
+}
+
+// Planes that hold counts up to value.
+int PlanesFor(int value) {
+  int planes = 0;
+  while ((1 << planes) <= value) ++planes;
+  return planes;
+}
+
+void StoreCounts(const tWordCounts& acc, std::int64_t total, tMatchCounts& counts) {
+  std::uint64_t others = 0;
+  for (int m = 0; m < kCountMains; ++m)
+    for (int b = 0; b < kCountBonuses; ++b) {
+      counts[static_cast<size_t>(m)][static_cast<size_t>(b)] =
+          static_cast<std::uint32_t>(acc[static_cast<size_t>(m)][static_cast<size_t>(b)]);
+      if (m != 0 || b != 0) others += acc[static_cast<size_t>(m)][static_cast<size_t>(b)];
+    }
+  counts[0][0] = static_cast<std::uint32_t>(static_cast<std::uint64_t>(total) - others);
+}
+
+}  // namespace
+
+bool tTicketMasks::BuildColumns() {
+  if (HasColumns()) return true;
+  if (source_ != tSource::Stored || count_ <= 0) return false;
+  const std::size_t words = (static_cast<std::size_t>(count_) + 63) / 64;
+  const std::size_t used = StoredBytes();
+  const std::size_t room = memoryCap_ > used ? memoryCap_ - used : 0;
+  if (words > room / sizeof(std::uint64_t) / static_cast<std::size_t>(std::max(1, places_))) return false;
+  try {
+    columns_.assign(words * static_cast<std::size_t>(places_), 0);
+  } catch (const std::bad_alloc&) {
+    columns_.clear();
+    columns_.shrink_to_fit();
+    return false;
+  }
+  columnWords_ = words;
+  const std::size_t step = wide_ ? 2 : 1;
+  for (std::int64_t i = 0; i < count_; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+    const std::size_t word = static_cast<std::size_t>(i >> 6);
+    for (int half = 0; half < static_cast<int>(step); ++half) {
+      std::uint64_t m = stored_[static_cast<std::size_t>(i) * step + static_cast<std::size_t>(half)];
+      while (m) {
+        const int j = __builtin_ctzll(m) + 64 * half;
+        m &= m - 1;
+        columns_[static_cast<std::size_t>(j) * words + word] |= bit;
+      }
+    }
+  }
+  return true;
+}
+
+bool tTicketMasks::CountMatches(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
+                                const tCountPump& pump) const {
+  CheckAssert(bonus.Count() < kCountBonuses, "Ticket masks: more than 4 bonus places");
+  if (source_ == tSource::FullWalk) {
+    CountFullWheel(main, bonus, counts);
+    return true;
+  }
+  if (HasColumns()) return CountColumns(main, bonus, counts, pump);
+  return CountByWalk(main, bonus, counts, pump);
+}
+
+bool tTicketMasks::CountByWalk(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
+                               const tCountPump& pump) const {
+  CheckAssert(bonus.Count() < kCountBonuses, "Ticket masks: more than 4 bonus places");
+  std::array<std::uint64_t, kMatchCodes> byCode{};
+  int batches = 0;
+  const bool done = Walk(main, bonus, [&](std::int64_t, const std::uint8_t* codes, int n) {
+    for (int i = 0; i < n; ++i) ++byCode[codes[i]];
+    if (pump && ++batches % kPumpBatches == 0 && pump()) return false;
+    return true;
+  });
+  for (auto& row : counts) row.fill(0);
+  for (int code = 0; code < kMatchCodes; ++code)
+    if (byCode[static_cast<size_t>(code)] != 0)
+      counts[static_cast<size_t>(MainOfCode(code))][static_cast<size_t>(BonusOfCode(code))] =
+          static_cast<std::uint32_t>(byCode[static_cast<size_t>(code)]);
+  return done;
+}
+
+void tTicketMasks::CountFullWheel(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts) const {
+  // Every ticket holds the power places and k - p of the free ones. The free places
+  // fall into four kinds: main only (a), bonus only (c), both (e) and neither (r).
+  for (auto& row : counts) row.fill(0);
+  if (count_ <= 0) return;
+  int pm = 0, pb = 0, a = 0, c = 0, e = 0;
+  for (int j = 0; j < places_; ++j) {
+    const bool inMain = main.Has(j), inBonus = bonus.Has(j);
+    if (j < power_) {
+      pm += inMain;
+      pb += inBonus;
+    } else if (inMain && inBonus) {
+      ++e;
+    } else if (inMain) {
+      ++a;
+    } else if (inBonus) {
+      ++c;
+    }
+  }
+  const int r = places_ - power_ - a - c - e;
+  const int f = pick_ - power_;
+  for (int i = 0; i <= std::min(a, f); ++i)
+    for (int j = 0; j <= std::min(c, f - i); ++j)
+      for (int l = 0; l <= std::min(e, f - i - j); ++l) {
+        const int rest = f - i - j - l;
+        if (rest > r) continue;
+        const std::int64_t n = Combinations(a, i) * Combinations(c, j) * Combinations(e, l) * Combinations(r, rest);
+        counts[static_cast<size_t>(pm + i + l)][static_cast<size_t>(pb + j + l)] += static_cast<std::uint32_t>(n);
+      }
+}
+
+bool tTicketMasks::CountColumns(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
+                                const tCountPump& pump) const {
+  std::array<const std::uint64_t*, 99> mainCols{}, bonusCols{};
+  int mains = 0, bonuses = 0;
+  for (int j = 0; j < places_; ++j) {
+    const std::uint64_t* column = columns_.data() + static_cast<std::size_t>(j) * columnWords_;
+    if (main.Has(j)) mainCols[static_cast<size_t>(mains++)] = column;
+    if (bonus.Has(j)) bonusCols[static_cast<size_t>(bonuses++)] = column;
+  }
+  const int maxMain = std::min(mains, pick_);
+  const int maxBonus = std::min(bonuses, pick_);
+  const int planes = std::max(1, PlanesFor(maxMain));
+  const int q = PlanesFor(maxBonus);
+  tCountWordsFn fn = nullptr;
+  switch (planes) {
+    case 1:
+      fn = CountWordsFor<1>(q);
+      break;
+    case 2:
+      fn = CountWordsFor<2>(q);
+      break;
+    case 3:
+      fn = CountWordsFor<3>(q);
+      break;
+    default:
+      fn = CountWordsFor<4>(q);
+      break;
+  }
+  tWordCounts acc{};
+  for (std::size_t from = 0; from < columnWords_; from += kPumpWords) {
+    const std::size_t to = std::min(columnWords_, from + kPumpWords);
+    fn(mainCols.data(), mains, bonusCols.data(), bonuses, from, to, maxMain, maxBonus, acc);
+    if (pump && to < columnWords_ && pump()) return false;
+  }
+  StoreCounts(acc, count_, counts);
   return true;
 }
 

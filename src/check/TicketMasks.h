@@ -6,6 +6,7 @@
 // memory cap, then reused by every check. Over the cap they are unranked at every walk.
 //
 // A walk hands out match codes: main matches * 16 + bonus matches, in batches.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,13 @@ constexpr int kMatchCodes = 11 << kMatchCodeShift;  // main 0..10, bonus 0..15
 inline constexpr int MatchCode(int main, int bonus) { return (main << kMatchCodeShift) | bonus; }
 inline constexpr int MainOfCode(int code) { return code >> kMatchCodeShift; }
 inline constexpr int BonusOfCode(int code) { return code & ((1 << kMatchCodeShift) - 1); }
+
+// Tickets of each exact pair of matches, [main 0..10][bonus 0..4].
+constexpr int kCountMains = 11;
+constexpr int kCountBonuses = 5;
+using tMatchCounts = std::array<std::array<std::uint32_t, kCountBonuses>, kCountMains>;
+// Asked between long stretches of a count; true stops it.
+using tCountPump = std::function<bool()>;
 
 // Receives the codes of tickets first .. first + count - 1 (1-based ticket numbers);
 // returns false to stop the walk.
@@ -76,6 +84,22 @@ class tTicketMasks {
   // The places of ticket i (1-based).
   tPlaceMask TicketMask(std::int64_t i) const;
 
+  // Keeps one bit column per place over the stored tickets (bit i of a column: ticket
+  // i + 1 holds the place), so a count reads only the columns of the drawn places. False
+  // when there are no stored tickets or the columns would pass the memory cap.
+  bool BuildColumns();
+  bool HasColumns() const { return !columns_.empty(); }
+  std::size_t ColumnBytes() const { return columns_.size() * sizeof(std::uint64_t); }
+
+  // The tickets of each (main, bonus) pair against the two masks: a full wheel by
+  // formula, stored tickets from their bit columns when built, others by a walk. The
+  // bonus mask holds at most 4 places. False when the pump stopped the count.
+  bool CountMatches(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
+                    const tCountPump& pump = {}) const;
+  // The same by walking the tickets (the reference of the faster ways).
+  bool CountByWalk(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
+                   const tCountPump& pump = {}) const;
+
   // Walks every ticket in order, handing out match codes against the two masks in
   // batches of at most kBatch. False when the sink stopped the walk.
   bool Walk(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
@@ -85,6 +109,9 @@ class tTicketMasks {
   bool WalkStored(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
   bool WalkUnranked(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
   tPlaceMask OrdinalMask(std::uint32_t ordinal) const;
+  void CountFullWheel(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts) const;
+  bool CountColumns(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
+                    const tCountPump& pump) const;
 
   tSource source_ = tSource::None;
   std::int64_t count_ = 0;
@@ -95,6 +122,9 @@ class tTicketMasks {
   bool wide_ = false;                  // two words per stored mask
   std::vector<std::uint64_t> stored_;
   const std::vector<std::uint32_t>* ordinals_ = nullptr;  // the wheel's, when unranked
+  std::size_t memoryCap_ = kMemoryCap;
+  std::size_t columnWords_ = 0;         // words per column
+  std::vector<std::uint64_t> columns_;  // place-major: column j at j * columnWords_
 };
 
 }  // namespace tavo
