@@ -50,7 +50,9 @@ std::int32_t tDrawRangeModel::FoundDrawing(int day) {
 }
 
 std::int32_t tDrawRangeModel::FirstOfEntry(int i) {
-  std::int32_t first = Clamp(history_.FindDrawByDate(PoolEntryDate(history_.Header(), i)));
+  // D + 1 for an entry after the last drawing (not drawn yet).
+  std::int32_t first = std::max(1, history_.FindDrawByDate(PoolEntryDate(history_.Header(), i)));
+  if (first > draws_) return draws_ + 1;
   while (first > 1 && history_.DrawDate(first - 1) == history_.DrawDate(first)) --first;
   return first;
 }
@@ -61,10 +63,11 @@ void tDrawRangeModel::BuildRows() {
   const int bonus = history_.BonusCount();
   for (int i = 0; i < entries; ++i) {
     tStructureRow row;
-    row.First = FirstOfEntry(i);
+    row.First = Clamp(FirstOfEntry(i));
     if (i + 1 < entries) {
-      const std::int32_t next = history_.FindDrawByDate(PoolEntryDate(history_.Header(), i + 1));
-      row.Last = Clamp(next - 1);
+      // One before the first drawing of the next period, so that two drawings on the
+      // day of a change do not put one drawing into both periods.
+      row.Last = Clamp(FirstOfEntry(i + 1) - 1);
     } else {
       row.Last = Clamp(draws_);
     }
@@ -87,7 +90,7 @@ void tDrawRangeModel::FixedRangeClicked(bool checked) {
   fixed_ = checked;
   if (!checked) {
     const int entries = PoolEntryCount(history_.Header());
-    start_ = entries > 0 ? FirstOfEntry(entries - 1) : 1;
+    start_ = entries > 0 ? Clamp(FirstOfEntry(entries - 1)) : 1;
     startDate_ = DateOf(start_);
   }
 }
