@@ -461,4 +461,27 @@ std::string tTestDriveModel::TotalsLine() const {
   return line.empty() ? std::string("No matches") : line;
 }
 
+tDrivePrintData tTestDriveModel::PrintData() const {
+  tDrivePrintData data;
+  const tWheelDef& d = wheel_.Definition();
+  data.Title = "Test Drive Results - " + (HistoryLoaded() ? history_->GameName() : std::string());
+  data.Heading = wheel_.SavedText();
+  data.SubHeading = wheel_.HasFilters() ? SystemText() + "." : SystemText();
+  for (int i = 1; i <= std::clamp(d.NumberCount, 0, 99); ++i) data.Numbers.push_back(d.Numbers[static_cast<size_t>(i)]);
+  data.PowerCount = d.PowerCount;
+  data.Drawings = ready_ ? run_.Drawings() : 0;
+  data.TotalsLine = TotalsLine();
+  if (HistoryLoaded()) {
+    data.DrawCountText = IntToText(history_->DrawCount());
+    data.NewestDate = history_->DrawDateText(history_->DrawCount());
+  }
+  for (std::int32_t entry : PrintEntries()) {
+    const std::int32_t drawing = run_.First + entry;
+    const std::string& text = run_.Texts[static_cast<size_t>(entry)];
+    data.Rows.push_back({IntToText(drawing), HistoryLoaded() ? history_->DrawDateText(drawing) : std::string(),
+                         text.empty() ? std::string("---") : text});
+  }
+  return data;
+}
+
 }  // namespace tavo

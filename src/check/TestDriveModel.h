@@ -51,6 +51,23 @@ struct tDriveTotalRow {
   bool operator==(const tDriveTotalRow&) const = default;
 };
 
+// What the printed results show, taken from the model when printing starts.
+struct tDrivePrintRow {
+  std::string Draw, Date, Result;  // the result "---" when nothing won
+};
+struct tDrivePrintData {
+  std::string Title;       // "Test Drive Results - " and the game name
+  std::string Heading;     // the wheel's saved text
+  std::string SubHeading;  // "Pick-6 Filtered Wheel 66049 in 1,000 combinations." or "Pick-6 Full Wheel ..."
+  std::vector<std::uint8_t> Numbers;  // the wheel's, power numbers first
+  int PowerCount = 0;
+  std::int32_t Drawings = 0;  // in the range
+  std::string TotalsLine;
+  std::string DrawCountText;  // the history's draw count written out
+  std::string NewestDate;     // the newest drawing's date
+  std::vector<tDrivePrintRow> Rows;
+};
+
 class tTestDriveModel {
  public:
   tTestDriveModel(tFilteredWheel& wheel, tConfigdata& config,
@@ -132,6 +149,7 @@ class tTestDriveModel {
   std::vector<std::int32_t> PrintEntries() const;
   // The totals line of the print.
   std::string TotalsLine() const;
+  tDrivePrintData PrintData() const;
 
  private:
   bool Unchanged() const;

@@ -6,9 +6,11 @@
 #include "gui/fmOpencvh.h"
 #include "gui/fmOptions.h"
 #include "gui/fmPickNumbers.h"
+#include "gui/fmRange.h"
 #include "gui/fmWinCheck.h"
 #include "gui/fmWinSets.h"
 #include "gui/fmSave.h"
+#include "gui/fmTestDrive.h"
 #include "gui/fmViewPrint.h"
 #include "gui/fmWinInfo.h"
 #include "gui/fmtdProgress.h"
@@ -50,6 +52,8 @@ tEntries Defaults() {
   e.NumberTest = [](tFilteredWheel& wheel) { TNumberTestForm::Execute(wheel); };
   e.RunProgress = [] { return NewRunProgressWindow(); };
   e.WinCheck = &TWinCheck::Execute;
+  e.TestDrive = [](tFilteredWheel& wheel) { TTestDriveForm::Execute(wheel); };
+  e.DrawRange = &TRangeForm::Execute;
   e.PrizeSettings = &TWinSettingsForm::Execute;
   e.ViewWheel = [](tFilteredWheel& wheel) { return TViewPrint::Execute(wheel); };
   e.WinInfo = [](const tWheelDef& definition) { TWinInfoForm::Execute(definition); };

@@ -1,0 +1,227 @@
+#include "gui/PrintTestDrive.h"
+
+#include <QApplication>
+#include <algorithm>
+
+#include "check/WinReport.h"
+#include "core/Format.h"
+#include "core/QorUtilsText.h"
+#include "files/QorUtilsFiles.h"
+#include "files/uLogging.h"
+#include "gui/QtPrinter.h"
+#include "gui/uDataGui.h"
+#include "settings/uData.h"
+
+namespace tavo {
+
+namespace {
+
+// The hourglass while the report prints.
+class tWaitCursor {
+ public:
+  tWaitCursor() {
+    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~tWaitCursor() {
+    if (qApp) QApplication::restoreOverrideCursor();
+  }
+  tWaitCursor(const tWaitCursor&) = delete;
+  tWaitCursor& operator=(const tWaitCursor&) = delete;
+};
+
+}  // namespace
+
+tPrintTestDrive::tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings) : data_(std::move(data)) {
+  ownDocument_ = std::make_unique<tSystemPrintDocument>();
+  document_ = ownDocument_.get();
+  Setup(settings, nullptr);
+}
+
+tPrintTestDrive::tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings, tPrintDevice& device,
+                                 tPrintDocument& document)
+    : data_(std::move(data)), document_(&document) {
+  Setup(settings, &device);
+}
+
+tPrintTestDrive::~tPrintTestDrive() = default;
+
+void tPrintTestDrive::Setup(const tPrintSettings& settings, tPrintDevice* device) {
+  versionLine_ = WinReportVersionLine(ExeVersionText());
+  tConfigdata* config = Configdata();
+  if (config) {
+    if (const auto* logo = dynamic_cast<const tQtLogo*>(config->Logo(!settings.ForceBW)))
+      logo_ = logo->Pixmap.toImage();
+  }
+  const tFontRec hdg = config ? config->PrnHdgFont() : DefaultPrnHdgFont;
+  const tFontRec title = config ? config->PrnTitleFont() : DefaultPrnTitleFont;
+  const QImage* logo = logo_.isNull() ? nullptr : &logo_;
+  if (device)
+    job_.BeginPrint(*device, settings, data_.Title, logo, hdg, title);
+  else
+    job_.BeginPrint(settings, data_.Title, logo, hdg, title);
+
+  // The layout, from the widths of the texts in the main font.
+  tPrintCanvas& canvas = job_.Canvas();
+  canvas.SetFont(job_.Settings.MainFont);
+  rh_ = std::max(1, canvas.TextHeight(kTextHeightSample));
+  tDrivePrintMetrics m;
+  m.Left = job_.mleft;
+  m.Top = job_.mtop;
+  m.Right = job_.mRight;
+  m.Bottom = job_.mbottom;
+  m.DpiX = job_.DpiX;
+  m.DpiY = job_.DpiY;
+  m.RowHeight = rh_;
+  m.CellPad = job_.CellPad;
+  m.ColumnGap = job_.ColumnGap;
+  m.TextWidths[0] = std::max(canvas.TextWidth(kGridHeadings[0]), canvas.TextWidth(data_.DrawCountText));
+  m.TextWidths[1] = canvas.TextWidth(data_.NewestDate);
+  int results = canvas.TextWidth(kGridHeadings[2]);
+  for (const tDrivePrintRow& row : data_.Rows) results = std::max(results, canvas.TextWidth(row.Result));
+  m.TextWidths[2] = results;
+  // The lines the wheel's numbers take in the summary.
+  const int x0 = job_.mleft + job_.DpiX / 4;
+  const int limit = job_.mRight - job_.DpiX / 4;
+  int x = x0, lines = 1;
+  for (size_t i = 0; i < data_.Numbers.size(); ++i) {
+    const bool last = i + 1 == data_.Numbers.size();
+    canvas.SetFontStyle(static_cast<int>(i) < data_.PowerCount ? tFontRec::fsBold : 0);
+    x += canvas.TextWidth(TwoDigits(data_.Numbers[i]) + (last ? "" : "-"));
+    if (x >= limit && !last) {
+      x = x0;
+      ++lines;
+    }
+  }
+  canvas.SetFont(job_.Settings.MainFont);
+  m.NumberLines = lines;
+  m.Rows = static_cast<std::int64_t>(data_.Rows.size());
+  m.FirstPage = settings.FirstPage;
+  m.LastPage = settings.LastPage;
+  plan_ = PlanDrivePrint(m);
+}
+
+void tPrintTestDrive::PageHeading(std::int64_t number) {
+  job_.PageNumber = static_cast<std::int32_t>(std::clamp<std::int64_t>(number - 1, 0, 2147483646));
+  job_.pageHdg(data_.Title, versionLine_, data_.Heading, data_.SubHeading);
+}
+
+bool tPrintTestDrive::Print() {
+  tWaitCursor wait;
+  if (!document_->BeginDoc()) {
+    Log("Test Drive print: the document could not be started");
+    return false;
+  }
+  try {
+    bool first = true;
+    for (const tDrivePrintPage& page : plan_.Printed) {
+      if (!first) document_->NewPage();
+      first = false;
+      PageHeading(page.Number);
+      job_.Canvas().SetFont(job_.Settings.MainFont);
+      if (page.Summary) Summary();
+      for (int b = 0; b < plan_.Blocks; ++b)
+        if (std::int64_t{b} * page.RowsPerBlock < page.RowCount) Block(page, b);
+    }
+  } catch (...) {
+    document_->EndDoc();
+    throw;
+  }
+  document_->EndDoc();
+  return true;
+}
+
+void tPrintTestDrive::Summary() {
+  tPrintCanvas& canvas = job_.Canvas();
+  job_.HeadingRule(plan_.NumbersRule, Format("Your %d Numbers", {static_cast<int>(data_.Numbers.size())}));
+  canvas.SetFont(job_.Settings.MainFont);
+  const int x0 = job_.mleft + job_.DpiX / 4;
+  const int limit = job_.mRight - job_.DpiX / 4;
+  int x = x0;
+  int y = plan_.NumbersRule + rh_;
+  for (size_t i = 0; i < data_.Numbers.size(); ++i) {
+    const bool last = i + 1 == data_.Numbers.size();
+    job_.TextAtStyle(x, y, TwoDigits(data_.Numbers[i]) + (last ? "" : "-"),
+                     static_cast<int>(i) < data_.PowerCount ? tFontRec::fsBold : 0);
+    x = canvas.PenX();
+    if (x >= limit && !last) {
+      x = x0;
+      y += rh_;
+    }
+  }
+  job_.DrawBox(plan_.NumbersRule, plan_.NumbersBox);
+  job_.HeadingRule(plan_.TotalsRule, Format("Totals (%d Drawings)", {data_.Drawings}));
+  canvas.SetFont(job_.Settings.MainFont);
+  job_.CenterTextAt(plan_.TotalsRule + rh_, job_.Settings.MainFont, data_.TotalsLine);
+  job_.DrawBox(plan_.TotalsRule, plan_.TotalsBox);
+}
+
+void tPrintTestDrive::Block(const tDrivePrintPage& page, int block) {
+  const int x = job_.mleft + plan_.Gap + block * (plan_.BlockWidth + plan_.Gap);
+  HeadingBand(x, page.RowsTop - rh_);
+  const std::int64_t from = page.FirstRow + std::int64_t{block} * page.RowsPerBlock;
+  const std::int64_t to = std::min(page.FirstRow + page.RowCount, from + page.RowsPerBlock);
+  for (std::int64_t r = from; r < to; ++r)
+    Row(data_.Rows[static_cast<size_t>(r)], x, page.RowsTop + static_cast<int>(r - from) * rh_);
+}
+
+void tPrintTestDrive::HeadingBand(int x, int y) {
+  tPrintCanvas& canvas = job_.Canvas();
+  const tFontRec font = canvas.Font();
+  const tColorRef brush = canvas.BrushColor(), pen = canvas.PenColor();
+  canvas.SetBrushColor(job_.Settings.ColHdgBack);
+  const int right = x + plan_.BlockWidth;
+  canvas.FillRect(x, y, right, y + rh_);
+  canvas.SetFont(job_.Settings.ColHdgFont);
+  canvas.SetPenColor(job_.Settings.ColHdgFont.Color);
+  const int hh = canvas.TextHeight(kTextHeightSample);
+  const int ty = y + (rh_ - hh) / 2;
+  int left = x;
+  for (int c = 0; c < 3; ++c) {
+    const int cell = plan_.CellWidths[static_cast<size_t>(c)];
+    const std::string text = kGridHeadings[c];
+    if (c == 1)
+      canvas.TextOut(left + job_.CellPad, ty, text);
+    else
+      canvas.TextOut(left + (cell - canvas.TextWidth(text)) / 2, ty, text);
+    if (c < 2) {
+      canvas.MoveTo(left + cell, y);
+      canvas.LineTo(left + cell, y + rh_);
+    }
+    left += cell;
+  }
+  canvas.MoveTo(x, y);
+  canvas.LineTo(right, y);
+  canvas.LineTo(right, y + rh_);
+  canvas.LineTo(x, y + rh_);
+  canvas.LineTo(x, y);
+  canvas.SetFont(font);
+  canvas.SetBrushColor(brush);
+  canvas.SetPenColor(pen);
+}
+
+void tPrintTestDrive::Row(const tDrivePrintRow& row, int x, int y) {
+  tPrintCanvas& canvas = job_.Canvas();
+  canvas.SetFont(job_.Settings.MainFont);
+  const int right = x + plan_.BlockWidth;
+  int left = x;
+  const std::string* texts[3] = {&row.Draw, &row.Date, &row.Result};
+  for (int c = 0; c < 3; ++c) {
+    const int cell = plan_.CellWidths[static_cast<size_t>(c)];
+    if (c == 2)
+      canvas.TextOut(left + job_.CellPad, y, *texts[c]);
+    else
+      canvas.TextOut(left + (cell - canvas.TextWidth(*texts[c])) / 2, y, *texts[c]);
+    if (c < 2) {
+      canvas.MoveTo(left + cell, y);
+      canvas.LineTo(left + cell, y + rh_);
+    }
+    left += cell;
+  }
+  canvas.MoveTo(x, y);
+  canvas.LineTo(right, y);
+  canvas.LineTo(right, y + rh_);
+  canvas.LineTo(x, y + rh_);
+  canvas.LineTo(x, y);
+}
+
+}  // namespace tavo

@@ -1,0 +1,51 @@
+#pragma once
+// The printed Test Drive results: page 1's summary (the wheel's numbers, the totals
+// line), then the drawings with their results in blocks side by side over as many
+// pages as they need, as the print layout plans them.
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "check/TestDriveModel.h"
+#include "check/TestDrivePrintPlan.h"
+#include "gui/IndexPrint.h"
+#include "gui/uPrintSupport.h"
+#include "print/PrintSettings.h"
+
+namespace tavo {
+
+class tPrintTestDrive {
+ public:
+  // On the program's printer.
+  tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings);
+  // On a given device and document (tests).
+  tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings, tPrintDevice& device, tPrintDocument& document);
+  ~tPrintTestDrive();
+  tPrintTestDrive(const tPrintTestDrive&) = delete;
+  tPrintTestDrive& operator=(const tPrintTestDrive&) = delete;
+
+  // Pages of the whole print (for the print dialog).
+  std::int64_t Pages() const { return plan_.Pages; }
+  const tDrivePrintPlan& Plan() const { return plan_; }
+  // Prints the settings' page range; false when the document could not be started.
+  bool Print();
+
+ private:
+  void Setup(const tPrintSettings& settings, tPrintDevice* device);
+  void PageHeading(std::int64_t number);
+  void Summary();
+  void Block(const tDrivePrintPage& page, int block);
+  void HeadingBand(int x, int y);
+  void Row(const tDrivePrintRow& row, int x, int y);
+
+  tDrivePrintData data_;
+  tPrintSupport job_;
+  tPrintDocument* document_ = nullptr;
+  std::unique_ptr<tPrintDocument> ownDocument_;
+  QImage logo_;
+  std::string versionLine_;
+  int rh_ = 0;
+  tDrivePrintPlan plan_;
+};
+
+}  // namespace tavo
