@@ -212,7 +212,8 @@ std::vector<tDriveHeadingNumber> tTestDriveModel::HeadingNumbers() const {
 
 int tTestDriveModel::Top() const {
   if (ready_) return run_.Top;
-  return std::min(wheel_.Definition().PickSize, HistoryLoaded() ? history_->MainCount() : 0);
+  const int k = wheel_.Definition().PickSize;
+  return HistoryLoaded() ? std::min(k, history_->MainCount()) : k;
 }
 
 int tTestDriveModel::BonusInUse() const {

@@ -64,7 +64,7 @@ TRangeForm::TRangeForm(tCvh& history, std::int32_t start, std::int32_t end, bool
   lvLayout->setToolTip("Click on a range to select it.");
   lvLayout->header()->resizeSection(0, 100);
   lvLayout->header()->resizeSection(1, 160);
-  lvLayout->header()->resizeSection(2, 100);
+  lvLayout->header()->resizeSection(2, 94);
   lvLayout->header()->setDefaultAlignment(Qt::AlignCenter);
   for (const tStructureRow& row : model_.Rows()) {
     auto* item = new QTreeWidgetItem(lvLayout, {ToQString(row.DrawRange), ToQString(row.DateRange),

@@ -299,7 +299,9 @@ void TTestDriveForm::BuildControls() {
   ckOnlyWinners = new QCheckBox("Show only winning draws", Panel1);
   ckOnlyWinners->setObjectName("ckOnlyWinners");
   ckOnlyWinners->setChecked(true);
-  ckOnlyWinners->setStyleSheet("QCheckBox { color: white; background: transparent; }");
+  QPalette onDark = ckOnlyWinners->palette();
+  onDark.setColor(QPalette::WindowText, Qt::white);
+  ckOnlyWinners->setPalette(onDark);
 
   grid = new QTableView(this);
   grid->setObjectName("grid");

@@ -3,8 +3,9 @@
 // odd/even filter accepted as their dialogs propose them, the viewer again with the
 // filtered count, saving under the automatic name, and opening the stored wheel again
 // from step 2. In the filter manager the two filters come from their menu entries and
-// are applied through the progress window; the saved-wheels tab, Win Check and Test
-// Drive join when they land.
+// are applied through the progress window; the stored wheel is test-driven from the
+// viewer, its totals checked against a recount over the range. The saved-wheels tab and
+// Win Check join when they land.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <memory>
 
@@ -19,10 +21,12 @@
 #include "CvhTestEncoder.h"
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
+#include "PlainTestDrive.h"
 #include "WorkflowTestSupport.h"
 #include "app/MainController.h"
 #include "gui/fmPickNumbers.h"
 #include "gui/fmSave.h"
+#include "gui/fmTestDrive.h"
 #include "gui/FilterDialogs.h"
 #include "gui/MainWindows.h"
 #include "gui/MainWorkflow.h"
@@ -152,8 +156,9 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   EXPECT_EQ(loaded.GetFilter(1).Choices, direct->GetFilter(1).Choices);
   EXPECT_EQ(loaded.Results(), direct->Results());
 
-  // Opened again, it starts in the viewer.
+  // Opened again, it starts in the viewer; from there it is test-driven over the range.
   std::int64_t shown = 0;
+  bool drove = false;
   test::OnNextModalOf<TViewPrint>([&](TViewPrint* v) {
     shown = v->Model().Count();
     EXPECT_EQ(v->Model().PaintRows(0).front().Combination, [&] {
@@ -161,10 +166,34 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
       direct->GetCombinationAt(c, 1);
       return JoinTwoDigits(c.data(), 6);
     }());
+    test::OnNextModalOf<TTestDriveForm>([&](TTestDriveForm* drive) {
+      // The window may show up while its run lets events through: the checks wait for
+      // the run's end from the window's own loop.
+      auto* poll = new QTimer(drive);
+      QObject::connect(poll, &QTimer::timeout, drive, [&, drive, poll] {
+        if (!drive->Model().ResultsReady() || drive->Running()) return;
+        poll->stop();
+        // A recount straight from the rules over the history's range.
+        const tCvh& history = *config.Getcvh();
+        tWinSet set;
+        config.LoadWinSet(set);
+        const tDriveRun recount =
+            test::PlainTestDrive(*direct, history, history.FirstDraw(), history.LastDraw(), history.BonusUsed(), set);
+        EXPECT_EQ(drive->Model().Results().Drawings(), history.DrawsInRange());
+        EXPECT_EQ(drive->Model().Results().Totals, recount.Totals);
+        EXPECT_EQ(drive->Model().Results().Winners, recount.Winners);
+        test::Screenshot(drive, "JourneyTestDrive");
+        drove = true;
+        QTest::mouseClick(Child<QToolButton>(drive, "btnOK"), Qt::LeftButton);
+      });
+      poll->start(5);
+    });
+    Child<QPushButton>(v, "btnTestDrive")->click();
     v->close();
   });
   WithMainController(form, [&](tMainController& c) { c.RunWheelWorkflow(loaded, wsViewer); });
   EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(drove);
 }
 
 TEST(WheelJourney, TheMainWindowsFollowTheEntryPoints) {
