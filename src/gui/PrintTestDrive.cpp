@@ -101,7 +101,8 @@ void tPrintTestDrive::Setup(const tPrintSettings& settings, tPrintDevice* device
 }
 
 void tPrintTestDrive::PageHeading(std::int64_t number) {
-  job_.PageNumber = static_cast<std::int32_t>(std::clamp<std::int64_t>(number - 1, 0, 2147483646));
+  // The page numbers follow the pages chosen (pageHdg prints the number, then counts on).
+  job_.PageNumber = static_cast<std::int32_t>(std::clamp<std::int64_t>(number, 1, 2147483646));
   job_.pageHdg(data_.Title, versionLine_, data_.Heading, data_.SubHeading);
 }
 

@@ -312,7 +312,8 @@ void TTestDriveForm::BuildControls() {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 6);
-  grid->horizontalHeader()->setStretchLastSection(false);
+  // "Results" takes the client width less the other two columns.
+  grid->horizontalHeader()->setStretchLastSection(true);
   grid->setColumnWidth(0, 64);
   grid->setColumnWidth(1, 96);
   grid->setColumnWidth(2, 388);
@@ -484,8 +485,6 @@ void TTestDriveForm::LayOut() {
   const int panelLeft = w - kMargin - kTotalsWidth;
   panTotal->setGeometry(panelLeft, gridTop, kTotalsWidth, std::max(40, bottom - gridTop));
   grid->setGeometry(kMargin, gridTop, std::max(100, panelLeft - 10 - kMargin), std::max(40, bottom - gridTop));
-  const int rest = grid->viewport()->width() - grid->columnWidth(0) - grid->columnWidth(1);
-  grid->setColumnWidth(2, std::max(60, rest));
 }
 
 void TTestDriveForm::resizeEvent(QResizeEvent* event) {

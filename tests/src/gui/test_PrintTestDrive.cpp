@@ -1,0 +1,229 @@
+#include "gui/PrintTestDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CheckTestWheels.h"
+#include "FakePrinter.h"
+#include "WinCheckTestEnv.h"
+#include "check/TestDriveModel.h"
+#include "check/TestDrivePrintPlan.h"
+#include "core/QorUtilsText.h"
+
+namespace tavo {
+namespace {
+
+using test::tDrawOp;
+using test::tFakePrintDevice;
+
+class tRecordingDocument final : public tPrintDocument {
+ public:
+  explicit tRecordingDocument(test::tRecordingCanvas& canvas) : canvas_(canvas) {}
+  bool BeginDoc() override {
+    ++Begun;
+    return true;
+  }
+  void NewPage() override { PageStarts.push_back(canvas_.Ops.size()); }
+  void EndDoc() override { ++Ended; }
+  void Abort() override { ++Ended; }
+  int Begun = 0, Ended = 0;
+  std::vector<size_t> PageStarts{0};
+
+ private:
+  test::tRecordingCanvas& canvas_;
+};
+
+tDrivePrintData Data(int rows, const std::string& result = "1-5# 12-4# 99-3# ") {
+  tDrivePrintData d;
+  d.Title = "Test Drive Results - Test Lotto";
+  d.Heading = "(Not Saved)";
+  d.SubHeading = "Pick-6 Full Wheel 66012 in 924 combinations.";
+  for (int n = 1; n <= 12; ++n) d.Numbers.push_back(static_cast<std::uint8_t>(n * 3));
+  d.PowerCount = 2;
+  d.Drawings = rows;
+  d.TotalsLine = "3-5# 40-4# 700-3#";
+  d.DrawCountText = "4210";
+  d.NewestDate = "12/30/2025";
+  for (int r = 1; r <= rows; ++r) d.Rows.push_back({IntToText(r), "01/01/2020", r % 3 == 0 ? "---" : result});
+  return d;
+}
+
+struct tPrinted {
+  std::vector<tDrawOp> Ops;
+  std::vector<size_t> PageStarts;
+  std::int64_t Pages = 0;
+  tDrivePrintPlan Plan;
+  bool Has(const std::string& text) const { return Find(text) != nullptr; }
+  const tDrawOp* Find(const std::string& text) const {
+    for (const tDrawOp& op : Ops)
+      if (op.Kind == tDrawOp::kText && op.Text == text) return &op;
+    return nullptr;
+  }
+  int Count(const std::string& text) const {
+    return static_cast<int>(std::count_if(Ops.begin(), Ops.end(),
+                                          [&](const tDrawOp& op) { return op.Kind == tDrawOp::kText && op.Text == text; }));
+  }
+};
+
+tPrinted PrintOn(tDrivePrintData data, const tPrintSettings& settings = {}) {
+  tFakePrintDevice device;
+  tRecordingDocument doc(device.Paper);
+  tPrintTestDrive print(std::move(data), settings, device, doc);
+  EXPECT_TRUE(print.Print());
+  EXPECT_EQ(doc.Begun, 1);
+  EXPECT_EQ(doc.Ended, 1);
+  return {device.Paper.Ops, doc.PageStarts, print.Pages(), print.Plan()};
+}
+
+TEST(PrintTestDrive, PageOneHoldsTheSummaryAndTheRowsInBlocks) {
+  const tPrinted p = PrintOn(Data(40));
+  EXPECT_EQ(p.Pages, 1);
+  EXPECT_EQ(p.PageStarts.size(), 1u);
+  EXPECT_TRUE(p.Has("Test Drive Results - Test Lotto"));
+  EXPECT_TRUE(p.Has("Your 12 Numbers"));
+  EXPECT_TRUE(p.Has("Totals (40 Drawings)"));
+  EXPECT_TRUE(p.Has("Page 1"));
+  EXPECT_TRUE(p.Has("Pick-6 Full Wheel 66012 in 924 combinations."));
+  // The numbers, the power numbers bold, the last without "-".
+  const tDrawOp* power = p.Find("03-");
+  ASSERT_NE(power, nullptr);
+  EXPECT_TRUE(power->Font.Style & tFontRec::fsBold);
+  const tDrawOp* plain = p.Find("09-");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->Font.Style & tFontRec::fsBold);
+  EXPECT_TRUE(p.Has("36"));
+  // The totals line centred between the margins, below its rule.
+  const tDrawOp* totals = p.Find("3-5# 40-4# 700-3#");
+  ASSERT_NE(totals, nullptr);
+  EXPECT_EQ(totals->Y1, p.Plan.TotalsRule + 18);  // one RH (the recording canvas: 2 x 9 points)
+  EXPECT_GT(totals->Y1, p.Plan.TotalsRule);
+  EXPECT_LT(totals->Y1, p.Plan.TotalsBox);
+  // Every row once, in blocks with one heading band each.
+  EXPECT_EQ(p.Count("---"), 13);
+  EXPECT_EQ(p.Count("1-5# 12-4# 99-3# "), 27);
+  const int bands = p.Count("Draw #");
+  EXPECT_EQ(bands, p.Plan.Blocks > 1 ? std::min<int>(p.Plan.Blocks, 40) : 1);
+  EXPECT_GE(p.Plan.Blocks, 2);
+  // The rows spread evenly over the blocks on the last page.
+  EXPECT_EQ(p.Plan.Printed[0].RowsPerBlock, (40 + p.Plan.Blocks - 1) / p.Plan.Blocks);
+}
+
+TEST(PrintTestDrive, NoMatchesAndTheModelsTotalsLine) {
+  const test::tCvhGame game = test::SmallGame();
+  test::tCheckEnv env(&game);
+  auto wheel = test::FullWheel(6, {30, 33, 34, 36, 37, 38, 39});
+  tTestDriveModel model(*wheel, env.Config());
+  model.Initialize();
+  model.Activate();
+  model.SetOnlyWinners(false);
+  tDrivePrintData data = model.PrintData();
+  EXPECT_EQ(data.Title, "Test Drive Results - Test Lotto");
+  EXPECT_EQ(data.Rows.size(), 5u);
+  EXPECT_EQ(data.Rows[0].Result, "---");
+  const tPrinted p = PrintOn(std::move(data));
+  EXPECT_TRUE(p.Has("No matches"));
+  EXPECT_TRUE(p.Has("Totals (5 Drawings)"));
+}
+
+TEST(PrintTestDrive, LaterPagesAndALaterFirstPage) {
+  const tPrinted all = PrintOn(Data(9000));
+  ASSERT_GE(all.Pages, 3);
+  EXPECT_EQ(static_cast<std::int64_t>(all.PageStarts.size()), all.Pages);
+  EXPECT_EQ(all.Count("Your 12 Numbers"), 1);
+  EXPECT_TRUE(all.Has("Page 3"));
+  std::int64_t rows = 0;
+  for (const tDrivePrintPage& page : all.Plan.Printed) rows += page.RowCount;
+  EXPECT_EQ(rows, 9000);
+  // Pages 2 to 3: no summary, numbered from 2, starting with page 2's first row.
+  tPrintSettings settings;
+  settings.FirstPage = 2;
+  settings.LastPage = 3;
+  const tPrinted later = PrintOn(Data(9000), settings);
+  EXPECT_EQ(later.PageStarts.size(), 2u);
+  EXPECT_FALSE(later.Has("Your 12 Numbers"));
+  EXPECT_TRUE(later.Has("Page 2"));
+  EXPECT_TRUE(later.Has("Page 3"));
+  EXPECT_FALSE(later.Has("Page 1"));
+  const std::string firstRow = IntToText(all.Plan.Printed[1].FirstRow + 1);
+  const std::string beforeIt = IntToText(all.Plan.Printed[1].FirstRow);
+  EXPECT_TRUE(later.Has(firstRow));
+  EXPECT_FALSE(later.Has(beforeIt));
+}
+
+TEST(PrintTestDrive, AResultWiderThanThePageAndAFullSummaryStillPrint) {
+  const tPrinted wide = PrintOn(Data(10, std::string(2000, 'x')));
+  EXPECT_EQ(wide.Plan.Blocks, 1);
+  EXPECT_EQ(wide.Plan.Gap, 0);
+  EXPECT_EQ(wide.Count("Draw #"), 1);
+
+  tDrivePrintMetrics m;
+  m.Left = 100;
+  m.Top = 100;
+  m.Right = 5000;
+  m.Bottom = 6000;
+  m.DpiX = m.DpiY = 600;
+  m.RowHeight = 20;
+  m.CellPad = 37;
+  m.ColumnGap = 100;
+  m.TextWidths = {100, 200, 300};
+  m.NumberLines = 400;  // the summary passes the bottom of page 1
+  m.Rows = 1000;
+  const tDrivePrintPlan plan = PlanDrivePrint(m);
+  ASSERT_FALSE(plan.Printed.empty());
+  EXPECT_EQ(plan.Printed[0].RowsPerBlock, 1);
+  EXPECT_EQ(plan.Printed[0].RowCount, plan.Blocks);
+  std::int64_t rows = 0;
+  for (const tDrivePrintPage& page : plan.Printed) rows += page.RowCount;
+  EXPECT_EQ(rows, 1000);
+}
+
+TEST(PrintTestDrive, ThePlansArithmetic) {
+  tDrivePrintMetrics m;
+  m.Left = 0;
+  m.Top = 0;
+  m.Right = 1000;
+  m.Bottom = 1000;
+  m.DpiX = m.DpiY = 120;
+  m.RowHeight = 10;
+  m.CellPad = 5;
+  m.ColumnGap = 20;
+  m.TextWidths = {40, 60, 80};  // cells 52, 72, 92: a block of 216
+  m.Rows = 0;
+  tDrivePrintPlan plan = PlanDrivePrint(m);
+  EXPECT_EQ(plan.BlockWidth, 216);
+  EXPECT_EQ(plan.Blocks, 4);            // 1000 div 236
+  EXPECT_EQ(plan.Gap, (1000 - 864) / 5);
+  EXPECT_EQ(plan.NumbersRule, 90);      // top + DpiY * 3 / 4
+  EXPECT_EQ(plan.NumbersBox, 90 + 30);  // a line of numbers and two RH
+  EXPECT_EQ(plan.TotalsRule, 120 + 20);
+  EXPECT_EQ(plan.TotalsBox, 140 + 30);
+  EXPECT_EQ(plan.Pages, 1);
+  ASSERT_EQ(plan.Printed.size(), 1u);
+  EXPECT_EQ(plan.Printed[0].RowCount, 0);
+  // Page 1 rows from 170 + 20 + 10 = 200: (1000 - 200) / 10 - 1 = 79 a block; later
+  // pages from 100: 89.
+  m.Rows = 79 * 4 + 89 * 4 + 5;
+  plan = PlanDrivePrint(m);
+  EXPECT_EQ(plan.Pages, 3);
+  EXPECT_EQ(plan.Printed[0].RowsPerBlock, 79);
+  EXPECT_EQ(plan.Printed[1].RowsPerBlock, 89);
+  EXPECT_EQ(plan.Printed[2].RowsPerBlock, 2);  // 5 rows over 4 blocks
+  EXPECT_EQ(plan.Printed[2].RowCount, 5);
+  // The dialog's range: clamped to the pages, the last page 0 to the end.
+  struct {
+    std::int64_t first, last;
+    std::vector<std::int64_t> printed;
+  } cases[] = {{1, 0, {1, 2, 3}}, {2, 0, {2, 3}}, {3, 2, {3}}, {9, 12, {3}}, {0, 1, {1}}, {2, 2, {2}}};
+  for (const auto& c : cases) {
+    m.FirstPage = c.first;
+    m.LastPage = c.last;
+    plan = PlanDrivePrint(m);
+    std::vector<std::int64_t> numbers;
+    for (const tDrivePrintPage& page : plan.Printed) numbers.push_back(page.Number);
+    EXPECT_EQ(numbers, c.printed) << c.first << "-" << c.last;
+  }
+}
+
+}  // namespace
+}  // namespace tavo
