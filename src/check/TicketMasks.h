@@ -5,7 +5,9 @@
 // tickets of a filtered wheel are unranked once from their ordinals and kept, up to a
 // memory cap, then reused by every check. Over the cap they are unranked at every walk.
 //
-// A walk hands out match codes: main matches * 16 + bonus matches, in batches.
+// A walk hands out match codes: main matches * 16 + bonus matches, in batches. Counts
+// of tickets per (main, bonus) pair come faster: a full wheel's by formula, stored
+// tickets' from bit columns (one per place) added up 64 tickets at a time.
 #include <array>
 #include <cstddef>
 #include <cstdint>

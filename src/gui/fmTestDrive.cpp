@@ -316,7 +316,6 @@ void TTestDriveForm::BuildControls() {
   grid->horizontalHeader()->setStretchLastSection(true);
   grid->setColumnWidth(0, 64);
   grid->setColumnWidth(1, 96);
-  grid->setColumnWidth(2, 388);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   grid->setWordWrap(false);
 
@@ -409,8 +408,11 @@ void TTestDriveForm::Initialize() {
 void TTestDriveForm::PreparePopup(int row) {
   popupRow_ = row;
   acShowWinners->setText(ToQString(model_->ShowWinnersCaption(row)));
-  acBonus->setText(ToQString(model_->BonusMenuCaption()));
-  acBonus->setEnabled(model_->BonusMenuCaption() != "-" && !Running());
+  // A caption of "-" makes the item a separator.
+  const std::string bonus = model_->BonusMenuCaption();
+  acBonus->setSeparator(bonus == "-");
+  acBonus->setText(ToQString(bonus));
+  acBonus->setEnabled(bonus != "-" && !Running());
 }
 
 int TTestDriveForm::CurrentRow() const {
@@ -668,10 +670,12 @@ void TTestDriveForm::Execute(tFilteredWheel& wheel) {
   if (!Configdata()) return;
   TTestDriveForm form(wheel, QApplication::activeWindow());
   form.Initialize();
-  if (QWidget* owner = form.parentWidget()) {
-    const QRect p = owner->window()->frameGeometry();
-    form.move(p.center() - QPoint(form.width() / 2, form.height() / 2));
-  }
+  // Centred on the main window (the viewer that opens it has hidden itself).
+  QWidget* main = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "TavMainForm" && w->isVisible()) main = w;
+  if (!main) main = form.parentWidget() ? form.parentWidget()->window() : nullptr;
+  if (main) form.move(main->frameGeometry().center() - QPoint(form.width() / 2, form.height() / 2));
   form.exec();
 }
 
