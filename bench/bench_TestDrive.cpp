@@ -1,8 +1,9 @@
 // Speed of Test Drive: a filtered pick-6 wheel of about a million tickets (the 6/49
 // wheel reduced at random with a fixed seed) over 4,000 drawings of the real 6/49
 // history, bonus in use, default prize set. Items per second are ticket-drawing checks
-// per second; the plain loop of the tests runs on a sample of the drawings, and
-// "vs_plain" is how many times faster than it the run went.
+// per second, on one thread (/1) and on the machine's cores (/0); the plain loop of the
+// tests runs on a sample of the drawings, and "vs_plain" is how many times faster than it
+// the run went.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -70,9 +71,11 @@ double PlainChecksPerSecond() {
   return rate;
 }
 
+// state.range(0): threads (0: the machine's cores, at most 8).
 void BM_TestDriveFast(benchmark::State& state) {
   tSetup& s = Setup();
-  const tTestDriveEngine engine(*s.wheel);
+  tTestDriveEngine engine(*s.wheel);
+  engine.SetThreads(state.range(0) == 0 ? DriveThreads() : static_cast<int>(state.range(0)));
   tDriveRun run;
   double seconds = 0;
   for (auto _ : state) {
@@ -85,10 +88,11 @@ void BM_TestDriveFast(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(checks) * state.iterations());
   state.counters["tickets"] = static_cast<double>(s.wheel->CombinationCount());
   state.counters["drawings"] = run.Drawings();
+  state.counters["threads"] = engine.Threads();
   state.counters["checks_per_s"] = checks * static_cast<double>(state.iterations()) / seconds;
   state.counters["vs_plain"] = state.counters["checks_per_s"] / PlainChecksPerSecond();
 }
-BENCHMARK(BM_TestDriveFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestDriveFast)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Building the tickets' masks and bit columns, once per window.
 void BM_TestDriveBuildTickets(benchmark::State& state) {

@@ -59,7 +59,7 @@ void ClampRangeValues(int drawCount, std::int32_t& start, std::int32_t& end) {
 }
 
 tTestDriveModel::tTestDriveModel(tFilteredWheel& wheel, tConfigdata& config, std::size_t memoryCap)
-    : wheel_(wheel), config_(config), history_(config.Getcvh()), memoryCap_(memoryCap) {}
+    : wheel_(wheel), config_(config), history_(config.Getcvh()), memoryCap_(memoryCap), threads_(DriveThreads()) {}
 
 tTestDriveModel::~tTestDriveModel() = default;
 
@@ -110,7 +110,10 @@ bool tTestDriveModel::Run() {
     const std::int32_t draws = history_->DrawCount();
     const std::int32_t first = std::clamp(history_->FirstDraw(), 1, draws);
     const std::int32_t last = std::clamp(history_->LastDraw(), 0, draws);
-    if (!engine_) engine_ = std::make_unique<tTestDriveEngine>(wheel_, memoryCap_);
+    if (!engine_) {
+      engine_ = std::make_unique<tTestDriveEngine>(wheel_, memoryCap_);
+      engine_->SetThreads(threads_);
+    }
     std::unique_ptr<tRunProgress> progress;
     if (progressMaker_) progress = progressMaker_();
     if (progress) {

@@ -76,6 +76,8 @@ class tTestDriveModel {
 
   // The progress window of a run (none: runs without one).
   void SetProgressMaker(tProgressMaker maker) { progressMaker_ = std::move(maker); }
+  // Threads a run counts on (the machine's cores by default).
+  void SetThreads(int threads) { threads_ = threads; }
   // Told when a run starts (true) and ends (false).
   void SetBusyHandler(std::function<void(bool)> handler) { busy_ = std::move(handler); }
 
@@ -161,6 +163,7 @@ class tTestDriveModel {
   tConfigdata& config_;
   tCvh* history_;
   std::size_t memoryCap_;
+  int threads_ = 1;
   tWinSet prize_{};
   std::unique_ptr<tTestDriveEngine> engine_;
   tDriveRun run_;

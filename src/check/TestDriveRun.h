@@ -7,6 +7,13 @@
 // depends on (m, b) alone, so each drawing counts its tickets per exact pair once (by
 // the ticket masks' fastest way) and applies the rule to the counts; drawings with the
 // same numbers among the wheel's reuse the first one's counts.
+//
+// With more than one thread the drawings are counted in blocks on worker threads, each
+// drawing's counts and text in its own slot, while the calling thread reports the
+// drawings in order and adds the totals: results, their order and the totals are those
+// of the single-thread run. The workers stay a few blocks ahead of the drawing reported
+// (so a pause in the progress window holds them) and stop between drawings and between
+// stretches of tickets once the run is cancelled.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -55,6 +62,9 @@ class tTestDriveEngine {
   explicit tTestDriveEngine(const tFilteredWheel& wheel, std::size_t memoryCap = tTicketMasks::kMemoryCap);
 
   const tTicketMasks& Tickets() const { return tickets_; }
+  // Threads that count (1: the calling thread alone).
+  void SetThreads(int threads) { threads_ = threads < 1 ? 1 : threads; }
+  int Threads() const { return threads_; }
 
   // The drawings first..last of the history (clamped to its draws), with bonusUsed bonus
   // numbers (at most the history's and 4). False when cancelled; run is then partial.
@@ -62,7 +72,17 @@ class tTestDriveEngine {
            tDriveRun& run, const tDriveProgress& progress = {}, const tCountPump& pump = {}) const;
 
  private:
+  struct tDrawMasks {
+    tPlaceMask Main, Bonus;
+  };
+  bool RunThreads(tDriveRun& run, const std::vector<std::int32_t>& firstOf, const std::vector<tDrawMasks>& masks,
+                  const tWinSet& set, const tDriveProgress& progress, const tCountPump& pump) const;
+
   tTicketMasks tickets_;
+  int threads_ = 1;
 };
+
+// The threads a run may use on this machine (its cores, at most 8).
+int DriveThreads();
 
 }  // namespace tavo

@@ -234,18 +234,54 @@ TEST(TestDriveRun, FastCountsAgreeWithThePlainLoop) {
       const int last = std::uniform_int_distribution<int>(first - 1, 12)(gen);
       const tDriveRun plain = test::PlainTestDrive(*wheel, *history, first, last, bonusUsed, set);
       // Columns, and (with a small cap) stored masks walked or tickets unranked per walk.
-      for (std::size_t cap : {tTicketMasks::kMemoryCap, std::size_t{24000}, std::size_t{64}}) {
-        tTestDriveEngine engine(*wheel, cap);
-        tDriveRun fast;
-        ASSERT_TRUE(engine.Run(*history, first, last, bonusUsed, set, fast));
-        ExpectSameRun(fast, plain,
-                      "k=" + std::to_string(k) + " n=" + std::to_string(n) + " p=" + std::to_string(p) +
-                          " cap=" + std::to_string(cap) + " mains=" + std::to_string(kind.mains));
-        ++runs;
-      }
+      // On one thread and on several.
+      for (std::size_t cap : {tTicketMasks::kMemoryCap, std::size_t{24000}, std::size_t{64}})
+        for (int threads : {1, 3}) {
+          tTestDriveEngine engine(*wheel, cap);
+          engine.SetThreads(threads);
+          tDriveRun fast;
+          ASSERT_TRUE(engine.Run(*history, first, last, bonusUsed, set, fast));
+          ExpectSameRun(fast, plain,
+                        "k=" + std::to_string(k) + " n=" + std::to_string(n) + " p=" + std::to_string(p) +
+                            " cap=" + std::to_string(cap) + " threads=" + std::to_string(threads) +
+                            " mains=" + std::to_string(kind.mains));
+          ++runs;
+        }
     }
   }
-  EXPECT_GT(runs, 100);
+  EXPECT_GT(runs, 200);
+}
+
+TEST(TestDriveRun, SeveralThreadsAgreeOnALongHistoryAndStopWhenCancelled) {
+  std::mt19937 gen(11);
+  const auto history = Load(RandomGame(gen, {6, 1, 49, false, 0}, 700));
+  auto wheel = KeptWheel(6, Range(20), SampleOrdinals(gen, Combinations(20, 6), 5000));
+  tWinSet set;
+  DefaultWinSetFor(set, 6, 1);
+  tTestDriveEngine one(*wheel);
+  tDriveRun single;
+  ASSERT_TRUE(one.Run(*history, 1, 700, 1, set, single));
+  for (int threads : {2, 4, 8}) {
+    tTestDriveEngine many(*wheel);
+    many.SetThreads(threads);
+    tDriveRun run;
+    std::vector<int> seen;
+    ASSERT_TRUE(many.Run(*history, 1, 700, 1, set, run, [&](std::int32_t d) {
+      seen.push_back(d);
+      return false;
+    }));
+    ExpectSameRun(run, single, "threads " + std::to_string(threads));
+    // Every drawing reported once, in order.
+    ASSERT_EQ(seen.size(), 700u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    // Cancelled at drawing 300: no drawing after it is reported, the workers end.
+    seen.clear();
+    EXPECT_FALSE(many.Run(*history, 1, 700, 1, set, run, [&](std::int32_t d) {
+      seen.push_back(d);
+      return d == 300;
+    }));
+    EXPECT_EQ(seen.back(), 300);
+  }
 }
 
 TEST(TestDriveRun, CountsOfEveryWayAgreeOnOverlappingMasks) {
