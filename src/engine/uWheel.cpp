@@ -5,6 +5,7 @@
 #include "core/DateUtils.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "engine/uEngine.h"
 #include "engine/uEngineSettings.h"
 
 namespace tavo {
@@ -186,6 +187,39 @@ std::string tFilteredWheel::SavedText() const {
 
 void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress) {
   ApplyFilters(progress, CurrentFilterContext(), EngineSettings().MaxWheel());
+}
+
+void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFilterContext& context,
+                                  std::int64_t maxWheel) {
+  ResetResults();
+  const int k = def_.PickSize;
+  const int n = def_.NumberCount;
+  const int p = def_.PowerCount;
+  CheckRange(k, 1, 10, "ApplyFilters pick size");
+  CheckRange(n, k, 99, "ApplyFilters count of numbers");
+  CheckRange(p, 0, k, "ApplyFilters count of power numbers");
+  const std::int64_t total = WheelTotal(def_);
+  if (total < 0 || total > 2147483647) RaiseRangeError("ApplyFilters: the wheel has too many combinations");
+  total_ = static_cast<std::int32_t>(total);
+  const std::uint32_t limit = ClampedMaxWheel(maxWheel);
+  results_.clear();
+  results_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(limit, total)));
+  const engine::tEngineOutcome run =
+      engine::RunFilterEngine(def_, filters_, context, total, limit, results_, progress);
+  if (!run.completed) {
+    ResetResults();
+    return;
+  }
+  filtered_ = true;
+  if (progress) {
+    bool cancel = false;
+    progress(total_, total_, static_cast<std::uint32_t>(run.passed), cancel);
+  }
+  if (run.passed <= static_cast<std::int64_t>(limit))
+    results_.resize(static_cast<std::size_t>(run.passed));
+  else
+    results_.clear();
+  passed_ = run.passed;
 }
 
 }  // namespace tavo

@@ -111,7 +111,6 @@ class tFilteredWheel {
   void BacktestFilters(const tFilterContext& context);
 
  private:
-  friend struct tEngineAccess;
   void ListChanged();
   void SetOwners();
 
