@@ -1,14 +1,25 @@
-// Speed of the filtering engine against the plain reference engine of the tests, on the
-// full 6/49 wheel (no filter, kinds 1 to 11, kinds 1 to 11 with 13, 14 and 16 over 2,000
-// real draws) and on the 7/59 wheel. Items per second are combinations per second.
+// Speed of the filtering engine. The Engine family: cold (a new wheel each run) and warm (one
+// wheel re-applied after a reset, as the filter manager does), on one core and on all
+// cores, on 6/49 with kinds 1 to 11, 6/49 with the history kinds over 2,000 real draws,
+// 7/59 and 8/50 with kinds 1 to 11 and 10 of 30; with the peak of resident memory during the
+// runs (peak_MB) against the results' own size (results_MB). The other families compare
+// the engine with the plain reference engine of the tests on the full 6/49 wheel (no
+// filter, kinds 1 to 11, kinds 1 to 11 with 13, 14 and 16) and on 7/59. Items per second
+// are combinations per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <numeric>
+#include <string>
+#include <thread>
 
 #include "CvhTestEncoder.h"
 #include "ReferenceEngine.h"
 #include "TestSupport.h"
+#include "engine/EngineThreads.h"
 #include "engine/uBacktest.h"
 #include "engine/uWheel.h"
 #include "history/cvhu.h"
@@ -53,6 +64,35 @@ tFilterList Standard(int k, int m) {
       Rec(ftSpread, k, m, m / 2, m - 1),
       Rec(ftStdDev, k, m, m / 5, m * 3 / 8),
   };
+}
+
+// The standard list with the pattern kinds (5 to 8) set to their most frequent values on
+// a sample of the wheel, up to 70 % of it: the sets above suit pick 6 and 7, not pick 10.
+tFilterList Proposed(int k, int m) {
+  tFilterList list = Standard(k, m);
+  const std::int64_t total = Combinations(m, k);
+  std::uint64_t seed = 12345;
+  for (tFilterRec& f : list) {
+    if (f.FilterType < ftNeighbors || f.FilterType > ftMultiples) continue;
+    std::vector<int> counts(64, 0);
+    constexpr int kSamples = 20000;
+    for (int s = 0; s < kSamples; ++s) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      tCombination c{};
+      CombinationAt(m, k, c, static_cast<std::int64_t>((seed >> 11) % static_cast<std::uint64_t>(total)) + 1);
+      tFilterRec probe = f;
+      FilterTest(c, probe, tFilterContext{});
+      if (probe.LastValue >= 0 && probe.LastValue < 64) ++counts[static_cast<std::size_t>(probe.LastValue)];
+    }
+    f.Choices = tNumberSet();
+    for (int covered = 0; covered < kSamples * 7 / 10;) {
+      const auto top = std::max_element(counts.begin(), counts.end());
+      f.Choices.Include(static_cast<int>(top - counts.begin()));
+      covered += *top;
+      *top = 0;
+    }
+  }
+  return list;
 }
 
 struct tHistory {
@@ -113,6 +153,101 @@ void BM_759_Kinds1to11(benchmark::State& s) { Run(s, FullDef(7, 59), Standard(7,
 void BM_649_OneOfStandard(benchmark::State& s) {
   Run(s, FullDef(6, 49), {Standard(6, 49)[static_cast<std::size_t>(s.range(0))]}, {}, false);
 }
+
+// ---- cold and warm, one core and all cores ----
+
+// Kilobytes of the process's resident memory ("VmRSS") or of its peak since the last reset
+// ("VmHWM").
+long StatusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+  return -1;
+}
+
+// Sets the peak of resident memory to the present figure.
+void ResetPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+struct tBenchCase {
+  const char* name;
+  tWheelDef def;
+  tFilterList filters;
+  tFilterContext context;
+};
+
+const tBenchCase& BenchCase(int i) {
+  static const std::vector<tBenchCase> cases = [] {
+    const tHistory& h = History();
+    return std::vector<tBenchCase>{
+        {"6/49 kinds 1-11", FullDef(6, 49), Standard(6, 49), {}},
+        {"6/49 with history kinds", FullDef(6, 49), WithHistoryKinds(h.context), h.context},
+        {"7/59 kinds 1-11", FullDef(7, 59), Standard(7, 59), {}},
+        {"8/50 kinds 1-11", FullDef(8, 50), Standard(8, 50), {}},
+        {"10/30 kinds 1-11", FullDef(10, 30), Proposed(10, 30), {}},
+    };
+  }();
+  return cases[static_cast<std::size_t>(i)];
+}
+
+// Arguments: the case, cold (1) or warm (0), all cores (1) or one (0).
+void BM_Engine(benchmark::State& state) {
+  const tBenchCase& c = BenchCase(static_cast<int>(state.range(0)));
+  const bool cold = state.range(1) != 0;
+  const bool allCores = state.range(2) != 0;
+  tEngineThreads threads;
+  threads.count = allCores ? 0 : 1;
+  const tEngineThreads saved = EngineThreads();
+  SetEngineThreads(threads);
+  constexpr std::int64_t kMaxWheel = 100000000;
+  const long before = StatusKb("VmRSS");
+  ResetPeak();
+  std::unique_ptr<tFilteredWheel> warm;
+  if (!cold) {
+    // The wheel's first run is not timed: it makes the buffer the later runs reuse.
+    warm = std::make_unique<tFilteredWheel>(c.def);
+    warm->AssignLoaded(c.def, c.filters, {});
+    warm->ApplyFilters({}, c.context, kMaxWheel);
+  }
+  std::int64_t passed = 0;
+  for (auto _ : state) {
+    if (cold) {
+      tFilteredWheel w(c.def);
+      w.AssignLoaded(c.def, c.filters, {});
+      w.ApplyFilters({}, c.context, kMaxWheel);
+      passed = w.PassedCount();
+    } else {
+      warm->ResetResults();
+      warm->ApplyFilters({}, c.context, kMaxWheel);
+      passed = warm->PassedCount();
+    }
+    benchmark::DoNotOptimize(passed);
+  }
+  const long peak = StatusKb("VmHWM");
+  SetEngineThreads(saved);
+  warm.reset();
+  state.SetLabel(std::string(c.name) + (cold ? ", cold" : ", warm") +
+                 (allCores ? ", " + std::to_string(std::thread::hardware_concurrency()) + " cores" : ", 1 core"));
+  state.counters["passed"] = static_cast<double>(passed);
+  state.counters["results_MB"] = 4.0 * static_cast<double>(passed) / 1e6;
+  // The most the runs (and a warm wheel with its buffer) added to the process.
+  state.counters["peak_MB"] = static_cast<double>(peak - before) * 1024.0 / 1e6;
+  state.SetItemsProcessed(state.iterations() * WheelTotal(c.def));
+}
+
+void EngineArgs(benchmark::internal::Benchmark* b) {
+  for (int c = 0; c < 5; ++c)
+    for (int allCores = 0; allCores < 2; ++allCores)
+      for (int cold = 1; cold >= 0; --cold) b->Args({c, cold, allCores});
+}
+
+BENCHMARK(BM_Engine)->Apply(EngineArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Argument 0: the engine; 1: the reference engine.
 BENCHMARK(BM_649_NoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
