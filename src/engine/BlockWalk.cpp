@@ -4,22 +4,22 @@
 #include <iterator>
 
 #include "engine/uFilterTests.h"
-#include "platform/Clock.h"
 #include "platform/Random.h"
 
 namespace tavo::engine {
 
 template <class M>
-tBlockWalk<M>::tBlockWalk(const tWheelDef& def, tFilterList& filters, const tFilterContext& context)
+tBlockWalk<M>::tBlockWalk(const tWheelDef& def, tFilterList& filters, const tFilterContext& context,
+                          std::vector<tSubsetMap<M>>& maps)
     : filters_(filters), context_(context) {
   k_ = def.PickSize;
   n_ = def.NumberCount;
   numbers_ = def.Numbers;
-  Prepare();
+  Prepare(maps);
 }
 
 template <class M>
-void tBlockWalk<M>::Prepare() {
+void tBlockWalk<M>::Prepare(std::vector<tSubsetMap<M>>& maps) {
   for (int v = 1; v <= n_; ++v) {
     num_[v] = numbers_[v];
     if (num_[v] > 99) fastNumbers_ = false;
@@ -45,11 +45,12 @@ void tBlockWalk<M>::Prepare() {
   std::size_t inPast = 0;
   for (tFilterRec& f : filters_)
     if (f.FilterType == ftInPast) ++inPast;
-  maps_.resize(inPast);
+  maps.clear();
+  maps.resize(inPast);
   compiled_.reserve(filters_.size());
   for (tFilterRec& f : filters_) {
     if (f.FilterType < kFilterKindCount && KindNeedsHistory(f.FilterType) && !context_.historyLoaded) continue;
-    Compile(f);
+    Compile(f, maps);
   }
   for (const tCompiled& c : compiled_) {
     needRuns_ |= c.mode == mGap || c.mode == mNeighbors;
@@ -63,6 +64,14 @@ void tBlockWalk<M>::Prepare() {
     if (compiled_[i].mode == mRandom && ++randoms == 1) firstSerial_ = static_cast<int>(i);
   }
   if (randoms < 2) firstSerial_ = -1;
+  orderFrom_ = FilterCount();
+  for (int i = 0; i < FilterCount(); ++i) {
+    const tMode mode = compiled_[static_cast<std::size_t>(i)].mode;
+    if (mode == mKeepNth || mode == mOmitNth || mode == mRandom) {
+      orderFrom_ = i;
+      break;
+    }
+  }
   bool ascending = true;
   for (int v = 2; v <= n_; ++v) ascending &= num_[v] > num_[v - 1];
   skipSums_ = ascending && !compiled_.empty() && compiled_[0].mode == mSums;
@@ -71,6 +80,18 @@ void tBlockWalk<M>::Prepare() {
     for (int v = 1; v <= n_; ++v)
       for (int r = 1; r <= k_ && v + r - 1 <= n_; ++r) runSum_[v][r] = runSum_[v][r - 1] + num_[v + r - 1];
   }
+}
+
+template <class M>
+bool tBlockWalk<M>::PassesAll() const {
+  return PassesAllBefore(FilterCount());
+}
+
+template <class M>
+bool tBlockWalk<M>::PassesAllBefore(int stop) const {
+  for (int i = 0; i < stop; ++i)
+    if (compiled_[static_cast<std::size_t>(i)].mode != mPassAll) return false;
+  return true;
 }
 
 // The shallowest level j below the block's prefix at which every combination still to come
@@ -102,7 +123,7 @@ std::int64_t tBlockWalk<M>::LastOrdinalUnder(int j) const {
 }
 
 template <class M>
-void tBlockWalk<M>::Compile(tFilterRec& f) {
+void tBlockWalk<M>::Compile(tFilterRec& f, std::vector<tSubsetMap<M>>& maps) {
   tCompiled c;
   c.rec = &f;
   c.scratch = f;
@@ -128,7 +149,7 @@ void tBlockWalk<M>::Compile(tFilterRec& f) {
       c.mode = mPassAll;
     } else {
       c.mode = mGeneric;
-      if (fast) BuildInPast(c);
+      if (fast) BuildInPast(c, maps);
     }
   } else {
     c.mode = fast ? kBlockMode[kind] : mGeneric;
@@ -167,7 +188,7 @@ void tBlockWalk<M>::Compile(tFilterRec& f) {
 // The subsets of size High + 1 of every draw of the range, in index space, keyed by the
 // rank of all but one member.
 template <class M>
-void tBlockWalk<M>::BuildInPast(tCompiled& c) {
+void tBlockWalk<M>::BuildInPast(tCompiled& c, std::vector<tSubsetMap<M>>& maps) {
   const tDrawsView& d = context_.draws;
   const int t = c.subset;
   const int main = std::clamp(d.mainCount, 0, 255);
@@ -188,7 +209,7 @@ void tBlockWalk<M>::BuildInPast(tCompiled& c) {
   std::size_t slot = 0;
   for (const tCompiled& other : compiled_)
     if (other.rec->FilterType == ftInPast) ++slot;
-  tSubsetMap<M>& own = maps_[slot];
+  tSubsetMap<M>& own = maps[slot];
   own.Reserve(entries + 1, b.c[n_][t - 1]);
   std::sort(sets.begin(), sets.end());
   sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
@@ -723,19 +744,73 @@ inline auto tBlockWalk<M>::Apply(tCompiled& c, tMask r) -> tMask {
 // ---- the walk ----
 
 template <class M>
-void tBlockWalk<M>::StartWalk() {
-  for (int j = 0; j < k_; ++j) cursor_[j] = static_cast<std::uint8_t>(j + 1);
+void tBlockWalk<M>::StartPrefix() {
   sum_[0] = 0;
   sq_[0] = 0;
   pm_[0] = 0;
   min_[0] = 99;
   max_[0] = 0;
   asc_[0] = true;
+}
+
+// The cursor at the combination of the ordinal, with the state of its prefix.
+template <class M>
+void tBlockWalk<M>::PlaceCursor(std::int64_t ordinal) {
+  StartPrefix();
+  CombinationAt(n_, k_, cursor_, ordinal);
+  blockFirst_ = ordinal - (cursor_[k_ - 1] - cursor_[k_ - 2] - 1);
+  blockLast_ = blockFirst_ + (n_ - cursor_[k_ - 2]) - 1;
+  placed_ = true;
   UpdatePrefix(0);
 }
 
-// The filters before the serial ones on one block: what passes one reaches the next, and
-// what passes the last is counted at the end. c is left at the first filter not reached.
+// The cursor's prefix at the block of an ordinal not before the cursor's block: block by
+// block when it is near, else placed anew.
+// The cursor's prefix at the block of an ordinal not before the cursor's block: block by
+// block when it is near, else placed anew.
+template <class M>
+void tBlockWalk<M>::SeekBlock(std::int64_t ordinal) {
+  if (placed_ && ordinal <= blockLast_) return;
+  const int k = k_;
+  const int n = n_;
+  int changed = 0;  // positions from here on moved since the prefix state was last updated
+  if (placed_) {
+    changed = k - 1;
+    for (int steps = 0; steps < 32 && ordinal > blockLast_; ++steps) {
+      if (cursor_[k - 2] + 1 < n) {
+        ++cursor_[k - 2];
+        changed = std::min(changed, k - 2);
+      } else {
+        cursor_[k - 1] = static_cast<std::uint8_t>(n);
+        const int at = NextCombination(cursor_, n, k);
+        if (at < 0) break;
+        changed = std::min(changed, at);
+      }
+      cursor_[k - 1] = static_cast<std::uint8_t>(cursor_[k - 2] + 1);
+      blockFirst_ = blockLast_ + 1;
+      blockLast_ = blockFirst_ + (n - cursor_[k - 2]) - 1;
+    }
+    if (ordinal <= blockLast_) {
+      UpdatePrefix(changed);
+      return;
+    }
+  } else {
+    StartPrefix();
+  }
+  // Far ahead: placed anew, the state updated from the first position that differs.
+  tCombination at{};
+  CombinationAt(n, k, at, ordinal);
+  int same = 0;
+  while (same < changed && at[same] == cursor_[same]) ++same;
+  cursor_ = at;
+  blockFirst_ = ordinal - (at[k - 1] - at[k - 2] - 1);
+  blockLast_ = blockFirst_ + (n - at[k - 2]) - 1;
+  placed_ = true;
+  UpdatePrefix(same);
+}
+
+// The filters before the serial ones on one block: what passes one reaches the next.
+// c is left at the first filter not reached.
 template <class M>
 inline auto tBlockWalk<M>::FilterBlock(tCompiled*& c, tCompiled* serial, tMask r, std::int64_t zero) -> tMask {
   if constexpr (sizeof(tMask) == 8) {
@@ -772,10 +847,8 @@ auto tBlockWalk<M>::SerialBlock(tCompiled* serial, tCompiled* end, tMask r, std:
     tMask e = q & (~q + 1);
     for (tCompiled* c = serial; c != end && e; ++c) {
       const tMask pass = Apply(*c, e);
-      // Omitted is the reach less the pass; both follow from the reaches at the end.
-      c->tested += Pop(e);
-      c->omitted += Pop(pass);  // passed for now, turned into omitted at the end
-      c->lastOrdinal = zero + Highest(e);
+      c->tested += 1;
+      c->lastOrdinal = zero + Lowest(e);
       e = pass;
     }
     kept |= e;
@@ -784,47 +857,36 @@ auto tBlockWalk<M>::SerialBlock(tCompiled* serial, tCompiled* end, tMask r, std:
 }
 
 template <class M>
-inline void tBlockWalk<M>::StoreBlock(tMask r, std::int64_t zero, std::uint32_t maxWheel, tCardinalArray& results,
-                                      std::int64_t& passed) {
-  std::uint32_t* const out = results.data();
+inline void tBlockWalk<M>::Put(tSurvivorSink& sink, tMask r, std::int64_t zero) {
   const int count = Pop(r);
-  // The results grow inside the room reserved before the walk, so out stays valid.
-  if (passed + 128 > static_cast<std::int64_t>(results.size()) && results.size() < results.capacity()) {
-    const std::size_t want = std::max<std::size_t>(2 * results.size(), static_cast<std::size_t>(passed) + 65536);
-    results.resize(std::min(want, results.capacity()));
+  sink.count += count;
+  if (!sink.storing) return;
+  if (sink.count > sink.limit) {
+    sink.storing = false;  // too many: none will be kept
+    return;
   }
-  if (passed + count <= static_cast<std::int64_t>(maxWheel)) {
-    std::uint32_t* o = out + passed;
-    const auto first = static_cast<std::uint32_t>(zero);
-    bool grouped = false;
-    if constexpr (sizeof(tMask) == 8) {
-      grouped = passed + count + 4 <= static_cast<std::int64_t>(results.size());
-      if (grouped) {
-        // Four at a time, the last group written past the count: fewer mispredicted
-        // loop ends, and the room beyond is overwritten later or cut at the end.
-        constexpr std::uint64_t stop = std::uint64_t(1) << 63;
-        std::uint64_t q = r;
-        for (int i = 0; i < count; i += 4, o += 4) {
-          o[0] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
-          q &= q - 1;
-          o[1] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
-          q &= q - 1;
-          o[2] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
-          q &= q - 1;
-          o[3] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
-          q &= q - 1;
-        }
-      }
+  if (sink.end - sink.pos < tSurvivorSink::kRoom) sink.Refill();
+  std::uint32_t* o = sink.pos;
+  const auto first = static_cast<std::uint32_t>(zero);
+  if constexpr (sizeof(tMask) == 8) {
+    // Four at a time, the last group written past the count: fewer mispredicted loop ends,
+    // and the room beyond is overwritten by the next block or left unused.
+    constexpr std::uint64_t stop = std::uint64_t(1) << 63;
+    std::uint64_t q = r;
+    for (int i = 0; i < count; i += 4, o += 4) {
+      o[0] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
+      q &= q - 1;
+      o[1] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
+      q &= q - 1;
+      o[2] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
+      q &= q - 1;
+      o[3] = first + static_cast<std::uint32_t>(__builtin_ctzll(q | stop));
+      q &= q - 1;
     }
-    if (!grouped)
-      for (tMask q = r; q; q &= q - 1) *o++ = first + static_cast<std::uint32_t>(Lowest(q));
-    passed += count;
   } else {
-    for (tMask q = r; q; q &= q - 1) {
-      ++passed;
-      if (passed <= maxWheel) out[passed - 1] = static_cast<std::uint32_t>(zero + Lowest(q));
-    }
+    for (tMask q = r; q; q &= q - 1) *o++ = first + static_cast<std::uint32_t>(Lowest(q));
   }
+  sink.pos += count;
 }
 
 // After a block that the leading sums filter omitted whole: charges it every combination up
@@ -864,82 +926,95 @@ inline bool tBlockWalk<M>::NextBlock() {
 }
 
 template <class M>
-bool tBlockWalk<M>::Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& results, std::int64_t& passed,
-                        const tApplyProgressProc& progress) {
-  const int k = k_;
+bool tBlockWalk<M>::Walk(std::int64_t first, std::int64_t last, int stop, tSurvivorSink& sink,
+                         tWalkControl& control) {
   const int n = n_;
-  StartWalk();
-  passed = 0;
-  std::int64_t done = 0;
-  std::int64_t sinceClock = 0;
-  std::uint32_t lastTick = GetTickCount();
-  bool cancel = false;
-  tCompiled* const first = compiled_.data();
-  tCompiled* const end = first + compiled_.size();
-  tCompiled* const serial = firstSerial_ >= 0 ? first + firstSerial_ : end;
-
-  // A list that omits nothing: every ordinal passes, no walk needed.
-  if (std::all_of(first, end, [](const tCompiled& c) { return c.mode == mPassAll; })) {
-    for (tCompiled* c = first; c != end; ++c) {
-      c->tested = total;
-      c->omitted = total;  // passed; turned into omitted at the end
-      c->lastOrdinal = total;
-    }
-    const std::int64_t kept = std::min<std::int64_t>(total, maxWheel);
-    results.insert(results.end(), tOrdinals{1}, tOrdinals{static_cast<std::uint32_t>(kept + 1)});
-    passed = total;
-    return true;
-  }
-  while (done < total) {
+  const int k = k_;
+  PlaceCursor(first);
+  placed_ = false;  // the walk moves the cursor without keeping its block's ordinals
+  tCompiled* const begin = compiled_.data();
+  tCompiled* const end = begin + stop;
+  tCompiled* const serial = firstSerial_ >= 0 && firstSerial_ < stop ? begin + firstSerial_ : end;
+  std::int64_t done = first - 1;
+  std::int64_t walked = 0;
+  while (done < last) {
     const int lo = cursor_[k - 1];
     std::int64_t size = n - lo + 1;
-    if (size > total - done) size = total - done;
+    if (size > last - done) size = last - done;
     constexpr int kBits = 8 * sizeof(tMask);
     tMask r = ((size >= kBits - 1 ? ~tMask(0) : (Bit(static_cast<int>(size)) - 1))) << lo;
     const std::int64_t zero = done + 1 - lo;
-    tCompiled* c = first;
+    tCompiled* c = begin;
     r = FilterBlock(c, serial, r, zero);
     // The leading filter omitted the whole block.
-    const bool allFirst = skipSums_ && !r && c == first + 1;
+    const bool allFirst = skipSums_ && !r && c == begin + 1;
     if (serial != end && r) r = SerialBlock(serial, end, r, zero);
-    if (r) StoreBlock(r, zero, maxWheel, results, passed);
+    if (r) Put(sink, r, zero);
     done += size;
-    if (done >= total) break;
+    walked += size;
+    if (done >= last) break;
     if (allFirst) {
-      const std::int64_t to = SkipSubtrees(*first, done, total);
-      sinceClock += to - done;
+      const std::int64_t to = SkipSubtrees(*begin, done, last);
+      walked += to - done;
       done = to;
-      if (done >= total) break;
+      if (done >= last) break;
     }
     if (!NextBlock()) break;
-    if (progress) {
-      sinceClock += size;
-      if (sinceClock >= 4096) {
-        sinceClock = 0;
-        const std::uint32_t now = GetTickCount();
-        if (now - lastTick >= 200) {
-          lastTick = now;
-          progress(static_cast<std::int32_t>(done), static_cast<std::int32_t>(total),
-                   static_cast<std::uint32_t>(passed), cancel);
-          if (cancel) return false;
-        }
-      }
+    if (!control.PerBlock()) return false;
+    if (walked >= 4096) {
+      if (!control.Walked(walked, done)) return false;
+      walked = 0;
     }
   }
-  // What passed a filter before the serial ones is what reached the next filter, or what
-  // passed the whole list.
-  for (tCompiled* c = first; c != serial; ++c) c->omitted = c + 1 != end ? (c + 1)->tested : passed;
+  control.Flush(walked);
   return true;
 }
 
 template <class M>
-void tBlockWalk<M>::Finish(bool completed) {
+std::size_t tBlockWalk<M>::FilterOrdinals(std::uint32_t* ordinals, std::size_t count, int from) {
+  tCompiled* const begin = compiled_.data() + from;
+  tCompiled* const end = compiled_.data() + compiled_.size();
+  tCompiled* const serial = firstSerial_ >= from ? compiled_.data() + firstSerial_ : end;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count;) {
+    SeekBlock(ordinals[i]);
+    const std::int64_t zero = blockFirst_ - cursor_[k_ - 2] - 1;  // ordinal zero + v has last index v
+    tMask r = 0;
+    for (; i < count && ordinals[i] <= blockLast_; ++i) r |= Bit(static_cast<int>(ordinals[i] - zero));
+    tCompiled* c = begin;
+    r = FilterBlock(c, serial, r, zero);
+    if (serial != end && r) r = SerialBlock(serial, end, r, zero);
+    for (; r; r &= r - 1) ordinals[kept++] = static_cast<std::uint32_t>(zero + Lowest(r));
+  }
+  return kept;
+}
+
+template <class M>
+void tBlockWalk<M>::PassAll(std::int64_t total) {
   for (tCompiled& c : compiled_) {
-    c.omitted = c.tested - c.omitted;
-    if (completed) {
-      c.rec->Tested = static_cast<std::int32_t>(c.tested);
-      c.rec->Omitted = static_cast<std::int32_t>(c.omitted);
-    }
+    c.tested = total;
+    c.lastOrdinal = total;
+  }
+}
+
+template <class M>
+void tBlockWalk<M>::AddCounts(const tBlockWalk& other, int from, int to) {
+  for (int i = from; i < to; ++i) {
+    tCompiled& c = compiled_[static_cast<std::size_t>(i)];
+    const tCompiled& o = other.compiled_[static_cast<std::size_t>(i)];
+    c.tested += o.tested;
+    c.lastOrdinal = std::max(c.lastOrdinal, o.lastOrdinal);
+  }
+}
+
+template <class M>
+void tBlockWalk<M>::Finish(std::int64_t passed) {
+  for (std::size_t i = 0; i < compiled_.size(); ++i) {
+    tCompiled& c = compiled_[i];
+    // What passed a filter is what reached the next one, or what passed the whole list.
+    const std::int64_t passes = i + 1 < compiled_.size() ? compiled_[i + 1].tested : passed;
+    c.rec->Tested = static_cast<std::int32_t>(c.tested);
+    c.rec->Omitted = static_cast<std::int32_t>(c.tested - passes);
     const int kind = c.rec->FilterType;
     const bool writesValue = (kind >= ftSums && kind <= ftForced) || (kind >= ftInLastX && kind <= ftMultiHit);
     if (c.lastOrdinal > 0 && writesValue) {

@@ -7,6 +7,8 @@
 // derived where they read it, and cached per outer positions (all but the last prefix
 // position) where it pays. The counts, the order of random draws and the running counts of
 // the every-Nth kinds are exactly those of a walk one combination at a time.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,8 +51,7 @@ struct tCompiledFilter {
   tFilterRec* rec = nullptr;
   tFilterRec scratch;  // working copy for the plain tests
   tMode mode = mGeneric;
-  std::int64_t tested = 0;
-  std::int64_t omitted = 0;
+  std::int64_t tested = 0;       // what passes a filter reaches the next: its count is the next one's
   std::int64_t lastOrdinal = 0;  // the last combination that reached this filter
   tMask member = 0;          // kinds 3, 12, 14, 15, 16: indexes whose number is in the set
   std::int64_t stdLow = 0;   // kind 11: (2 Low - 1)^2 k (k - 1)
@@ -74,6 +75,40 @@ struct tCompiledFilter {
   std::int8_t cache[26];
 };
 
+// Where a walk puts the ordinals of its survivors: a buffer with room, refilled when short.
+class tSurvivorSink {
+ public:
+  static constexpr int kRoom = 132;  // the most one block writes: 128 and a group of 4
+  virtual ~tSurvivorSink() = default;
+  // Makes room for kRoom more ordinals at pos.
+  virtual void Refill() = 0;
+
+  std::uint32_t* pos = nullptr;
+  std::uint32_t* end = nullptr;
+  std::int64_t count = 0;  // survivors put
+  // Beyond this many survivors none is stored any more (they are still counted).
+  std::int64_t limit = INT64_MAX;
+  bool storing = true;
+};
+
+// What a walk reads once per block (a flag that holds or stops it) and tells every few
+// thousand combinations.
+class tWalkControl {
+ public:
+  virtual ~tWalkControl() = default;
+  // False: stop the walk.
+  bool PerBlock() { return flag_ == nullptr || flag_->load(std::memory_order_relaxed) == 0 || Raised(); }
+  // walked more combinations are done, up to the ordinal done; false: stop the walk.
+  virtual bool Walked(std::int64_t walked, std::int64_t done) = 0;
+  // The walk ended with walked more combinations done.
+  virtual void Flush(std::int64_t walked) { (void)walked; }
+
+ protected:
+  // The flag is up: waits while it holds; false when it stops.
+  virtual bool Raised() { return true; }
+  const std::atomic<int>* flag_ = nullptr;
+};
+
 template <class M>
 class tBlockWalk {
  public:
@@ -81,19 +116,39 @@ class tBlockWalk {
   using tCompiled = tCompiledFilter<M>;
   static tMask Bit(int v) { return tMask(1) << v; }
 
-  tBlockWalk(const tWheelDef& def, tFilterList& filters, const tFilterContext& context);
+  // Compiles the list (history kinds without a history are left out). The subset maps of
+  // the in-past kind go to maps, which copies of this walk share and which must outlive them.
+  tBlockWalk(const tWheelDef& def, tFilterList& filters, const tFilterContext& context,
+             std::vector<tSubsetMap<M>>& maps);
 
-  // Walks total combinations; returns false when cancelled.
-  bool Run(std::int64_t total, std::uint32_t maxWheel, tCardinalArray& results, std::int64_t& passed,
-           const tApplyProgressProc& progress);
-  // Counters into the records (when completed), and each filter's last value from the
-  // last combination that reached it.
-  void Finish(bool completed);
+  // The compiled filters.
+  int FilterCount() const { return static_cast<int>(compiled_.size()); }
+  // The first compiled filter whose outcome depends on the order of the walk (keep or omit
+  // every Nth, random reduce); FilterCount() when none does.
+  int OrderDependentFrom() const { return orderFrom_; }
+  // No compiled filter omits anything.
+  bool PassesAll() const;
+  // Every filter before the given one passes everything.
+  bool PassesAllBefore(int stop) const;
+
+  // Walks the ordinals first..last with the filters before stop; survivors go to sink.
+  // False when control stopped it.
+  bool Walk(std::int64_t first, std::int64_t last, int stop, tSurvivorSink& sink, tWalkControl& control);
+  // Runs the filters from 'from' on ascending ordinals of the wheel, in the order of the
+  // walk, and keeps their survivors in place; returns how many survived.
+  std::size_t FilterOrdinals(std::uint32_t* ordinals, std::size_t count, int from);
+  // Counts as if a list that omits nothing had walked total combinations.
+  void PassAll(std::int64_t total);
+  // Adds the counts of another copy's walks, for the filters from..to - 1.
+  void AddCounts(const tBlockWalk& other, int from, int to);
+  // Counters into the records, and each filter's last value from the last combination that
+  // reached it; passed: the survivors of the whole list.
+  void Finish(std::int64_t passed);
 
  private:
-  void Prepare();
-  void Compile(tFilterRec& f);
-  void BuildInPast(tCompiled& c);
+  void Prepare(std::vector<tSubsetMap<M>>& maps);
+  void Compile(tFilterRec& f, std::vector<tSubsetMap<M>>& maps);
+  void BuildInPast(tCompiled& c, std::vector<tSubsetMap<M>>& maps);
   void UpdatePrefix(int from);
   __attribute__((always_inline)) inline void UpdatePosition(int j);
   void UpdateRuns(int j, int x);
@@ -147,12 +202,13 @@ class tBlockWalk {
   __attribute__((always_inline)) inline tMask StepRandom(const tCompiled& c, tMask r) const;
 
   // Pieces of the walk.
-  void StartWalk();
+  void StartPrefix();
+  void PlaceCursor(std::int64_t ordinal);
+  void SeekBlock(std::int64_t ordinal);
   __attribute__((always_inline)) inline tMask FilterBlock(tCompiled*& c, tCompiled* serial, tMask r,
                                                           std::int64_t zero);
   tMask SerialBlock(tCompiled* serial, tCompiled* end, tMask r, std::int64_t zero);
-  __attribute__((always_inline)) inline void StoreBlock(tMask r, std::int64_t zero, std::uint32_t maxWheel,
-                                                        tCardinalArray& results, std::int64_t& passed);
+  __attribute__((always_inline)) inline void Put(tSurvivorSink& sink, tMask r, std::int64_t zero);
   std::int64_t SkipSubtrees(tCompiled& first, std::int64_t done, std::int64_t total);
   // Moves the cursor to the next block; false after the last combination.
   __attribute__((always_inline)) inline bool NextBlock();
@@ -172,8 +228,8 @@ class tBlockWalk {
   // Prefix state the compiled filters read.
   bool needRuns_ = false, needLast_ = false, needFirst_ = false, needMult_ = false, needDiffs_ = false;
   std::vector<tCompiled> compiled_;
-  std::vector<tSubsetMap<M>> maps_;
   int firstSerial_ = -1;  // from here on element by element (two or more random filters)
+  int orderFrom_ = 0;
   bool skipSums_ = false;  // a leading sums filter on ascending numbers: whole subtrees charged at once
   int topSum_[26] = {};    // topSum_[r]: sum of the r largest numbers
   int runSum_[128][26] = {};  // runSum_[v][r]: sum of the numbers of indexes v .. v + r - 1
@@ -201,6 +257,10 @@ class tBlockWalk {
   std::uint8_t multIdx_[26] = {};
   tMask lastDigit_[10] = {};  // indexes by last digit
   tMask firstDigit_[10] = {};
+  // The cursor's block when placed by ordinal: its first and last ordinals.
+  bool placed_ = false;
+  std::int64_t blockFirst_ = 0;
+  std::int64_t blockLast_ = 0;
   std::uint64_t block_ = 0;
   std::uint64_t outer_ = 0;  // changes whenever a position before the last two of the prefix does
   // Lazy block state.

@@ -1,18 +1,402 @@
 #include "engine/uEngine.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "engine/BlockWalk.h"
+#include "engine/EngineThreads.h"
+#include "engine/ResultMemory.h"
+#include "platform/Clock.h"
 
 namespace tavo::engine {
 
 namespace {
 
+constexpr std::uint32_t kProgressMs = 200;
+
+// ---- one core ----
+
+// Survivors staged in a small buffer that stays in cache, joined to the results in runs:
+// the results' pages are written once, never zero-filled first.
+class tResultsSink final : public tSurvivorSink {
+ public:
+  tResultsSink(tCardinalArray& results, std::int64_t maxWheel) : results_(results) {
+    limit = maxWheel;
+    pos = stage_;
+    end = stage_ + kStage;
+  }
+  void Refill() override { Flush(); }
+  void Flush() {
+    results_.insert(results_.end(), stage_, pos);
+    pos = stage_;
+  }
+
+ private:
+  static constexpr int kStage = 4096 + kRoom;
+  std::uint32_t stage_[kStage];
+  tCardinalArray& results_;
+};
+
+// Progress at most every 200 ms, from the walk on the calling thread.
+class tCallerControl final : public tWalkControl {
+ public:
+  tCallerControl(const tApplyProgressProc& progress, std::int64_t total, const tSurvivorSink& sink)
+      : progress_(progress), total_(total), sink_(sink), lastTick_(GetTickCount()) {}
+  bool Walked(std::int64_t, std::int64_t done) override {
+    if (!progress_) return true;
+    const std::uint32_t now = GetTickCount();
+    if (now - lastTick_ < kProgressMs) return true;  // modulo 2^32: a wrap of the counter does no harm
+    lastTick_ = now;
+    bool cancel = false;
+    progress_(static_cast<std::int32_t>(done), static_cast<std::int32_t>(total_),
+              static_cast<std::uint32_t>(sink_.count), cancel);
+    return !cancel;
+  }
+
+ private:
+  const tApplyProgressProc& progress_;
+  std::int64_t total_;
+  const tSurvivorSink& sink_;
+  std::uint32_t lastTick_;
+};
+
+template <class M>
+tEngineOutcome WalkOnOneCore(tBlockWalk<M>& walk, std::int64_t total, std::uint32_t maxWheel,
+                             tCardinalArray& results, const tApplyProgressProc& progress) {
+  auto sink = std::make_unique<tResultsSink>(results, maxWheel);
+  tCallerControl control(progress, total, *sink);
+  if (!walk.Walk(1, total, walk.FilterCount(), *sink, control)) return {};
+  if (sink->storing) sink->Flush();
+  return {true, sink->count};
+}
+
+// ---- every core ----
+
+// A task: the combinations first..last, which begin with a whole block.
+struct tTask {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+};
+
+// More tasks than threads, of about equal size, none smaller than smallest; cut where a
+// block begins.
+std::vector<tTask> CutTasks(int n, int k, std::int64_t total, int threads, std::int64_t smallest) {
+  const std::int64_t wanted = std::min<std::int64_t>(
+      std::int64_t(threads) * 32, std::max<std::int64_t>(threads, total / std::max<std::int64_t>(1, smallest)));
+  std::vector<std::int64_t> starts{1};
+  for (std::int64_t i = 1; i < wanted; ++i) {
+    const std::int64_t at = 1 + total * i / wanted;
+    tCombination c{};
+    CombinationAt(n, k, c, at);
+    const std::int64_t start = at - (c[k - 1] - c[k - 2] - 1);
+    if (start > starts.back()) starts.push_back(start);
+  }
+  std::vector<tTask> tasks;
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    tasks.push_back({starts[i], i + 1 < starts.size() ? starts[i + 1] - 1 : total});
+  return tasks;
+}
+
+// What the calling thread and the workers share. The flag is read by the workers once per
+// block: 0 walk, 1 hold (the calling thread is inside the progress procedure, which may
+// pause), 2 stop (cancel, or an error).
+struct tShared {
+  enum : int { kWalk = 0, kHold = 1, kStop = 2 };
+  explicit tShared(std::size_t tasks, int threads)
+      : done(std::make_unique<std::atomic<bool>[]>(tasks)),
+        window(2 * static_cast<std::size_t>(threads)),
+        waiters(std::make_unique<tWaiter[]>(threads)),
+        waiterCount(threads) {}
+
+  std::atomic<int> flag{kWalk};
+  std::atomic<std::size_t> next{0};          // the next task to take
+  std::atomic<std::int64_t> walked{0};       // combinations walked, for the progress
+  std::atomic<std::int64_t> survivors{0};    // survivors of the parallel filters so far
+  std::mutex mutex;
+  std::condition_variable taskDone;  // the calling thread waits for the next task to join
+  std::condition_variable released;  // workers held by the flag wait for it to drop
+  std::unique_ptr<std::atomic<bool>[]> done;  // per task
+  std::atomic<std::size_t> joined{0};          // tasks joined to the results, in order
+  const std::size_t window;                    // a worker starts no task this far ahead of the join
+  // Guarded by mutex:
+  // A worker waiting for the join to come near its task, woken alone.
+  struct tWaiter {
+    std::condition_variable cv;
+    std::size_t task = SIZE_MAX;
+  };
+  std::unique_ptr<tWaiter[]> waiters;
+  const int waiterCount;
+  std::exception_ptr error;
+
+  int Flag() const { return flag.load(std::memory_order_relaxed); }
+  bool MayStart(std::size_t task) const { return task < joined + window; }
+  void SetFlag(int value) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      flag.store(value, std::memory_order_relaxed);
+    }
+    released.notify_all();
+    if (value == kStop)
+      for (int t = 0; t < waiterCount; ++t) waiters[t].cv.notify_all();
+  }
+  // One more task joined: wakes the workers whose task may start now.
+  void Joined() {
+    std::lock_guard<std::mutex> lock(mutex);
+    joined.fetch_add(1);
+    for (int t = 0; t < waiterCount; ++t)
+      if (waiters[t].task != SIZE_MAX && MayStart(waiters[t].task)) waiters[t].cv.notify_one();
+  }
+};
+
+// One task's survivors: blocks taken from the pool as the walk fills them.
+struct tChunk {
+  std::vector<tOrdinalBlock*> blocks;
+};
+
+class tChunkSink final : public tSurvivorSink {
+ public:
+  explicit tChunkSink(tOrdinalPool& pool) : pool_(pool) {}
+  void Start(tChunk& chunk) {
+    chunk_ = &chunk;
+    block_ = nullptr;
+    count = 0;
+    pos = end = nullptr;
+  }
+  void Refill() override {
+    Close();
+    chunk_->blocks.reserve(chunk_->blocks.size() + 1);
+    block_ = pool_.Take();
+    chunk_->blocks.push_back(block_);
+    pos = block_->data;
+    end = block_->data + tOrdinalBlock::kLength;
+  }
+  void Close() {
+    if (block_) block_->count = static_cast<std::size_t>(pos - block_->data);
+  }
+
+ private:
+  tOrdinalPool& pool_;
+  tChunk* chunk_ = nullptr;
+  tOrdinalBlock* block_ = nullptr;
+};
+
+class tWorkerControl final : public tWalkControl {
+ public:
+  tWorkerControl(tShared& shared, const tSurvivorSink& sink) : shared_(shared), sink_(sink) { flag_ = &shared.flag; }
+  bool Walked(std::int64_t walked, std::int64_t) override {
+    Flush(walked);
+    return true;
+  }
+  void Flush(std::int64_t walked) override {
+    shared_.walked.fetch_add(walked, std::memory_order_relaxed);
+    shared_.survivors.fetch_add(sink_.count - published_, std::memory_order_relaxed);
+    published_ = sink_.count;
+  }
+  void StartTask() { published_ = 0; }
+
+ protected:
+  bool Raised() override {
+    std::unique_lock<std::mutex> lock(shared_.mutex);
+    shared_.released.wait(lock, [this] { return shared_.Flag() != tShared::kHold; });
+    return shared_.Flag() != tShared::kStop;
+  }
+
+ private:
+  tShared& shared_;
+  const tSurvivorSink& sink_;
+  std::int64_t published_ = 0;
+};
+
+template <class M>
+void Work(int self, tBlockWalk<M>& walk, int stop, const std::vector<tTask>& tasks, std::vector<tChunk>& chunks,
+          tShared& shared, tOrdinalPool& pool) {
+  try {
+    tChunkSink sink(pool);
+    tWorkerControl control(shared, sink);
+    for (;;) {
+      const std::size_t i = shared.next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= tasks.size()) break;
+      {
+        // Not too far ahead of the join, so that the chunks waiting for it stay few.
+        if (!shared.MayStart(i)) {
+          std::unique_lock<std::mutex> lock(shared.mutex);
+          tShared::tWaiter& waiter = shared.waiters[self];
+          waiter.task = i;
+          waiter.cv.wait(lock, [&] { return shared.MayStart(i) || shared.Flag() == tShared::kStop; });
+          waiter.task = SIZE_MAX;
+        }
+        if (shared.Flag() == tShared::kStop) break;
+      }
+      sink.Start(chunks[i]);
+      control.StartTask();
+      if (!walk.Walk(tasks[i].first, tasks[i].last, stop, sink, control)) break;
+      sink.Close();
+      shared.done[i].store(true);
+      if (i == shared.joined.load()) {
+        // The task the join waits for: it is woken, after the lock that it checks under.
+        { std::lock_guard<std::mutex> lock(shared.mutex); }
+        shared.taskDone.notify_one();
+      }
+    }
+  } catch (...) {
+    {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      if (!shared.error) shared.error = std::current_exception();
+    }
+    shared.SetFlag(tShared::kStop);
+    shared.taskDone.notify_one();
+  }
+}
+
+// Stops and joins the workers on every way out.
+class tWorkers {
+ public:
+  explicit tWorkers(tShared& shared) : shared_(shared) {}
+  ~tWorkers() { StopAndJoin(); }
+  template <class F>
+  bool Add(F&& f) {
+    try {
+      threads_.emplace_back(std::forward<F>(f));
+      return true;
+    } catch (const std::system_error&) {
+      return false;  // no thread to be had: the others do the work
+    }
+  }
+  std::size_t Count() const { return threads_.size(); }
+  void Join() {
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+  void StopAndJoin() {
+    if (std::none_of(threads_.begin(), threads_.end(), [](const std::thread& t) { return t.joinable(); })) return;
+    shared_.SetFlag(tShared::kStop);
+    Join();
+  }
+
+ private:
+  tShared& shared_;
+  std::vector<std::thread> threads_;
+};
+
+// The calling thread coordinates: it joins the tasks' chunks to the results in order,
+// runs the filters from the first whose outcome depends on the order of the walk on them
+// (so that the program-wide generator is drawn on this thread, exactly as in the walk on
+// one core), and calls the progress procedure, holding the workers while it runs.
+template <class M>
+tEngineOutcome WalkOnAllCores(tBlockWalk<M>& walk, int threads, std::int64_t smallestTask, const tWheelDef& def,
+                              std::int64_t total, std::uint32_t maxWheel, tCardinalArray& results,
+                              const tApplyProgressProc& progress) {
+  const int stop = walk.OrderDependentFrom();
+  const bool serialPass = stop < walk.FilterCount();
+  const std::vector<tTask> tasks = CutTasks(def.NumberCount, def.PickSize, total, threads, smallestTask);
+  threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), tasks.size()));
+  std::vector<tChunk> chunks(tasks.size());
+  tOrdinalPool pool;
+  tShared shared(tasks.size(), threads);
+  std::vector<tBlockWalk<M>> walks(static_cast<std::size_t>(threads), walk);
+  tBlockWalk<M> serial = walk;
+  tWorkers workers(shared);
+  for (int t = 0; t < threads; ++t) {
+    tBlockWalk<M>& own = walks[static_cast<std::size_t>(t)];
+    if (!workers.Add([t, &own, stop, &tasks, &chunks, &shared, &pool] { Work(t, own, stop, tasks, chunks, shared, pool); }))
+      break;
+  }
+  if (workers.Count() == 0) return WalkOnOneCore(walk, total, maxWheel, results, progress);
+
+  std::int64_t passed = 0;
+  bool storing = true;
+  std::uint32_t lastTick = GetTickCount();
+  auto join = [&](tChunk& chunk) {
+    for (tOrdinalBlock* block : chunk.blocks) {
+      std::size_t count = block->count;
+      if (serialPass) count = serial.FilterOrdinals(block->data, count, stop);
+      passed += static_cast<std::int64_t>(count);
+      if (storing && passed > static_cast<std::int64_t>(maxWheel)) storing = false;
+      if (storing) results.insert(results.end(), block->data, block->data + count);
+      pool.Give(block);
+    }
+    chunk.blocks.clear();
+  };
+  auto report = [&]() -> bool {
+    const std::uint32_t now = GetTickCount();
+    if (now - lastTick < kProgressMs) return true;
+    lastTick = now;
+    // The end (current = total) is reported once, by the caller, after the run.
+    const std::int64_t current = std::min(shared.walked.load(std::memory_order_relaxed), total - 1);
+    const std::int64_t shown = serialPass ? passed : shared.survivors.load(std::memory_order_relaxed);
+    bool cancel = false;
+    shared.SetFlag(tShared::kHold);
+    progress(static_cast<std::int32_t>(current), static_cast<std::int32_t>(total), static_cast<std::uint32_t>(shown),
+             cancel);
+    shared.SetFlag(cancel ? tShared::kStop : tShared::kWalk);
+    return !cancel;
+  };
+
+  std::size_t next = 0;  // the next task to join
+  while (next < tasks.size()) {
+    bool ready = false;
+    {
+      std::unique_lock<std::mutex> lock(shared.mutex);
+      auto doneOrFailed = [&] { return shared.done[next].load() || shared.error; };
+      if (progress)
+        shared.taskDone.wait_for(lock, std::chrono::milliseconds(20), doneOrFailed);
+      else
+        shared.taskDone.wait(lock, doneOrFailed);
+      if (shared.error) break;
+      ready = shared.done[next].load();
+    }
+    if (ready) {
+      join(chunks[next]);
+      shared.Joined();
+      ++next;
+    }
+    if (progress && !report()) return {};  // the workers stop and are joined on the way out
+  }
+  workers.StopAndJoin();
+  if (shared.error) std::rethrow_exception(shared.error);
+  for (const tBlockWalk<M>& w : walks) walk.AddCounts(w, 0, stop);
+  if (serialPass) walk.AddCounts(serial, stop, walk.FilterCount());
+  return {true, passed};
+}
+
 template <class M>
 tEngineOutcome Run(const tWheelDef& def, tFilterList& filters, const tFilterContext& context, std::int64_t total,
                    std::uint32_t maxWheel, tCardinalArray& results, const tApplyProgressProc& progress) {
-  tBlockWalk<M> walk(def, filters, context);
+  std::vector<tSubsetMap<M>> maps;
+  tBlockWalk<M> walk(def, filters, context, maps);
   tEngineOutcome outcome;
-  outcome.completed = walk.Run(total, maxWheel, results, outcome.passed, progress);
-  walk.Finish(outcome.completed);
+  if (walk.PassesAll()) {
+    // A list that omits nothing: every ordinal passes, no walk needed.
+    walk.PassAll(total);
+    if (total <= static_cast<std::int64_t>(maxWheel))
+      results.insert(results.end(), tOrdinals{1}, tOrdinals{static_cast<std::uint32_t>(total + 1)});
+    outcome = {true, total};
+  } else {
+    const tEngineThreads& parameters = EngineThreads();
+    const int threads = EngineThreadCount();
+    const int stop = walk.OrderDependentFrom();
+    // Split only what gains: a wheel large enough, and filters before the first whose
+    // outcome depends on the order of the walk that do some work.
+    const bool split = threads > 1 && def.PickSize >= 3 && total >= parameters.smallestSplit && stop > 0 &&
+                       !walk.PassesAllBefore(stop);
+    outcome = split ? WalkOnAllCores(walk, threads, parameters.smallestTask, def, total, maxWheel, results, progress)
+                    : WalkOnOneCore(walk, total, maxWheel, results, progress);
+  }
+  if (outcome.completed) {
+    for (tFilterRec& f : filters) {
+      f.Tested = 0;
+      f.Omitted = 0;
+    }
+    walk.Finish(outcome.passed);
+  }
   return outcome;
 }
 

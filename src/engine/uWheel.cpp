@@ -5,6 +5,7 @@
 #include "core/DateUtils.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "engine/ResultMemory.h"
 #include "engine/uEngine.h"
 #include "engine/uEngineSettings.h"
 
@@ -191,7 +192,6 @@ void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress) {
 
 void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFilterContext& context,
                                   std::int64_t maxWheel) {
-  ResetResults();
   const int k = def_.PickSize;
   const int n = def_.NumberCount;
   const int p = def_.PowerCount;
@@ -200,26 +200,41 @@ void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFil
   CheckRange(p, 0, k, "ApplyFilters count of power numbers");
   const std::int64_t total = WheelTotal(def_);
   if (total < 0 || total > 2147483647) RaiseRangeError("ApplyFilters: the wheel has too many combinations");
-  total_ = static_cast<std::int32_t>(total);
   const std::uint32_t limit = ClampedMaxWheel(maxWheel);
-  results_.clear();
-  results_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(limit, total)));
-  const engine::tEngineOutcome run =
-      engine::RunFilterEngine(def_, filters_, context, total, limit, results_, progress);
+  // The run fills a buffer of its own and the wheel changes only when it completes: a
+  // cancelled run leaves it as it was. A wheel without results lends its buffer, so that a
+  // wheel applied again writes into pages it already has.
+  tCardinalArray fresh;
+  const bool lent = results_.empty();
+  if (lent) fresh.swap(results_);
+  fresh.clear();
+  const auto room = static_cast<std::size_t>(std::min<std::int64_t>(limit, total));
+  if (fresh.capacity() < room) {
+    tCardinalArray().swap(fresh);
+    fresh.reserve(room);  // address space only: pages come as the run writes them
+  }
+  engine::AdviseHugePages(fresh.data(), fresh.capacity() * sizeof(std::uint32_t));
+  const engine::tEngineOutcome run = engine::RunFilterEngine(def_, filters_, context, total, limit, fresh, progress);
   if (!run.completed) {
-    ResetResults();
+    if (lent) {
+      fresh.clear();
+      fresh.swap(results_);
+    }
     return;
   }
+  total_ = static_cast<std::int32_t>(total);
   filtered_ = true;
+  passed_ = run.passed;
+  if (run.passed <= static_cast<std::int64_t>(limit))
+    fresh.resize(static_cast<std::size_t>(run.passed));
+  else
+    fresh.clear();
+  results_.swap(fresh);
+  tCardinalArray().swap(fresh);  // the previous results go before the last report
   if (progress) {
     bool cancel = false;
     progress(total_, total_, static_cast<std::uint32_t>(run.passed), cancel);
   }
-  if (run.passed <= static_cast<std::int64_t>(limit))
-    results_.resize(static_cast<std::size_t>(run.passed));
-  else
-    results_.clear();
-  passed_ = run.passed;
 }
 
 }  // namespace tavo

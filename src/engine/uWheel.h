@@ -31,8 +31,9 @@ std::int64_t WheelTotal(const tWheelDef& def);
 // "Full Wheel %s in %s combinations".
 std::string FullWheelTitle(const tWheelDef& def);
 
-// Called at most every 200 ms while the engine walks and once at the end; setting Cancel
-// stops the run.
+// Called at most every 200 ms while the engine walks and once at the end (current = total),
+// always on the thread that applies the filters; setting Cancel stops the run. While it
+// runs, the engine's other threads hold, so a wait inside it pauses the whole run.
 using tApplyProgressProc =
     std::function<void(std::int32_t current, std::int32_t total, std::uint32_t passed, bool& cancel)>;
 
@@ -101,7 +102,8 @@ class tFilteredWheel {
   std::string Title() const;
   std::string SavedText() const;
 
-  // The filtering engine.
+  // The filtering engine, on as many threads as EngineThreads() says; progress is called
+  // on this thread. A cancelled run (or one that raises) leaves the wheel as it was.
   void ApplyFilters(const tApplyProgressProc& progress = {});
   // The same with the history context and limit given (tests and benchmarks).
   void ApplyFilters(const tApplyProgressProc& progress, const tFilterContext& context, std::int64_t maxWheel);

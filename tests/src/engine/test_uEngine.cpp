@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
 #include <numeric>
 #include <random>
 #include <vector>
 
 #include "ReferenceEngine.h"
+#include "ScopedEngineThreads.h"
+#include "ScopedSeams.h"
 #include "core/Errors.h"
 #include "engine/uBacktest.h"
 #include "engine/uEngineSettings.h"
@@ -309,19 +314,24 @@ tCase RandomCase(std::mt19937& g, bool wide = false) {
   return t;
 }
 
-// Runs the plain and the real engine on the same wheel, list and seed; they must agree on
-// the results, the passed count, every filter's counters and value, and the generator.
-::testing::AssertionResult SameAsPlainEngine(const tCase& t, std::int64_t maxWheel, std::uint32_t seed) {
-  tFilterList ref = t.filters;
-  tLcgRandom r1(seed), r2(seed);
-  SetProgramRandom(&r1);
-  const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, maxWheel);
-  SetProgramRandom(&r2);
-  tFilteredWheel w(t.def);
-  w.AssignLoaded(t.def, t.filters, {});
-  w.ApplyFilters({}, t.context, maxWheel);
-  SetProgramRandom(nullptr);
-  if (r1.Seed() != r2.Seed()) return ::testing::AssertionFailure() << "generator state differs";
+// The engine walks on one core, on 2 and on 8 threads.
+constexpr int kThreadCounts[] = {1, 2, 8};
+
+// The wheel's state that a run may change.
+struct tWheelState {
+  tCardinalArray results;
+  bool filtered = false;
+  std::int64_t passed = 0;
+  std::int32_t total = 0;
+  tFilterList filters;
+  bool operator==(const tWheelState&) const = default;
+};
+
+tWheelState StateOf(const tFilteredWheel& w) {
+  return {w.Results(), w.Filtered(), w.PassedCount(), w.Total(), w.Filters()};
+}
+
+::testing::AssertionResult SameRun(const tFilteredWheel& w, const test::tReferenceRun& expect, const tFilterList& ref) {
   if (w.Results() != expect.results) return ::testing::AssertionFailure() << "results differ";
   if (w.PassedCount() != expect.passed) return ::testing::AssertionFailure() << "passed count differs";
   for (size_t i = 0; i < ref.size(); ++i) {
@@ -330,6 +340,34 @@ tCase RandomCase(std::mt19937& g, bool wide = false) {
       return ::testing::AssertionFailure() << "filter " << i << " kind " << int(x.FilterType) << ": tested " << x.Tested
                                            << "/" << ref[i].Tested << " omitted " << x.Omitted << "/" << ref[i].Omitted
                                            << " value " << x.LastValue << "/" << ref[i].LastValue;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Runs the plain engine, then the real one on 1, 2 and 8 threads (wheels of every size
+// split, into tasks of at least smallestTask combinations: 1 to 32,768 by the seed when not
+// given), on the same wheel, list and seed; they must agree on the results, the passed
+// count, every filter's counters and value, and the generator.
+::testing::AssertionResult SameAsPlainEngine(const tCase& t, std::int64_t maxWheel, std::uint32_t seed,
+                                             std::int64_t smallestTask = 0) {
+  if (smallestTask == 0) smallestTask = std::int64_t(1) << (seed * 7 % 16);
+  tFilterList ref = t.filters;
+  tLcgRandom r1(seed);
+  test::tReferenceRun expect;
+  {
+    test::tScopedRandom random(&r1);
+    expect = test::ReferenceApply(t.def, ref, t.context, maxWheel);
+  }
+  for (int threads : kThreadCounts) {
+    test::tScopedEngineThreads parallel(threads, smallestTask);
+    tLcgRandom r2(seed);
+    test::tScopedRandom random(&r2);
+    tFilteredWheel w(t.def);
+    w.AssignLoaded(t.def, t.filters, {});
+    w.ApplyFilters({}, t.context, maxWheel);
+    if (r1.Seed() != r2.Seed()) return ::testing::AssertionFailure() << threads << " threads: generator state differs";
+    ::testing::AssertionResult same = SameRun(w, expect, ref);
+    if (!same) return ::testing::AssertionFailure() << threads << " threads: " << same.message();
   }
   return ::testing::AssertionSuccess();
 }
@@ -492,6 +530,183 @@ TEST(Engine, StdDevTieMatchesThePlainEngine) {
   w.ApplyFilters({}, tFilterContext{}, 1000000);
   ASSERT_FALSE(w.Results().empty());
   EXPECT_EQ(w.Results()[0], 1u);
+}
+
+// Kinds 17 to 19 depend on the order of the walk; on several threads they and every filter
+// after them run over the survivors in order. Each of them at every place of a list.
+TEST(Engine, OrderDependentKindsAtEveryPlaceOnAllThreadCounts) {
+  std::mt19937 g(1719);
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+  for (int round = 0; round < 40; ++round) {
+    tCase t = RandomCase(g);
+    if (WheelTotal(t.def) > 150000) continue;
+    const auto kind = static_cast<tFiltType>(rnd(ftKeepEveryNth, ftRandomPct));
+    tFilterRec f = NewFilterRec(kind, t.def.PickSize, t.def.MaxNumber, 0);
+    f.xback = static_cast<std::uint8_t>(kind == ftRandomPct ? rnd(1, 60) : rnd(1, 5));
+    for (std::size_t at = 0; at <= t.filters.size(); ++at) {
+      tCase u = t;
+      u.filters.insert(u.filters.begin() + static_cast<std::ptrdiff_t>(at), f);
+      ASSERT_TRUE(SameAsPlainEngine(u, 1000000, static_cast<std::uint32_t>(round))) << "round " << round << " at " << at;
+    }
+  }
+}
+
+// The limit on the results, on both sides of the count that passes, on every thread count.
+TEST(Engine, MaxWheelCutOffsOnAllThreadCounts) {
+  std::mt19937 g(3141);
+  for (int round = 0; round < 20; ++round) {
+    tCase t = RandomCase(g);
+    tFilterList ref = t.filters;
+    const std::int64_t passed = test::ReferenceApply(t.def, ref, t.context, 2147483647).passed;
+    for (std::int64_t limit : {std::int64_t(1), passed - 1, passed, passed + 1})
+      if (limit >= 1) ASSERT_TRUE(SameAsPlainEngine(t, limit, static_cast<std::uint32_t>(round))) << limit;
+  }
+}
+
+TEST(Engine, WheelTooLargeLeavesTheWheelUnchangedOnAllThreadCounts) {
+  const tWheelDef def = Def(10, Range(1, 99));
+  tFilterList list{NewFilterRec(ftSums, 10, 99, 0)};
+  EXPECT_THROW(test::ReferenceApply(def, list, tFilterContext{}, 10), ERangeError);
+  for (int threads : kThreadCounts) {
+    test::tScopedEngineThreads parallel(threads);
+    tFilteredWheel w(def);
+    w.AssignLoaded(def, list, {7, 8, 9});
+    const tWheelState before = StateOf(w);
+    EXPECT_THROW(w.ApplyFilters({}, tFilterContext{}, 10), ERangeError);
+    EXPECT_EQ(StateOf(w), before) << threads;
+  }
+}
+
+// What a cancelling progress procedure saw.
+struct tCancelLog {
+  int cancelAt = 1;  // the call that cancels
+  int calls = 0;
+  bool cancelled = false;  // set in a call before the last
+  bool ended = false;      // the last call (current = total) came
+  std::int32_t lastCurrent = -1;
+  std::vector<std::string> faults;
+  tApplyProgressProc Proc() {
+    return [this](std::int32_t current, std::int32_t total, std::uint32_t, bool& cancel) {
+      ++calls;
+      if (ended) faults.push_back("a call after the last");
+      if (cancelled) faults.push_back("a call after the cancel");
+      if (current < lastCurrent) faults.push_back("the position went back");
+      lastCurrent = current;
+      if (current == total) {
+        ended = true;
+      } else if (calls == cancelAt) {
+        cancel = true;
+        cancelled = true;
+      }
+    };
+  }
+};
+
+// Cancel at any moment, on every thread count: a cancelled run leaves the wheel as it was
+// (results, flags, counters, values) and nothing behind, so that the next run is whole.
+TEST(Engine, CancelAtAnyMomentLeavesTheWheelUnchanged) {
+  test::tRunningClock clock;  // every progress check reports
+  test::tScopedClock scopedClock(&clock);
+  std::mt19937 g(911);
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+  int runs = 0, cancelledRuns = 0;
+  for (int round = 0; round < 40; ++round) {
+    tCase t = RandomCase(g);
+    if (WheelTotal(t.def) < 50000) continue;
+    for (int threads : kThreadCounts) {
+      test::tScopedEngineThreads parallel(threads, std::int64_t(1) << rnd(6, 12));
+      tLcgRandom random(static_cast<std::uint32_t>(round));
+      test::tScopedRandom scopedRandom(&random);
+      tFilteredWheel w(t.def);
+      if (rnd(0, 1)) {
+        tFilterList junk = t.filters;
+        for (tFilterRec& f : junk) {
+          f.Tested = rnd(0, 99);
+          f.Omitted = rnd(0, 99);
+          f.LastValue = rnd(0, 99);
+        }
+        w.AssignLoaded(t.def, junk, {1, 2, 3});
+      } else {
+        w.AssignLoaded(t.def, t.filters, {});
+        w.ApplyFilters({}, t.context, 1000000);  // a wheel filtered before
+      }
+      const tWheelState before = StateOf(w);
+      tCancelLog log;
+      log.cancelAt = rnd(1, 4);
+      w.ApplyFilters(log.Proc(), t.context, 1000000);
+      ++runs;
+      ASSERT_TRUE(log.faults.empty()) << log.faults.front();
+      if (log.cancelled) {
+        ++cancelledRuns;
+        ASSERT_FALSE(log.ended);
+        ASSERT_TRUE(StateOf(w) == before) << "round " << round << ", " << threads << " threads";
+      } else {
+        ASSERT_TRUE(log.ended);
+      }
+      // The next run, from the same list and generator state as the plain engine's.
+      tFilterList ref = w.Filters();
+      random.SetSeed(77);
+      const test::tReferenceRun expect = test::ReferenceApply(t.def, ref, t.context, 1000000);
+      const std::uint32_t after = random.Seed();
+      random.SetSeed(77);
+      w.ApplyFilters({}, t.context, 1000000);
+      ASSERT_EQ(random.Seed(), after);
+      ASSERT_TRUE(SameRun(w, expect, ref)) << "round " << round << ", " << threads << " threads";
+    }
+  }
+  EXPECT_GT(cancelledRuns, runs / 2);
+}
+
+// On several threads the calling thread reports the combined position: never backwards,
+// below the total until the one last call, which gives the total and what passed.
+TEST(Engine, ProgressOfASplitWalk) {
+  test::tRunningClock clock;
+  test::tScopedClock scopedClock(&clock);
+  test::tScopedEngineThreads parallel(8, 4096);
+  tFilteredWheel w(Def(6, Range(1, 30)));
+  tFilterRec f = NewFilterRec(ftSums, 6, 49, 0);
+  f.Low = 60;
+  f.High = 110;
+  w.AddFilter(f);
+  tProgressLog log;
+  w.ApplyFilters(log.Proc(), tFilterContext{}, 1000000);
+  const auto total = static_cast<std::int32_t>(Combinations(30, 6));
+  ASSERT_GE(log.current.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(log.current.begin(), log.current.end()));
+  EXPECT_EQ(std::count(log.current.begin(), log.current.end(), total), 1);
+  EXPECT_EQ(log.current.back(), total);
+  EXPECT_EQ(log.passed.back(), static_cast<std::uint32_t>(w.PassedCount()));
+  EXPECT_EQ(static_cast<std::int64_t>(w.Results().size()), w.PassedCount());
+}
+
+// A pause is a wait inside the progress procedure; the workers hold meanwhile and the run
+// ends as if it had not been paused.
+TEST(Engine, PauseInsideTheProgressProcedure) {
+  test::tRunningClock clock;
+  test::tScopedClock scopedClock(&clock);
+  std::mt19937 g(2718);
+  for (int round = 0; round < 6; ++round) {
+    tCase t = RandomCase(g);
+    tFilterList ref = t.filters;
+    tLcgRandom r1(5), r2(5);
+    test::tReferenceRun expect;
+    {
+      test::tScopedRandom random(&r1);
+      expect = test::ReferenceApply(t.def, ref, t.context, 1000000);
+    }
+    test::tScopedEngineThreads parallel(8, 256);
+    test::tScopedRandom random(&r2);
+    tFilteredWheel w(t.def);
+    w.AssignLoaded(t.def, t.filters, {});
+    int calls = 0;
+    w.ApplyFilters(
+        [&](std::int32_t current, std::int32_t total, std::uint32_t, bool&) {
+          if (current < total && ++calls % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        t.context, 1000000);
+    EXPECT_EQ(r1.Seed(), r2.Seed());
+    ASSERT_TRUE(SameRun(w, expect, ref)) << "round " << round;
+  }
 }
 
 }  // namespace
