@@ -19,7 +19,7 @@
 #include "CvhTestEncoder.h"
 #include "ReferenceEngine.h"
 #include "TestSupport.h"
-#include "engine/EngineThreads.h"
+#include "engine/EngineParameters.h"
 #include "engine/uBacktest.h"
 #include "engine/uWheel.h"
 #include "history/cvhu.h"
@@ -196,32 +196,41 @@ const tBenchCase& BenchCase(int i) {
   return cases[static_cast<std::size_t>(i)];
 }
 
-// Arguments: the case, cold (1) or warm (0), all cores (1) or one (0).
+// Arguments: the case, cold (1) or warm (0), all cores (1) or one (0), huge pages asked (1)
+// or not (0).
 void BM_Engine(benchmark::State& state) {
   const tBenchCase& c = BenchCase(static_cast<int>(state.range(0)));
   const bool cold = state.range(1) != 0;
   const bool allCores = state.range(2) != 0;
-  tEngineThreads threads;
-  threads.count = allCores ? 0 : 1;
-  const tEngineThreads saved = EngineThreads();
-  SetEngineThreads(threads);
+  tEngineParameters parameters;
+  parameters.threads = allCores ? 0 : 1;
+  parameters.hugePages = state.range(3) != 0;
+  const tEngineParameters saved = EngineParameters();
+  SetEngineParameters(parameters);
   constexpr std::int64_t kMaxWheel = 100000000;
+  auto fresh = [&] {
+    auto w = std::make_unique<tFilteredWheel>(c.def);
+    w->AssignLoaded(c.def, c.filters, {});
+    return w;
+  };
+  // One untimed run into a wheel that goes at once, so that the figures are the wheel's and
+  // not those of the system finding memory for a process that had none (huge pages may
+  // first have to be formed), which a program pays once, at its first apply.
+  fresh()->ApplyFilters({}, c.context, kMaxWheel);
   const long before = StatusKb("VmRSS");
   ResetPeak();
   std::unique_ptr<tFilteredWheel> warm;
   if (!cold) {
     // The wheel's first run is not timed: it makes the buffer the later runs reuse.
-    warm = std::make_unique<tFilteredWheel>(c.def);
-    warm->AssignLoaded(c.def, c.filters, {});
+    warm = fresh();
     warm->ApplyFilters({}, c.context, kMaxWheel);
   }
   std::int64_t passed = 0;
   for (auto _ : state) {
     if (cold) {
-      tFilteredWheel w(c.def);
-      w.AssignLoaded(c.def, c.filters, {});
-      w.ApplyFilters({}, c.context, kMaxWheel);
-      passed = w.PassedCount();
+      const std::unique_ptr<tFilteredWheel> w = fresh();
+      w->ApplyFilters({}, c.context, kMaxWheel);
+      passed = w->PassedCount();
     } else {
       warm->ResetResults();
       warm->ApplyFilters({}, c.context, kMaxWheel);
@@ -230,10 +239,11 @@ void BM_Engine(benchmark::State& state) {
     benchmark::DoNotOptimize(passed);
   }
   const long peak = StatusKb("VmHWM");
-  SetEngineThreads(saved);
+  SetEngineParameters(saved);
   warm.reset();
   state.SetLabel(std::string(c.name) + (cold ? ", cold" : ", warm") +
-                 (allCores ? ", " + std::to_string(std::thread::hardware_concurrency()) + " cores" : ", 1 core"));
+                 (allCores ? ", " + std::to_string(std::thread::hardware_concurrency()) + " cores" : ", 1 core") +
+                 (parameters.hugePages ? ", huge pages" : ""));
   state.counters["passed"] = static_cast<double>(passed);
   state.counters["results_MB"] = 4.0 * static_cast<double>(passed) / 1e6;
   // The most the runs (and a warm wheel with its buffer) added to the process.
@@ -242,9 +252,12 @@ void BM_Engine(benchmark::State& state) {
 }
 
 void EngineArgs(benchmark::internal::Benchmark* b) {
+  const int huge = tEngineParameters().hugePages ? 1 : 0;
   for (int c = 0; c < 5; ++c)
     for (int allCores = 0; allCores < 2; ++allCores)
-      for (int cold = 1; cold >= 0; --cold) b->Args({c, cold, allCores});
+      for (int cold = 1; cold >= 0; --cold) b->Args({c, cold, allCores, huge});
+  // Where the first touch of the results counts most, also with the other page size.
+  for (int c : {2, 3}) b->Args({c, 1, 0, 1 - huge});
 }
 
 BENCHMARK(BM_Engine)->Apply(EngineArgs)->Unit(benchmark::kMillisecond)->Iterations(3);

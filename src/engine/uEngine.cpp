@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/BlockWalk.h"
-#include "engine/EngineThreads.h"
+#include "engine/EngineParameters.h"
 #include "engine/ResultMemory.h"
 #include "platform/Clock.h"
 
@@ -380,7 +380,7 @@ tEngineOutcome Run(const tWheelDef& def, tFilterList& filters, const tFilterCont
       results.insert(results.end(), tOrdinals{1}, tOrdinals{static_cast<std::uint32_t>(total + 1)});
     outcome = {true, total};
   } else {
-    const tEngineThreads& parameters = EngineThreads();
+    const tEngineParameters& parameters = EngineParameters();
     const int threads = EngineThreadCount();
     const int stop = walk.OrderDependentFrom();
     // Split only what gains: a wheel large enough, and filters before the first whose

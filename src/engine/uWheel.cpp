@@ -5,6 +5,7 @@
 #include "core/DateUtils.h"
 #include "core/Errors.h"
 #include "core/Format.h"
+#include "engine/EngineParameters.h"
 #include "engine/ResultMemory.h"
 #include "engine/uEngine.h"
 #include "engine/uEngineSettings.h"
@@ -213,7 +214,7 @@ void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFil
     tCardinalArray().swap(fresh);
     fresh.reserve(room);  // address space only: pages come as the run writes them
   }
-  engine::AdviseHugePages(fresh.data(), fresh.capacity() * sizeof(std::uint32_t));
+  if (EngineParameters().hugePages) engine::AdviseHugePages(fresh.data(), fresh.capacity() * sizeof(std::uint32_t));
   const engine::tEngineOutcome run = engine::RunFilterEngine(def_, filters_, context, total, limit, fresh, progress);
   if (!run.completed) {
     if (lent) {

@@ -102,7 +102,7 @@ class tFilteredWheel {
   std::string Title() const;
   std::string SavedText() const;
 
-  // The filtering engine, on as many threads as EngineThreads() says; progress is called
+  // The filtering engine, on as many threads as EngineParameters() says; progress is called
   // on this thread. A cancelled run (or one that raises) leaves the wheel as it was.
   void ApplyFilters(const tApplyProgressProc& progress = {});
   // The same with the history context and limit given (tests and benchmarks).

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ReferenceEngine.h"
-#include "ScopedEngineThreads.h"
+#include "ScopedEngineParameters.h"
 #include "ScopedSeams.h"
 #include "core/Errors.h"
 #include "engine/uBacktest.h"
@@ -557,9 +557,16 @@ TEST(Engine, MaxWheelCutOffsOnAllThreadCounts) {
   for (int round = 0; round < 20; ++round) {
     tCase t = RandomCase(g);
     tFilterList ref = t.filters;
-    const std::int64_t passed = test::ReferenceApply(t.def, ref, t.context, 2147483647).passed;
-    for (std::int64_t limit : {std::int64_t(1), passed - 1, passed, passed + 1})
-      if (limit >= 1) ASSERT_TRUE(SameAsPlainEngine(t, limit, static_cast<std::uint32_t>(round))) << limit;
+    tLcgRandom random(static_cast<std::uint32_t>(round));  // the generator state of the runs below
+    std::int64_t passed = 0;
+    {
+      test::tScopedRandom scoped(&random);
+      passed = test::ReferenceApply(t.def, ref, t.context, 2147483647).passed;
+    }
+    for (std::int64_t limit : {std::int64_t(1), passed - 1, passed, passed + 1}) {
+      if (limit < 1) continue;
+      ASSERT_TRUE(SameAsPlainEngine(t, limit, static_cast<std::uint32_t>(round))) << limit;
+    }
   }
 }
 
@@ -707,6 +714,24 @@ TEST(Engine, PauseInsideTheProgressProcedure) {
     EXPECT_EQ(r1.Seed(), r2.Seed());
     ASSERT_TRUE(SameRun(w, expect, ref)) << "round " << round;
   }
+}
+
+// Huge pages asked for a large buffer change where the results lie, nothing else.
+TEST(Engine, HugePagesAskedForLargeResults) {
+  tEngineParameters p = EngineParameters();
+  p.hugePages = true;
+  test::tScopedEngineParameters parameters(p);
+  const tWheelDef def = Def(6, Range(1, 35));
+  tFilterRec f = NewFilterRec(ftSums, 6, 49, 0);
+  f.Low = 70;
+  f.High = 150;
+  tFilterList ref{f};
+  const test::tReferenceRun expect = test::ReferenceApply(def, ref, tFilterContext{}, 2000000);
+  tFilteredWheel w(def);
+  w.AddFilter(f);
+  w.ApplyFilters({}, tFilterContext{}, 2000000);
+  EXPECT_TRUE(SameRun(w, expect, ref));
+  EXPECT_GT(w.Results().size(), 1000000u);
 }
 
 }  // namespace

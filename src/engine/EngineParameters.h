@@ -1,25 +1,28 @@
 #pragma once
-// How the filtering engine spreads one walk over the machine's cores. An engine parameter
-// that tests and benchmarks set, not a user setting.
+// How the filtering engine spreads one walk over the machine's cores and what memory it asks
+// for. Engine parameters that tests and benchmarks set, not user settings.
 #include <cstdint>
 
 namespace tavo {
 
-struct tEngineThreads {
+struct tEngineParameters {
   // Threads that walk; 0: one per core of the machine; 1: the single-core walk on the
   // calling thread.
-  int count = 0;
+  int threads = 0;
   // Wheels of fewer combinations walk on the calling thread alone: they gain nothing.
   std::int64_t smallestSplit = 1000000;
   // The fewest combinations of one task of a split walk.
   std::int64_t smallestTask = 32768;
+  // Large result buffers ask for transparent huge pages (madvise): one fault per 2 MB
+  // instead of one per 4 KB where huge pages come cheap.
+  bool hugePages = false;
 };
 
 // The parameters in force.
-const tEngineThreads& EngineThreads();
+const tEngineParameters& EngineParameters();
 // Sets the parameters in force (from the thread that applies filters, between runs).
-void SetEngineThreads(const tEngineThreads& threads);
-// The count in force resolved: at least 1.
+void SetEngineParameters(const tEngineParameters& parameters);
+// The thread count in force resolved: at least 1.
 int EngineThreadCount();
 
 }  // namespace tavo
