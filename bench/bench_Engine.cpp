@@ -243,7 +243,7 @@ void BM_Engine(benchmark::State& state) {
   warm.reset();
   state.SetLabel(std::string(c.name) + (cold ? ", cold" : ", warm") +
                  (allCores ? ", " + std::to_string(std::thread::hardware_concurrency()) + " cores" : ", 1 core") +
-                 (parameters.hugePages ? ", huge pages" : ""));
+                 (parameters.hugePages ? ", huge pages" : ", 4 KB pages"));
   state.counters["passed"] = static_cast<double>(passed);
   state.counters["results_MB"] = 4.0 * static_cast<double>(passed) / 1e6;
   // The most the runs (and a warm wheel with its buffer) added to the process.

@@ -13,9 +13,9 @@ struct tEngineParameters {
   std::int64_t smallestSplit = 1000000;
   // The fewest combinations of one task of a split walk.
   std::int64_t smallestTask = 32768;
-  // Large result buffers ask for transparent huge pages (madvise): one fault per 2 MB
-  // instead of one per 4 KB where huge pages come cheap.
-  bool hugePages = false;
+  // Large result buffers ask for transparent huge pages (madvise): a fault per 2 MB
+  // instead of one per 4 KB.
+  bool hugePages = true;
 };
 
 // The parameters in force.

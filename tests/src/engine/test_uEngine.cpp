@@ -716,22 +716,24 @@ TEST(Engine, PauseInsideTheProgressProcedure) {
   }
 }
 
-// Huge pages asked for a large buffer change where the results lie, nothing else.
-TEST(Engine, HugePagesAskedForLargeResults) {
-  tEngineParameters p = EngineParameters();
-  p.hugePages = true;
-  test::tScopedEngineParameters parameters(p);
+// Huge pages asked for a large buffer or not: the results are the same.
+TEST(Engine, ResultsOnHugePagesAndOnSmallOnes) {
   const tWheelDef def = Def(6, Range(1, 35));
   tFilterRec f = NewFilterRec(ftSums, 6, 49, 0);
   f.Low = 70;
   f.High = 150;
   tFilterList ref{f};
   const test::tReferenceRun expect = test::ReferenceApply(def, ref, tFilterContext{}, 2000000);
-  tFilteredWheel w(def);
-  w.AddFilter(f);
-  w.ApplyFilters({}, tFilterContext{}, 2000000);
-  EXPECT_TRUE(SameRun(w, expect, ref));
-  EXPECT_GT(w.Results().size(), 1000000u);
+  for (bool huge : {false, true}) {
+    tEngineParameters p = EngineParameters();
+    p.hugePages = huge;
+    test::tScopedEngineParameters parameters(p);
+    tFilteredWheel w(def);
+    w.AddFilter(f);
+    w.ApplyFilters({}, tFilterContext{}, 2000000);
+    EXPECT_TRUE(SameRun(w, expect, ref)) << huge;
+    EXPECT_GT(w.Results().size(), 1000000u);
+  }
 }
 
 }  // namespace
