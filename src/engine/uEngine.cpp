@@ -110,31 +110,31 @@ std::vector<tTask> CutTasks(int n, int k, std::int64_t total, int threads, std::
 // pause), 2 stop (cancel, or an error).
 struct tShared {
   enum : int { kWalk = 0, kHold = 1, kStop = 2 };
-  explicit tShared(std::size_t tasks, int threads)
-      : done(std::make_unique<std::atomic<bool>[]>(tasks)),
-        window(2 * static_cast<std::size_t>(threads)),
-        waiters(std::make_unique<tWaiter[]>(threads)),
-        waiterCount(threads) {}
-
-  std::atomic<int> flag{kWalk};
-  std::atomic<std::size_t> next{0};          // the next task to take
-  std::atomic<std::int64_t> walked{0};       // combinations walked, for the progress
-  std::atomic<std::int64_t> survivors{0};    // survivors of the parallel filters so far
-  std::mutex mutex;
-  std::condition_variable taskDone;  // the calling thread waits for the next task to join
-  std::condition_variable released;  // workers held by the flag wait for it to drop
-  std::unique_ptr<std::atomic<bool>[]> done;  // per task
-  std::atomic<std::size_t> joined{0};          // tasks joined to the results, in order
-  const std::size_t window;                    // a worker starts no task this far ahead of the join
-  // Guarded by mutex:
   // A worker waiting for the join to come near its task, woken alone.
   struct tWaiter {
     std::condition_variable cv;
-    std::size_t task = SIZE_MAX;
+    std::size_t task = SIZE_MAX;  // guarded by mutex
   };
+
+  tShared(std::size_t tasks, int threads)
+      : done(std::make_unique<std::atomic<bool>[]>(tasks)),
+        window(2 * static_cast<std::size_t>(threads)),
+        waiters(std::make_unique<tWaiter[]>(static_cast<std::size_t>(threads))),
+        waiterCount(threads) {}
+
+  std::atomic<int> flag{kWalk};
+  std::atomic<std::size_t> next{0};            // the next task to take
+  std::atomic<std::int64_t> walked{0};         // combinations walked, for the progress
+  std::atomic<std::int64_t> survivors{0};      // survivors of the parallel filters so far
+  std::unique_ptr<std::atomic<bool>[]> done;   // per task
+  std::atomic<std::size_t> joined{0};          // tasks joined to the results, in order
+  const std::size_t window;                    // a worker starts no task this far ahead of the join
+  std::mutex mutex;
+  std::condition_variable taskDone;  // the calling thread waits for the next task to join
+  std::condition_variable released;  // workers held by the flag wait for it to drop
   std::unique_ptr<tWaiter[]> waiters;
   const int waiterCount;
-  std::exception_ptr error;
+  std::exception_ptr error;  // guarded by mutex
 
   int Flag() const { return flag.load(std::memory_order_relaxed); }
   bool MayStart(std::size_t task) const { return task < joined + window; }
@@ -172,8 +172,7 @@ class tChunkSink final : public tSurvivorSink {
   }
   void Refill() override {
     Close();
-    chunk_->blocks.reserve(chunk_->blocks.size() + 1);
-    block_ = pool_.Take();
+    block_ = pool_.Take();  // stays the pool's: nothing is lost if the next line throws
     chunk_->blocks.push_back(block_);
     pos = block_->data;
     end = block_->data + tOrdinalBlock::kLength;
