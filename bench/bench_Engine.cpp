@@ -4,8 +4,8 @@
 // 7/59 and 8/50 with kinds 1 to 11 and 10 of 30; with the peak of resident memory during the
 // runs (peak_MB) against the results' own size (results_MB). The other families compare
 // the engine with the plain reference engine of the tests on the full 6/49 wheel (no
-// filter, kinds 1 to 11, kinds 1 to 11 with 13, 14 and 16) and on 7/59. Items per second
-// are combinations per second.
+// filter, kinds 1 to 11, kinds 1 to 11 with 13, 14 and 16) and on 7/59, on one core. Items
+// per second are combinations per second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,8 +122,13 @@ tFilterList WithHistoryKinds(const tFilterContext& x) {
   return list;
 }
 
+// The engine on one core, like for like with the reference engine.
 void Run(benchmark::State& state, const tWheelDef& def, const tFilterList& filters, const tFilterContext& x,
          bool reference) {
+  const tEngineParameters saved = EngineParameters();
+  tEngineParameters oneCore = saved;
+  oneCore.threads = 1;
+  SetEngineParameters(oneCore);
   std::int64_t passed = 0;
   for (auto _ : state) {
     if (reference) {
@@ -137,6 +142,7 @@ void Run(benchmark::State& state, const tWheelDef& def, const tFilterList& filte
     }
     benchmark::DoNotOptimize(passed);
   }
+  SetEngineParameters(saved);
   state.counters["passed"] = static_cast<double>(passed);
   state.SetItemsProcessed(state.iterations() * WheelTotal(def));
 }
