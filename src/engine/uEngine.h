@@ -14,9 +14,12 @@ struct tEngineOutcome {
   std::int64_t passed = 0;
 };
 
-// Walks the total combinations of def with filters; results receive the ordinals of the
-// survivors while at most maxWheel pass (more may be written past that count: the caller
-// cuts them). On completion every filter that ran has its Tested, Omitted and LastValue.
+// Walks the total combinations of def with filters, on the threads EngineParameters() gives;
+// results (empty, its room reserved) receive the ordinals of the survivors when at most
+// maxWheel pass (when more pass, it holds some of them: the caller empties it). On
+// completion every filter's Tested and Omitted are set (0 for a filter not run) and each
+// filter that ran has the LastValue of the last combination it tested; a cancelled run
+// changes no filter.
 tEngineOutcome RunFilterEngine(const tWheelDef& def, tFilterList& filters, const tFilterContext& context,
                                std::int64_t total, std::uint32_t maxWheel, tCardinalArray& results,
                                const tApplyProgressProc& progress);
