@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "platform/QtText.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -103,7 +104,7 @@ void Tmessageform::closeEvent(QCloseEvent* event) {
 
 bool Tmessageform::Execute(const std::string& windowCaption, const std::string& subject, bool& dontShowAgain,
                            int priority) {
-  Tmessageform form(QApplication::activeWindow());
+  Tmessageform form(DialogOwner());
   form.Setup(windowCaption, subject, priority);
   if (QScreen* screen = form.screen()) {
     const QRect area = screen->availableGeometry();

@@ -26,6 +26,7 @@
 #include "gui/uFavMenu.h"
 #include "gui/uHintWin.h"
 #include "platform/QtText.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -71,7 +72,7 @@ bool TCvhOpenForm::Execute(const std::string& currentFile, const std::string& la
   result = currentFile + ";" + lastState;
   bool chosen = false;
   {
-    TCvhOpenForm form(QApplication::activeWindow());
+    TCvhOpenForm form(DialogOwner());
     gActive = &form;
     form.Setup(currentFile, lastState, dataDir, updaterExe);
     form.raise();

@@ -14,6 +14,7 @@
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "web/RtfReader.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -120,7 +121,7 @@ void TViewAlertForm::LayOut() {
 
 void TViewAlertForm::Execute(const std::string& name, const std::string& text, const std::string& /*dataDir*/,
                              std::string& newest) {
-  TViewAlertForm form(QApplication::activeWindow());
+  TViewAlertForm form(DialogOwner());
   form.Setup(name, text);
   if (QScreen* screen = form.screen()) {
     const QRect area = screen->availableGeometry();

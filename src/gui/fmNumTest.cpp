@@ -24,6 +24,7 @@
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -186,7 +187,7 @@ TNumberTestForm::~TNumberTestForm() = default;
 void TNumberTestForm::Execute(tFilteredWheel& wheel) {
   tConfigdata* config = Configdata();
   if (!config) return;
-  TNumberTestForm form(wheel, *config, QApplication::activeWindow());
+  TNumberTestForm form(wheel, *config, DialogOwner());
   form.SetUp();
   form.exec();
 }

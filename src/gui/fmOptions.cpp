@@ -13,6 +13,7 @@
 
 #include "platform/QtText.h"
 #include "settings/uBaseData.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -190,7 +191,7 @@ void TOptionsForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TOptionsForm::Execute(TBaseData& data) {
-  TOptionsForm form(data, QApplication::activeWindow());
+  TOptionsForm form(data, DialogOwner());
   form.Fill();
   return form.exec() == QDialog::Accepted;
 }

@@ -19,6 +19,7 @@
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -286,7 +287,7 @@ TPickNumbers::~TPickNumbers() = default;
 int TPickNumbers::Execute(tFilteredWheel& wheel) {
   tConfigdata* config = Configdata();
   if (!config) return 0;
-  TPickNumbers form(wheel, *config, QApplication::activeWindow());
+  TPickNumbers form(wheel, *config, DialogOwner());
   form.exec();
   return form.Step();
 }

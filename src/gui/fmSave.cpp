@@ -12,6 +12,7 @@
 
 #include "platform/QtText.h"
 #include "settings/uData.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -89,7 +90,7 @@ TSaveWheelForm::TSaveWheelForm(tFilteredWheel& wheel, tConfigdata& config, QWidg
 bool TSaveWheelForm::Execute(tFilteredWheel& wheel) {
   tConfigdata* config = Configdata();
   if (!config) return false;
-  TSaveWheelForm form(wheel, *config, QApplication::activeWindow());
+  TSaveWheelForm form(wheel, *config, DialogOwner());
   return form.exec() == QDialog::Accepted;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/QtText.h"
 #include "platform/RunProgress.h"
 #include "settings/uData.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -152,7 +153,7 @@ void TViewPrint::UpdateScrollBar() {
 }
 
 int TViewPrint::Execute(tFilteredWheel& wheel) {
-  TViewPrint form(wheel, QApplication::activeWindow());
+  TViewPrint form(wheel, DialogOwner());
   // Its own loop, so that hiding the viewer during Test Drive does not end it.
   form.setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;

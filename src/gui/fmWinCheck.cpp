@@ -32,6 +32,7 @@
 #include "platform/Locale.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -631,7 +632,7 @@ void TWinCheck::closeEvent(QCloseEvent* event) {
 
 void TWinCheck::Execute(tFilteredWheel& wheel, std::int32_t drawNumber) {
   if (!Configdata()) return;
-  TWinCheck form(wheel, QApplication::activeWindow());
+  TWinCheck form(wheel, DialogOwner());
   if (form.parentWidget()) {
     const QRect p = form.parentWidget()->geometry();
     form.move(p.center() - QPoint(form.width() / 2, form.height() / 2));

@@ -24,6 +24,7 @@
 #include "gui/uPrintSupport.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -199,7 +200,7 @@ QToolButton* TWinInfoForm::SpinButton(const char* name, Qt::ArrowType arrow, voi
 }
 
 void TWinInfoForm::Execute(const tWheelDef& definition) {
-  TWinInfoForm form(definition, QApplication::activeWindow());
+  TWinInfoForm form(definition, DialogOwner());
   form.exec();
 }
 

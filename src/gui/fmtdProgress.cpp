@@ -12,6 +12,7 @@
 
 #include "gui/QtPrinter.h"
 #include "platform/QtText.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo {
 
@@ -28,7 +29,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text = {}) {
 }  // namespace
 
 TTestDriveProgressForm::TTestDriveProgressForm(QWidget* parent)
-    : QWidget(parent ? parent->window() : QApplication::activeWindow(), Qt::Dialog | Qt::WindowStaysOnTopHint),
+    : QWidget(parent ? parent->window() : DialogOwner(), Qt::Dialog | Qt::WindowStaysOnTopHint),
       model_(this) {
   setObjectName("TTestDriveProgressForm");
   setWindowTitle(kRunProgressCaption);
