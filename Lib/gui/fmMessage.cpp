@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "platform/QtText.h"
 #include "gui/WindowHelpers.h"
+#include "platform/QtText.h"
 
 namespace tavo {
 

@@ -23,10 +23,10 @@
 #include "files/uLogging.h"
 #include "gui/CvhTreeModel.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/uFavMenu.h"
 #include "gui/uHintWin.h"
 #include "platform/QtText.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

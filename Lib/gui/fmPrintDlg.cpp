@@ -21,10 +21,10 @@
 
 #include "core/Format.h"
 #include "files/uLogging.h"
-#include "platform/QtText.h"
-#include "platform/UserDialogs.h"
 #include "gui/QtPrinter.h"
 #include "gui/WindowHelpers.h"
+#include "platform/QtText.h"
+#include "platform/UserDialogs.h"
 
 namespace tavo {
 

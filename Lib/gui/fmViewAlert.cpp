@@ -10,11 +10,11 @@
 
 #include "files/uLogging.h"
 #include "gui/RichEditURL.h"
+#include "gui/WindowHelpers.h"
 #include "platform/MessagePump.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "web/RtfReader.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

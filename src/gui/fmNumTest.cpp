@@ -15,6 +15,7 @@
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/uDataGui.h"
@@ -24,7 +25,6 @@
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

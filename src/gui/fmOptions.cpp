@@ -11,9 +11,9 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "settings/uBaseData.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

@@ -15,11 +15,11 @@
 #include "core/Lottery.h"
 #include "core/QorUtilsText.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

@@ -19,13 +19,13 @@
 #include "engine/uWheel.h"
 #include "gui/QtPrinter.h"
 #include "gui/WheelPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/uPrintSupport.h"
 #include "platform/QtText.h"
 #include "platform/RunProgress.h"
 #include "settings/uData.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

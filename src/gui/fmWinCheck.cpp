@@ -26,13 +26,13 @@
 #include "files/uLogging.h"
 #include "gui/MarkupDelegate.h"
 #include "gui/PrintWinCheck.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmChkPad.h"
 #include "gui/fmPrintDlg.h"
 #include "platform/Locale.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

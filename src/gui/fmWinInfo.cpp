@@ -19,12 +19,12 @@
 #include "engine/uWheel.h"
 #include "gui/QtPrinter.h"
 #include "gui/WheelPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/uDataGui.h"
 #include "gui/uPrintSupport.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
-#include "gui/WindowHelpers.h"
 
 namespace tavo {
 

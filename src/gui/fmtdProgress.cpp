@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "gui/QtPrinter.h"
-#include "platform/QtText.h"
 #include "gui/WindowHelpers.h"
+#include "platform/QtText.h"
 
 namespace tavo {
 
