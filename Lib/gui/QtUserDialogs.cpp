@@ -1,6 +1,7 @@
 #include "gui/QtUserDialogs.h"
 
 #include "gui/FolderPicker.h"
+#include "gui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,7 +27,7 @@ QString BoxText(const std::string& text) {
 }  // namespace
 
 tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(DialogOwner());
   box.setWindowTitle(ToQString(request.Caption.empty() ? AppTitle() : request.Caption));
   box.setText(BoxText(request.Text));
   if (!request.Detail.empty()) box.setInformativeText(BoxText(request.Detail));
@@ -64,7 +65,7 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
 
 bool tQtUserDialogs::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
   bool ok = false;
-  const QString text = QInputDialog::getText(QApplication::activeWindow(), ToQString(caption), BoxText(prompt),
+  const QString text = QInputDialog::getText(DialogOwner(), ToQString(caption), BoxText(prompt),
                                              QLineEdit::Normal, ToQString(value), &ok);
   if (ok) value = FromQString(text);
   return ok;
@@ -84,7 +85,7 @@ bool tQtUserDialogs::StartProgram(const std::string& program, const std::vector<
 
 bool tQtUserDialogs::SaveFileName(const std::string& caption, const std::string& filter, std::string& path,
                                   const std::string& defaultSuffix) {
-  QFileDialog dialog(QApplication::activeWindow(), ToQString(caption), ToQString(path), ToQString(filter));
+  QFileDialog dialog(DialogOwner(), ToQString(caption), ToQString(path), ToQString(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The dialog adds the suffix before its overwrite question.
@@ -96,14 +97,14 @@ bool tQtUserDialogs::SaveFileName(const std::string& caption, const std::string&
 
 bool tQtUserDialogs::OpenFileName(const std::string& caption, const std::string& filter, std::string& path) {
   const QString chosen =
-      QFileDialog::getOpenFileName(QApplication::activeWindow(), ToQString(caption), ToQString(path), ToQString(filter));
+      QFileDialog::getOpenFileName(DialogOwner(), ToQString(caption), ToQString(path), ToQString(filter));
   if (chosen.isEmpty()) return false;
   path = FromQString(chosen);
   return true;
 }
 
 bool tQtUserDialogs::BrowseFolder(const std::string& caption, std::string& folder, const tFolderAcceptTest& accept) {
-  TFolderPickerDialog dialog(QApplication::activeWindow(), ToQString(caption), ToQString(folder), accept);
+  TFolderPickerDialog dialog(DialogOwner(), ToQString(caption), ToQString(folder), accept);
   if (dialog.exec() != QDialog::Accepted) return false;
   folder = FromQString(dialog.ChosenFolder());
   return true;

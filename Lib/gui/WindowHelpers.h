@@ -12,6 +12,14 @@ namespace tavo {
 // Sets the control's left edge to (parent width - control width) div 2.
 void CenterInParent(QWidget* control);
 
+// The window that a window opened now belongs to: the modal window on top, else the active
+// window, else the program's main window (nullptr when there is none). While a modal
+// window is up it is the only one that takes input, so a window outside it would be
+// blocked; and right after a dialog closes the window system may not have activated
+// another window yet (an X display activates windows asynchronously, or not at all without
+// a window manager).
+QWidget* DialogOwner();
+
 // A window as the settings store's placement routines see it.
 class tWidgetPlacement final : public tFormPlacementTarget {
  public:

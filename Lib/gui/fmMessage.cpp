@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 
 namespace tavo {
@@ -103,7 +104,7 @@ void Tmessageform::closeEvent(QCloseEvent* event) {
 
 bool Tmessageform::Execute(const std::string& windowCaption, const std::string& subject, bool& dontShowAgain,
                            int priority) {
-  Tmessageform form(QApplication::activeWindow());
+  Tmessageform form(DialogOwner());
   form.Setup(windowCaption, subject, priority);
   if (QScreen* screen = form.screen()) {
     const QRect area = screen->availableGeometry();

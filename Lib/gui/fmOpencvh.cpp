@@ -23,6 +23,7 @@
 #include "files/uLogging.h"
 #include "gui/CvhTreeModel.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/uFavMenu.h"
 #include "gui/uHintWin.h"
 #include "platform/QtText.h"
@@ -71,7 +72,7 @@ bool TCvhOpenForm::Execute(const std::string& currentFile, const std::string& la
   result = currentFile + ";" + lastState;
   bool chosen = false;
   {
-    TCvhOpenForm form(QApplication::activeWindow());
+    TCvhOpenForm form(DialogOwner());
     gActive = &form;
     form.Setup(currentFile, lastState, dataDir, updaterExe);
     form.raise();
@@ -370,12 +371,14 @@ void TCvhOpenForm::LayoutPanel() {
   btnCancel->move(w - 10 - btnCancel->width(), middle(btnCancel));
   BtnNewDir->move(btnCancel->x() - 5 - BtnNewDir->width(), middle(BtnNewDir));
   const int labels = std::max(lbChange->width(), lbFolder->width());
-  const int labelsLeft = (BtnNewDir->isVisible() ? BtnNewDir->x() : btnCancel->x()) - 5 - labels;
+  // Hidden means hidden by ShowFolderControls, not "not shown yet": the panel is laid out
+  // before the dialog shows.
+  const int labelsLeft = (!BtnNewDir->isHidden() ? BtnNewDir->x() : btnCancel->x()) - 5 - labels;
   lbChange->move(labelsLeft, h / 2 - lbChange->height());
   lbFolder->move(labelsLeft, h / 2);
-  const int updaterRight = lbFolder->isVisible() ? labelsLeft : btnCancel->x();
+  const int updaterRight = !lbFolder->isHidden() ? labelsLeft : btnCancel->x();
   BtnUpdater->move(updaterRight - 10 - BtnUpdater->width(), middle(BtnUpdater));
-  const bool both = lbSrhProgress->isVisible();
+  const bool both = !lbSrhProgress->isHidden();
   lbSearch->move((w - lbSearch->width()) / 2, both ? 3 : (h - lbSearch->height()) / 2);
   lbSrhProgress->move((w - lbSrhProgress->width()) / 2, h - 3 - lbSrhProgress->height());
 }

@@ -21,9 +21,10 @@
 
 #include "core/Format.h"
 #include "files/uLogging.h"
+#include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
-#include "gui/QtPrinter.h"
 
 namespace tavo {
 
@@ -419,7 +420,7 @@ bool TPrintDialogForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TPrintDialogForm::ShowPrintDialog(int pageCount, int helpContext, const std::string& title,
                                        tPrintSettings& settings) {
-  TPrintDialogForm form(pageCount, helpContext, title, settings, QApplication::activeWindow());
+  TPrintDialogForm form(pageCount, helpContext, title, settings, DialogOwner());
   form.LoadControls();
   if (form.exec() != QDialog::Accepted) return false;
   settings = form.Settings();

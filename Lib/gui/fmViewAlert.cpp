@@ -10,6 +10,7 @@
 
 #include "files/uLogging.h"
 #include "gui/RichEditURL.h"
+#include "gui/WindowHelpers.h"
 #include "platform/MessagePump.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
@@ -120,7 +121,7 @@ void TViewAlertForm::LayOut() {
 
 void TViewAlertForm::Execute(const std::string& name, const std::string& text, const std::string& /*dataDir*/,
                              std::string& newest) {
-  TViewAlertForm form(QApplication::activeWindow());
+  TViewAlertForm form(DialogOwner());
   form.Setup(name, text);
   if (QScreen* screen = form.screen()) {
     const QRect area = screen->availableGeometry();

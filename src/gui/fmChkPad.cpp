@@ -147,7 +147,7 @@ void tWCNumPad::keyPressEvent(QKeyEvent* event) {
 
 bool tWCNumPad::Execute(const tFilteredWheel& wheel, tNumberSet& main, tNumberSet& bonus) {
   const int lowest = Configdata() ? Configdata()->LowRange() : 1;
-  tWCNumPad pad(lowest, WinCheckHighestNumber(wheel), main, bonus, QApplication::activeWindow());
+  tWCNumPad pad(lowest, WinCheckHighestNumber(wheel), main, bonus, DialogOwner());
   if (pad.parentWidget()) {
     const QRect p = pad.parentWidget()->geometry();
     pad.move(p.center() - QPoint(pad.width() / 2, pad.height() / 2));

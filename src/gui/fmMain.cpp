@@ -432,10 +432,24 @@ void TTavMainForm::BuildIndex() {
   tavrid->horizontalHeader()->setFixedHeight(w.RowHeight);
   for (int c = 0; c < static_cast<int>(w.Cols.size()); ++c) tavrid->setColumnWidth(c, w.Cols[static_cast<std::size_t>(c)] + line);
   const int outer = w.Total + 2 * tavrid->frameWidth() + tavrid->verticalScrollBar()->sizeHint().width();
+  // The window takes the grid's width and what lies around it, but no more than its
+  // greatest width (the grid then scrolls across): the layout's least width would otherwise
+  // push the window past the screen's edge. A size hint climbs one layout per posted
+  // event, so the layout requests are let through once per level up to the window, for
+  // its least width to follow the grid now (else a narrower pick size would not shrink it).
+  const auto settle = [this] {
+    for (QWidget* level = tavrid; level; level = level == this ? nullptr : level->parentWidget())
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  };
   tavrid->setMinimumWidth(outer);
-  // The window takes the grid's width and what lies around it.
-  if (QLayout* l = layout()) l->invalidate();
-  resize(std::min(minimumSizeHint().width(), maximumWidth()), height());
+  settle();
+  const int full = minimumSizeHint().width();
+  const int wanted = std::min(full, maximumWidth());
+  if (wanted < full) {
+    tavrid->setMinimumWidth(std::max(0, outer - (full - wanted)));
+    settle();
+  }
+  resize(wanted, height());
   // A wider window stays on its screen.
   if (isVisible() && screen()) {
     const QRect area = screen()->availableGeometry();

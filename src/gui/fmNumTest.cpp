@@ -15,6 +15,7 @@
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/uDataGui.h"
@@ -186,7 +187,7 @@ TNumberTestForm::~TNumberTestForm() = default;
 void TNumberTestForm::Execute(tFilteredWheel& wheel) {
   tConfigdata* config = Configdata();
   if (!config) return;
-  TNumberTestForm form(wheel, *config, QApplication::activeWindow());
+  TNumberTestForm form(wheel, *config, DialogOwner());
   form.SetUp();
   form.exec();
 }

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "settings/uBaseData.h"
 
@@ -190,7 +191,7 @@ void TOptionsForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TOptionsForm::Execute(TBaseData& data) {
-  TOptionsForm form(data, QApplication::activeWindow());
+  TOptionsForm form(data, DialogOwner());
   form.Fill();
   return form.exec() == QDialog::Accepted;
 }

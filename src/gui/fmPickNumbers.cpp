@@ -15,6 +15,7 @@
 #include "core/Lottery.h"
 #include "core/QorUtilsText.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
@@ -286,7 +287,7 @@ TPickNumbers::~TPickNumbers() = default;
 int TPickNumbers::Execute(tFilteredWheel& wheel) {
   tConfigdata* config = Configdata();
   if (!config) return 0;
-  TPickNumbers form(wheel, *config, QApplication::activeWindow());
+  TPickNumbers form(wheel, *config, DialogOwner());
   form.exec();
   return form.Step();
 }

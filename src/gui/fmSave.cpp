@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
 
@@ -89,7 +90,7 @@ TSaveWheelForm::TSaveWheelForm(tFilteredWheel& wheel, tConfigdata& config, QWidg
 bool TSaveWheelForm::Execute(tFilteredWheel& wheel) {
   tConfigdata* config = Configdata();
   if (!config) return false;
-  TSaveWheelForm form(wheel, *config, QApplication::activeWindow());
+  TSaveWheelForm form(wheel, *config, DialogOwner());
   return form.exec() == QDialog::Accepted;
 }
 

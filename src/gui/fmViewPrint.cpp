@@ -19,6 +19,7 @@
 #include "engine/uWheel.h"
 #include "gui/QtPrinter.h"
 #include "gui/WheelPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/uPrintSupport.h"
@@ -152,7 +153,7 @@ void TViewPrint::UpdateScrollBar() {
 }
 
 int TViewPrint::Execute(tFilteredWheel& wheel) {
-  TViewPrint form(wheel, QApplication::activeWindow());
+  TViewPrint form(wheel, DialogOwner());
   // Its own loop, so that hiding the viewer during Test Drive does not end it.
   form.setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;

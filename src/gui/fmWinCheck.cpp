@@ -26,6 +26,7 @@
 #include "files/uLogging.h"
 #include "gui/MarkupDelegate.h"
 #include "gui/PrintWinCheck.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmChkPad.h"
 #include "gui/fmPrintDlg.h"
@@ -631,7 +632,7 @@ void TWinCheck::closeEvent(QCloseEvent* event) {
 
 void TWinCheck::Execute(tFilteredWheel& wheel, std::int32_t drawNumber) {
   if (!Configdata()) return;
-  TWinCheck form(wheel, QApplication::activeWindow());
+  TWinCheck form(wheel, DialogOwner());
   if (form.parentWidget()) {
     const QRect p = form.parentWidget()->geometry();
     form.move(p.center() - QPoint(form.width() / 2, form.height() / 2));

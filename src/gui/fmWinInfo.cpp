@@ -19,6 +19,7 @@
 #include "engine/uWheel.h"
 #include "gui/QtPrinter.h"
 #include "gui/WheelPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/uDataGui.h"
 #include "gui/uPrintSupport.h"
@@ -199,7 +200,7 @@ QToolButton* TWinInfoForm::SpinButton(const char* name, Qt::ArrowType arrow, voi
 }
 
 void TWinInfoForm::Execute(const tWheelDef& definition) {
-  TWinInfoForm form(definition, QApplication::activeWindow());
+  TWinInfoForm form(definition, DialogOwner());
   form.exec();
 }
 

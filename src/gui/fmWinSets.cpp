@@ -189,7 +189,7 @@ void TWinSettingsForm::keyPressEvent(QKeyEvent* event) {
 
 bool TWinSettingsForm::Execute(bool historyMode, tWinSet& set) {
   if (!Configdata()) return false;
-  TWinSettingsForm form(historyMode, set, QApplication::activeWindow());
+  TWinSettingsForm form(historyMode, set, DialogOwner());
   if (form.parentWidget()) {
     const QRect p = form.parentWidget()->geometry();
     form.move(p.center() - QPoint(form.width() / 2, form.height() / 2));

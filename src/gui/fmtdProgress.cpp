@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 
 namespace tavo {
@@ -28,7 +29,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text = {}) {
 }  // namespace
 
 TTestDriveProgressForm::TTestDriveProgressForm(QWidget* parent)
-    : QWidget(parent ? parent->window() : QApplication::activeWindow(), Qt::Dialog | Qt::WindowStaysOnTopHint),
+    : QWidget(parent ? parent->window() : DialogOwner(), Qt::Dialog | Qt::WindowStaysOnTopHint),
       model_(this) {
   setObjectName("TTestDriveProgressForm");
   setWindowTitle(kRunProgressCaption);

@@ -1,6 +1,9 @@
 #include "gui/WindowHelpers.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -27,6 +30,31 @@ TEST(WindowHelpers, CenterInParent) {
   alone.move(5, 5);
   CenterInParent(&alone);
   EXPECT_EQ(alone.x(), 5);
+}
+
+TEST(WindowHelpers, DialogOwnerIsTheModalOnTopThenTheActiveThenTheMainWindow) {
+  QMainWindow main;
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  QApplication::setActiveWindow(nullptr);
+  // Nothing active (a dialog just closed): the main window.
+  EXPECT_EQ(DialogOwner(), &main);
+  QWidget other;
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  QApplication::setActiveWindow(&other);
+  EXPECT_EQ(DialogOwner(), &other);
+  // A modal window is the only one that takes input, active or not.
+  QDialog modal;
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&modal));
+  QApplication::setActiveWindow(nullptr);
+  EXPECT_EQ(DialogOwner(), &modal);
+  modal.hide();
+  main.hide();
+  QApplication::setActiveWindow(nullptr);
+  EXPECT_EQ(DialogOwner(), nullptr);
 }
 
 TEST(WindowHelpers, PlacementThroughTheSettingsStore) {

@@ -100,6 +100,14 @@ TEST_F(CvhOpenFormTest, CancelAndEscapeKeepTheCallersFileAndState) {
     EXPECT_EQ(test::Child<QPushButton>(form, "BtnOpen")->text(), "Select");
     EXPECT_EQ(form->HelpContext(), 10900);
     EXPECT_EQ(test::Child<QLabel>(form, "lbSearch")->text(), "Type filename letters");  // as the dialog opens
+    // The bottom panel was laid out before the dialog showed: its controls stand side by
+    // side, none over another.
+    const QRect updater = test::Child<QToolButton>(form, "BtnUpdater")->geometry();
+    const QRect change = test::Child<QLabel>(form, "lbChange")->geometry().united(test::Child<QLabel>(form, "lbFolder")->geometry());
+    const QRect folder = test::Child<QToolButton>(form, "BtnNewDir")->geometry();
+    EXPECT_LT(updater.right(), change.left());
+    EXPECT_LT(change.right(), folder.left());
+    EXPECT_LT(folder.right(), test::Child<QPushButton>(form, "btnCancel")->geometry().left());
     test::Screenshot(form, "fmOpencvh");
     QTest::mouseClick(test::Child<QPushButton>(form, "btnCancel"), Qt::LeftButton);
   }));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -27,13 +28,17 @@ namespace {
 
 class MainFormTest : public ::testing::Test {
  protected:
+  static constexpr int kDesktopWidth = 1280;
   TTavMainForm& Start() {
     TTavMainForm& form = main_.Start();
     test::CheckModel(form.Grid()->model());
     return form;
   }
-  TTavMainForm& Show() {
+  // Shown on a screen as wide as a desktop's (the offscreen screen is narrower): the
+  // window's greatest width is the screen's width.
+  TTavMainForm& Show(int screenWidth = kDesktopWidth) {
     TTavMainForm& form = Start();
+    form.setMaximumWidth(screenWidth);
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     return form;
@@ -122,6 +127,33 @@ TEST_F(MainFormTest, KeysAndLabelsChooseThePickSize) {
   // Esc closes the main window.
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainFormTest, TheWindowKeepsWithinTheScreenAndFollowsThePickSizeBothWays) {
+  TTavMainForm& form = Show();
+  QTableView* grid = form.Grid();
+  auto* historyButton = test::Child<QToolButton>(&form, "BtnSelectCvh");
+  // A key, then the layout requests it posted, as the event loop would run them.
+  const auto pick = [grid](Qt::Key key) {
+    QTest::keyClick(grid, key);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+  };
+  const int six = form.width();
+  // Pick 10 needs more than the screen: the window stops at the screen's width, the grid
+  // scrolls across and the history controls stay in the window.
+  pick(Qt::Key_1);
+  EXPECT_EQ(form.width(), kDesktopWidth);
+  EXPECT_LE(historyButton->mapTo(&form, QPoint(historyButton->width(), 0)).x(), form.width());
+  test::Screenshot(&form, "MainWindowPick10");
+  // Back to a narrower pick size: the window shrinks to its grid again.
+  pick(Qt::Key_6);
+  EXPECT_EQ(form.width(), six);
+  pick(Qt::Key_7);
+  const int seven = form.width();
+  EXPECT_GT(seven, six);
+  pick(Qt::Key_6);
+  EXPECT_EQ(form.width(), six);
 }
 
 TEST_F(MainFormTest, TheLockBoxConnectsHistoryAndPickSize) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -55,6 +57,29 @@ TEST_F(ProgressWindowTest, ShowsTheRunAndCancelsFromAClick) {
   EXPECT_FALSE(form->Progress(1100));
   EXPECT_TRUE(form->Cancelled());
   EXPECT_TRUE(form->Progress(1101));
+}
+
+TEST_F(ProgressWindowTest, BelongsToTheModalWindowOnTopSoItsButtonsTakeClicks) {
+  // A run started from a modal window right after another dialog closed, before the window
+  // system activated any window (as on an X display): the progress window must not be
+  // blocked by the modal window.
+  QDialog viewer;
+  viewer.setWindowModality(Qt::ApplicationModal);
+  viewer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  QApplication::setActiveWindow(nullptr);
+  auto made = windows::RunProgress()();
+  auto* form = dynamic_cast<TTestDriveProgressForm*>(made.get());
+  ASSERT_NE(form, nullptr);
+  form->Start(1, 1000);
+  EXPECT_EQ(form->parentWidget(), &viewer);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  // A click as the window system delivers it, through the modal blocking.
+  QTimer::singleShot(0, form, [form] {
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, form->btnCancel->geometry().center());
+  });
+  EXPECT_FALSE(form->Progress(100));
+  EXPECT_TRUE(form->Cancelled());
 }
 
 TEST_F(ProgressWindowTest, PauseAndResumeFromTheButtons) {
