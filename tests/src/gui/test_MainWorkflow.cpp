@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -20,6 +23,7 @@
 #include "files/uLogging.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmOpencvh.h"
+#include "gui/fmRange.h"
 #include "gui/fmWinInfo.h"
 #include "settings/ufavorites.h"
 #include "history/cvhu.h"
@@ -157,6 +161,41 @@ TEST_F(MainWorkflowTest, TheHistoryBoxAndPreferences) {
   Configdata()->Modified = false;
   form.FileMenu()->findChild<QAction*>("acOptions")->trigger();
   EXPECT_TRUE(Configdata()->Modified);
+}
+
+TEST_F(MainWorkflowTest, TheRangeButtonRunsTheRangeDialog) {
+  TTavMainForm& form = Show();
+  tCvh& history = *Configdata()->Getcvh();
+  const int draws = history.DrawCount();
+  ASSERT_GT(draws, 100);
+  auto* box = Child<QLineEdit>(&form, "edSelectedCvh");
+  // Esc: the range stays, nothing is stored, the hint is shown afresh.
+  box->setToolTip("stale");
+  test::OnNextModalOf<TRangeForm>([](TRangeForm* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+  QTest::mouseClick(Child<QToolButton>(&form, "tbCvhRange"), Qt::LeftButton);
+  EXPECT_EQ(history.FirstDraw(), 1);
+  EXPECT_EQ(history.LastDraw(), draws);
+  EXPECT_EQ(Configdata()->GetString("can0649", "cvhrange", ""), "");
+  EXPECT_NE(box->toolTip(), "stale");
+  const QString whole = box->toolTip();
+
+  // The newest 100 drawings and no bonus number, as the dialog's boxes say.
+  test::OnNextModalOf<TRangeForm>([](TRangeForm* dialog) {
+    QTest::mouseClick(Child<QCheckBox>(dialog, "cbFixedRange"), Qt::LeftButton);
+    auto* fixed = Child<QSpinBox>(dialog, "edFixedRange");
+    fixed->setFocus();
+    fixed->selectAll();
+    QTest::keyClicks(fixed, "100");
+    QTest::mouseClick(Child<QCheckBox>(dialog, "cbHideBonus"), Qt::LeftButton);
+    test::Screenshot(dialog, "MainWindowRange");
+    QTest::mouseClick(Child<QToolButton>(dialog, "BtnOK"), Qt::LeftButton);
+  });
+  QTest::mouseClick(Child<QToolButton>(&form, "tbCvhRange"), Qt::LeftButton);
+  EXPECT_EQ(history.FirstDraw(), draws - 99);
+  EXPECT_EQ(history.LastDraw(), draws);
+  EXPECT_EQ(history.BonusUsed(), 0);
+  EXPECT_EQ(Configdata()->GetString("can0649", "cvhrange", ""), "-100," + std::to_string(draws) + ",0");
+  EXPECT_NE(box->toolTip(), whole);
 }
 
 TEST_F(MainWorkflowTest, PrintProposesEveryPageAndACancelStoresNothing) {
