@@ -24,11 +24,13 @@
 #include "gui/WindowSeams.h"
 #include "gui/fmOpencvh.h"
 #include "gui/fmRange.h"
+#include "gui/fmViewAlert.h"
 #include "gui/fmWinInfo.h"
 #include "settings/ufavorites.h"
 #include "history/cvhu.h"
 #include "platform/QtText.h"
 #include "store/uSavedWheels.h"
+#include "web/uWWW.h"
 
 namespace tavo {
 namespace {
@@ -91,6 +93,38 @@ TEST_F(MainWorkflowTest, TheMenus) {
   EXPECT_NE(Log().find("ShellExecute to Corvanta Web site failed"), std::string::npos);
   EXPECT_TRUE(Dialogs().Messages.empty());
   test::Screenshot(&form, "MainWindowMenus");
+}
+
+// The maker's checks and remote support from the Help menu with the site out of reach (a
+// closed local port): each ends with its own message, and the message browser opens.
+TEST_F(MainWorkflowTest, TheMakersChecksFromTheHelpMenuEndGracefullyWithoutTheSite) {
+  struct tRestoreHost {
+    std::string host = MakerSiteHost();
+    ~tRestoreHost() { SetMakerSiteHost(host); }
+  } restore;
+  SetMakerSiteHost("127.0.0.1:9");
+  TTavMainForm& form = Show();
+  QMenu* help = form.HelpMenu();
+  help->findChild<QAction*>("acUpgradeCheck")->trigger();
+  help->findChild<QAction*>("acAlertMessage")->trigger();
+  help->findChild<QAction*>("acRemote")->trigger();
+  ASSERT_EQ(Dialogs().Messages.size(), 3u);
+  EXPECT_EQ(Dialogs().Messages[0].Caption, AppTitle());
+  EXPECT_EQ(Dialogs().Messages[0].Text,
+            "Unable to access the Internet or the Corvanta web site. Please try again later. If this problem persists "
+            "please contact Corvanta by phone or email.");
+  EXPECT_EQ(Dialogs().Messages[1].Caption, "Check for Message from Corvanta");
+  EXPECT_EQ(Dialogs().Messages[1].Text.rfind("Unable to access the Internet or the Corvanta web site.", 0), 0u);
+  EXPECT_EQ(Dialogs().Messages[2].Text.rfind("Unable to locate or download teamviewer executable.", 0), 0u);
+  EXPECT_TRUE(Dialogs().Started.empty());
+
+  bool browsed = false;
+  test::OnNextModalOf<TViewAlertForm>([&](TViewAlertForm* viewer) {
+    browsed = true;
+    viewer->reject();
+  });
+  help->findChild<QAction*>("acAlertBrowse")->trigger();
+  EXPECT_TRUE(browsed);
 }
 
 TEST_F(MainWorkflowTest, MakeWheelRefusesAndWinInfoDoesNot) {
