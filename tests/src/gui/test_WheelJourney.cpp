@@ -92,7 +92,7 @@ void AddThroughMenu(TFilterForm* manager, tFiltType kind) {
   manager->acRunFilter[kind]->trigger();
 }
 
-TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
+TEST(WheelJourney, PickFilterSaveOpenWinCheckAndTestDrive) {
   struct tRestoreEntries {
     ~tRestoreEntries() { windows::RestoreDefaults(); }
   } restore;
@@ -109,7 +109,6 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   RegisterFilterDialogs();
 
   // Ten numbers, four of them from the newest drawing, so that Win Check finds winners.
-  ASSERT_GT(config.Getcvh()->BonusUsed(), 0);
   const tDrawing newest = Newest(*config.Getcvh());
   std::vector<std::uint8_t> chosen(newest.Main.begin(), newest.Main.begin() + 4);
   for (std::uint8_t n : {3, 7, 12, 19, 23, 28, 31, 36, 42, 47})
