@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "check/DrawRangeModel.h"
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "engine/uWheel.h"
@@ -37,16 +38,6 @@ void RunWheelSteps(tFilteredWheel& wheel, int first, const tMainWindows& windows
 std::string HistoryBoxText(const tConfigdata& config) {
   const tCvh* history = config.Getcvh();
   return history && history->IsLoaded() ? history->GameName() : std::string(kNoLottoSelected);
-}
-
-void ClampDrawRange(int drawCount, std::int32_t& start, std::int32_t& end) {
-  end = std::clamp(end, 1, std::max(1, drawCount));
-  if (start > 0) {
-    start = std::clamp(start, 1, end);
-  } else if (start < 0) {
-    const std::int64_t n = std::clamp<std::int64_t>(-std::int64_t{start}, 1, end);
-    start = static_cast<std::int32_t>(-n);
-  }
 }
 
 tMainController::tMainController(tConfigdata& config, tMainView& view, tMainWindows windows, std::uintptr_t own)

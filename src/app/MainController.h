@@ -78,10 +78,6 @@ void RunWheelSteps(tFilteredWheel& wheel, int first, const tMainWindows& windows
 // The history box's text: the game's name, or "No Lotto Selected".
 std::string HistoryBoxText(const tConfigdata& config);
 
-// A range from the draw-range dialog made safe for a history of DrawCount drawings: the
-// end within 1..D, a positive start within 1..end, a start of -N with N within 1..end.
-void ClampDrawRange(int drawCount, std::int32_t& start, std::int32_t& end);
-
 class tMainController {
  public:
   // Own identifies this program's favourites notifications.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CellAlign.h"
 #include "platform/Clock.h"
 
 namespace tavo {
@@ -34,8 +35,6 @@ bool IsPlainHistoryName(const std::string& name);
 std::string SavedOnCaption(tDateTime saved);
 // The grid's date: the locale's short date, " hh:nn am/pm ".
 std::string SavedDateText(tDateTime saved);
-
-enum class tCellAlign { Left, Right, Center };
 
 class tSavedWheelListModel {
  public:

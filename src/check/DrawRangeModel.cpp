@@ -10,6 +10,16 @@
 
 namespace tavo {
 
+void ClampDrawRange(int drawCount, std::int32_t& start, std::int32_t& end) {
+  end = std::clamp(end, 1, std::max(1, drawCount));
+  if (start > 0) {
+    start = std::clamp(start, 1, end);
+  } else if (start < 0) {
+    const std::int64_t n = std::clamp<std::int64_t>(-std::int64_t{start}, 1, end);
+    start = static_cast<std::int32_t>(-n);
+  }
+}
+
 tDrawRangeModel::tDrawRangeModel(tCvh& history, std::int32_t start, std::int32_t end, bool hideBonus)
     : history_(history), draws_(std::max(0, history.DrawCount())) {
   const int bonus = history_.BonusCount();

@@ -14,6 +14,12 @@ namespace tavo {
 
 class tCvh;
 
+// The dialog's values made safe for a history of DrawCount drawings before they reach it
+// (the main window's range button and Test Drive keep the same rule): the end within
+// 1..D, a positive start within 1..end, a start of -N (the last N drawings) with N within
+// 1..end; a start of 0 stays 0.
+void ClampDrawRange(int drawCount, std::int32_t& start, std::int32_t& end);
+
 inline constexpr const char* kRangeDescription =
     "RANGE affects Win Checking, and Test Drive results\rand drawings considered by some TAVO filters.\r"
     "Changes made affect ONLY this program.";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "check/DrawRangeModel.h"
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "engine/uWheel.h"
@@ -47,16 +48,6 @@ bool ParseWhole(const std::string& text, std::int64_t& value) {
 }
 
 }  // namespace
-
-void ClampRangeValues(int drawCount, std::int32_t& start, std::int32_t& end) {
-  end = std::clamp(end, 1, std::max(1, drawCount));
-  if (start > 0) {
-    start = std::clamp(start, 1, end);
-  } else if (start < 0) {
-    const std::int64_t n = std::clamp<std::int64_t>(-std::int64_t{start}, 1, end);
-    start = static_cast<std::int32_t>(-n);
-  }
-}
 
 tTestDriveModel::tTestDriveModel(tFilteredWheel& wheel, tConfigdata& config, std::size_t memoryCap)
     : wheel_(wheel), config_(config), history_(config.Getcvh()), memoryCap_(memoryCap), threads_(DriveThreads()) {}
@@ -381,7 +372,7 @@ void tTestDriveModel::ChangeRange(const tDrawRangeFn& dialog) {
   if (!HistoryLoaded()) return;
   bool changed = false;
   if (start != 0 && end != 0) {
-    ClampRangeValues(history_->DrawCount(), start, end);
+    ClampDrawRange(history_->DrawCount(), start, end);
     history_->SetFirstDraw(start);
     history_->SetLastDraw(end);
     changed = true;

@@ -33,10 +33,6 @@ using tDrawRangeFn = std::function<bool(tCvh& history, std::int32_t& start, std:
 // Win Check for the wheel and a drawing.
 using tWinCheckFn = std::function<void(tFilteredWheel& wheel, std::int32_t drawing)>;
 
-// The values of the range dialog put within the history: the end within 1..D, a
-// positive start within 1..end, a start of -N with N within 1..end.
-void ClampRangeValues(int drawCount, std::int32_t& start, std::int32_t& end);
-
 // A number of the heading area: the power numbers (yellow) first.
 struct tDriveHeadingNumber {
   std::string Text;  // two digits, followed by "-" but for the last

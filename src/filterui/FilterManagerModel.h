@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CellAlign.h"
 #include "engine/ufilters.h"
 #include "filterui/FilterDialogEnv.h"
 
@@ -36,8 +37,6 @@ struct tFilterManagerEnv {
 // (tConfigdata::OpenPickHistory) and opens the saved-wheels store when it is not yet, then
 // takes the settings object's store, saved wheels and dialog environment.
 tFilterManagerEnv OpenProgramFilterManagerEnv();
-
-enum class tCellAlign { Left, Center, Right };
 
 // One item of the "From Saved Wheel" submenu.
 struct tSavedWheelItem {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <deque>
 #include <filesystem>
 
@@ -224,13 +223,24 @@ TEST_F(MainControllerTest, HistorySelection) {
   EXPECT_EQ(config.Getcvh()->FileName(), pa);
   EXPECT_EQ(config.LastState(), "ny");
 
+  // The state is stored only when it differs, ignoring case: one that differs in case
+  // alone stays as stored.
+  config.SetLastState("NY");
+  choice = ny + ";ny";
+  c.SelectHistory();
+  EXPECT_EQ(config.Getcvh()->FileName(), ny);
+  EXPECT_EQ(config.LastState(), "NY");
+  choice = pa + ";Pa";
+  c.SelectHistory();
+  EXPECT_EQ(config.LastState(), "pa");
+
   // Nothing chosen clears the history.
   choice = "";
   c.SelectHistory();
   EXPECT_FALSE(config.HistoryLoaded());
   EXPECT_EQ(ui.historyTexts.back(), kNoLottoSelected);
-  EXPECT_EQ(ui.hints, 4);
-  EXPECT_EQ(ui.focus, 4);
+  EXPECT_EQ(ui.hints, 6);
+  EXPECT_EQ(ui.focus, 6);
   // Without a history of the pick size the dialog starts in the history folder.
   c.SelectHistory();
   EXPECT_EQ(asked.back().substr(0, asked.back().find('|')), config.HistoryDir());
@@ -238,23 +248,7 @@ TEST_F(MainControllerTest, HistorySelection) {
   // Not available: as if cancelled.
   c.Windows().SelectHistory = nullptr;
   c.SelectHistory();
-  EXPECT_EQ(ui.hints, 6);
-}
-
-TEST(MainControllerRange, ClampTable) {
-  struct {
-    std::int32_t start, end, wantStart, wantEnd;
-  } cases[] = {
-      {50, 80, 50, 80},   {150, 200, 100, 100}, {90, 80, 80, 80},     {-30, 80, -30, 80},
-      {-500, 80, -80, 80}, {5, 0, 1, 1},          {INT_MIN, 100, -100, 100}, {-1, -7, -1, 1},
-      {0, 70, 0, 70},     {1, INT_MAX, 1, 100},
-  };
-  for (const auto& t : cases) {
-    std::int32_t s = t.start, e = t.end;
-    ClampDrawRange(100, s, e);
-    EXPECT_EQ(s, t.wantStart) << t.start << "," << t.end;
-    EXPECT_EQ(e, t.wantEnd) << t.start << "," << t.end;
-  }
+  EXPECT_EQ(ui.hints, 8);
 }
 
 TEST_F(MainControllerTest, ChangeRange) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "CvhTestEncoder.h"
@@ -50,6 +51,27 @@ class DrawRange : public ::testing::Test {
  protected:
   ScopedFormatSettings english_{test::EnglishFormat()};
 };
+
+// The one rule by which the main window and Test Drive put the dialog's values within
+// the history.
+TEST(DrawRangeClamp, TableOfCases) {
+  struct {
+    int draws;
+    std::int32_t start, end, wantStart, wantEnd;
+  } cases[] = {
+      {100, 50, 80, 50, 80},         {100, 150, 200, 100, 100}, {100, 90, 80, 80, 80},
+      {100, -30, 80, -30, 80},       {100, -500, 80, -80, 80},  {100, 5, 0, 1, 1},
+      {100, INT_MIN, 100, -100, 100}, {100, -1, -7, -1, 1},      {100, 0, 70, 0, 70},
+      {100, 1, INT_MAX, 1, 100},     {100, 0, 500, 0, 100},     {100, 5, -3, 1, 1},
+      {0, 7, 9, 1, 1},               {0, -4, 9, -1, 1},  // no drawings: the range of one
+  };
+  for (const auto& t : cases) {
+    std::int32_t s = t.start, e = t.end;
+    ClampDrawRange(t.draws, s, e);
+    EXPECT_EQ(s, t.wantStart) << t.draws << ": " << t.start << "," << t.end;
+    EXPECT_EQ(e, t.wantEnd) << t.draws << ": " << t.start << "," << t.end;
+  }
+}
 
 TEST_F(DrawRange, TheLast500Of1000OpenWithTheFixedRange) {
   auto h = Load(DailyGame(1000, 1, {{test::PackDate(2000, 1, 1), 49, 0}}));

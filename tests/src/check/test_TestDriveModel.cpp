@@ -500,19 +500,5 @@ TEST(TestDriveModel, ACancelledRunKeepsThePreviousResultsAndClosesTheWindow) {
   EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
 }
 
-TEST(TestDriveModel, ClampRangeValues) {
-  struct {
-    int draws;
-    std::int32_t start, end, wantStart, wantEnd;
-  } cases[] = {{100, 10, 50, 10, 50}, {100, 0, 500, 0, 100},  {100, 60, 50, 50, 50},
-               {100, -30, 50, -30, 50}, {100, -80, 50, -50, 50}, {100, 5, -3, 1, 1}};
-  for (const auto& c : cases) {
-    std::int32_t s = c.start, e = c.end;
-    ClampRangeValues(c.draws, s, e);
-    EXPECT_EQ(s, c.wantStart) << c.start << " " << c.end;
-    EXPECT_EQ(e, c.wantEnd) << c.start << " " << c.end;
-  }
-}
-
 }  // namespace
 }  // namespace tavo

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -20,11 +23,14 @@
 #include "files/uLogging.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmOpencvh.h"
+#include "gui/fmRange.h"
+#include "gui/fmViewAlert.h"
 #include "gui/fmWinInfo.h"
 #include "settings/ufavorites.h"
 #include "history/cvhu.h"
 #include "platform/QtText.h"
 #include "store/uSavedWheels.h"
+#include "web/uWWW.h"
 
 namespace tavo {
 namespace {
@@ -87,6 +93,38 @@ TEST_F(MainWorkflowTest, TheMenus) {
   EXPECT_NE(Log().find("ShellExecute to Corvanta Web site failed"), std::string::npos);
   EXPECT_TRUE(Dialogs().Messages.empty());
   test::Screenshot(&form, "MainWindowMenus");
+}
+
+// The maker's checks and remote support from the Help menu with the site out of reach (a
+// closed local port): each ends with its own message, and the message browser opens.
+TEST_F(MainWorkflowTest, TheMakersChecksFromTheHelpMenuEndGracefullyWithoutTheSite) {
+  struct tRestoreHost {
+    std::string host = MakerSiteHost();
+    ~tRestoreHost() { SetMakerSiteHost(host); }
+  } restore;
+  SetMakerSiteHost("127.0.0.1:9");
+  TTavMainForm& form = Show();
+  QMenu* help = form.HelpMenu();
+  help->findChild<QAction*>("acUpgradeCheck")->trigger();
+  help->findChild<QAction*>("acAlertMessage")->trigger();
+  help->findChild<QAction*>("acRemote")->trigger();
+  ASSERT_EQ(Dialogs().Messages.size(), 3u);
+  EXPECT_EQ(Dialogs().Messages[0].Caption, AppTitle());
+  EXPECT_EQ(Dialogs().Messages[0].Text,
+            "Unable to access the Internet or the Corvanta web site. Please try again later. If this problem persists "
+            "please contact Corvanta by phone or email.");
+  EXPECT_EQ(Dialogs().Messages[1].Caption, "Check for Message from Corvanta");
+  EXPECT_EQ(Dialogs().Messages[1].Text.rfind("Unable to access the Internet or the Corvanta web site.", 0), 0u);
+  EXPECT_EQ(Dialogs().Messages[2].Text.rfind("Unable to locate or download teamviewer executable.", 0), 0u);
+  EXPECT_TRUE(Dialogs().Started.empty());
+
+  bool browsed = false;
+  test::OnNextModalOf<TViewAlertForm>([&](TViewAlertForm* viewer) {
+    browsed = true;
+    viewer->reject();
+  });
+  help->findChild<QAction*>("acAlertBrowse")->trigger();
+  EXPECT_TRUE(browsed);
 }
 
 TEST_F(MainWorkflowTest, MakeWheelRefusesAndWinInfoDoesNot) {
@@ -157,6 +195,41 @@ TEST_F(MainWorkflowTest, TheHistoryBoxAndPreferences) {
   Configdata()->Modified = false;
   form.FileMenu()->findChild<QAction*>("acOptions")->trigger();
   EXPECT_TRUE(Configdata()->Modified);
+}
+
+TEST_F(MainWorkflowTest, TheRangeButtonRunsTheRangeDialog) {
+  TTavMainForm& form = Show();
+  tCvh& history = *Configdata()->Getcvh();
+  const int draws = history.DrawCount();
+  ASSERT_GT(draws, 100);
+  auto* box = Child<QLineEdit>(&form, "edSelectedCvh");
+  // Esc: the range stays, nothing is stored, the hint is shown afresh.
+  box->setToolTip("stale");
+  test::OnNextModalOf<TRangeForm>([](TRangeForm* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+  QTest::mouseClick(Child<QToolButton>(&form, "tbCvhRange"), Qt::LeftButton);
+  EXPECT_EQ(history.FirstDraw(), 1);
+  EXPECT_EQ(history.LastDraw(), draws);
+  EXPECT_EQ(Configdata()->GetString("can0649", "cvhrange", ""), "");
+  EXPECT_NE(box->toolTip(), "stale");
+  const QString whole = box->toolTip();
+
+  // The newest 100 drawings and no bonus number, as the dialog's boxes say.
+  test::OnNextModalOf<TRangeForm>([](TRangeForm* dialog) {
+    QTest::mouseClick(Child<QCheckBox>(dialog, "cbFixedRange"), Qt::LeftButton);
+    auto* fixed = Child<QSpinBox>(dialog, "edFixedRange");
+    fixed->setFocus();
+    fixed->selectAll();
+    QTest::keyClicks(fixed, "100");
+    QTest::mouseClick(Child<QCheckBox>(dialog, "cbHideBonus"), Qt::LeftButton);
+    test::Screenshot(dialog, "MainWindowRange");
+    QTest::mouseClick(Child<QToolButton>(dialog, "BtnOK"), Qt::LeftButton);
+  });
+  QTest::mouseClick(Child<QToolButton>(&form, "tbCvhRange"), Qt::LeftButton);
+  EXPECT_EQ(history.FirstDraw(), draws - 99);
+  EXPECT_EQ(history.LastDraw(), draws);
+  EXPECT_EQ(history.BonusUsed(), 0);
+  EXPECT_EQ(Configdata()->GetString("can0649", "cvhrange", ""), "-100," + std::to_string(draws) + ",0");
+  EXPECT_NE(box->toolTip(), whole);
 }
 
 TEST_F(MainWorkflowTest, PrintProposesEveryPageAndACancelStoresNothing) {

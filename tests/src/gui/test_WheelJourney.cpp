@@ -1,15 +1,16 @@
-// The road of one wheel through the real main window, as far as its windows exist: pick
-// size 6 and the cell of 10 numbers, Make Wheel, the numbers, the viewer, a sum and an
-// odd/even filter accepted as their dialogs propose them, the viewer again with the
-// filtered count, saving under the automatic name, and opening the stored wheel again
-// from step 2. In the filter manager the two filters come from their menu entries and
-// are applied through the progress window; the stored wheel is test-driven from the
-// viewer, its totals checked against a recount over the range. The saved-wheels tab and
-// Win Check join when they land.
+// The road of one wheel through the real main window: pick size 6 and the cell of 10
+// numbers, Make Wheel, the numbers by clicks and typing, the viewer, a sum and an
+// odd/even filter from the filter manager's menu accepted as their dialogs propose them,
+// applied through the progress window, the viewer again with the filtered count, saving
+// under the automatic name; then on the saved-wheels tab the row is opened into the
+// viewer, Win Checked on the newest drawing and test-driven over the range, each result
+// checked against a recount straight from the rules.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
 #include "PlainTestDrive.h"
+#include "PlainWinCheck.h"
 #include "WorkflowTestSupport.h"
 #include "app/MainController.h"
 #include "gui/fmPickNumbers.h"
@@ -33,6 +35,9 @@
 #include "gui/fmFilter.h"
 #include "gui/fmProgress.h"
 #include "gui/fmViewPrint.h"
+#include "gui/fmWinCheck.h"
+#include "gui/frSavedWheels.h"
+#include "history/cvhFormat.h"
 #include "history/cvhu.h"
 #include "store/uSavedWheels.h"
 
@@ -59,6 +64,25 @@ void When(std::function<bool()> condition, std::function<void()> act) {
   timer->start();
 }
 
+// The numbers of the current history's newest drawing, as Win Check reads them.
+struct tDrawing {
+  std::vector<std::uint8_t> Main, Bonus;
+};
+tDrawing Newest(const tCvh& history) {
+  const std::uint8_t* r = history.DrawRecord(history.DrawCount()) + kDrawNumbersOffset;
+  const int m = history.MainCount();
+  return {{r, r + m}, {r + m, r + m + history.BonusUsed()}};
+}
+
+// The grid row of the saved-wheels tab whose cells show the text; -1 when none does.
+int RowShowing(TSavedWheelList& tab, const QString& text) {
+  const QAbstractItemModel* model = tab.grid->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    for (int col = 0; col < model->columnCount(); ++col)
+      if (model->index(row, col).data().toString().contains(text)) return row;
+  return -1;
+}
+
 // The kind's menu entry of the filter manager; its dialog's proposal is accepted with OK.
 void AddThroughMenu(TFilterForm* manager, tFiltType kind) {
   test::OnNextModal([](QWidget* dialog) {
@@ -68,7 +92,7 @@ void AddThroughMenu(TFilterForm* manager, tFiltType kind) {
   manager->acRunFilter[kind]->trigger();
 }
 
-TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
+TEST(WheelJourney, PickFilterSaveOpenWinCheckAndTestDrive) {
   struct tRestoreEntries {
     ~tRestoreEntries() { windows::RestoreDefaults(); }
   } restore;
@@ -84,21 +108,33 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   ASSERT_EQ(config.Getcvh()->GetBaseName(), "can0649");
   RegisterFilterDialogs();
 
+  // Ten numbers, four of them from the newest drawing, so that Win Check finds winners.
+  const tDrawing newest = Newest(*config.Getcvh());
+  std::vector<std::uint8_t> chosen(newest.Main.begin(), newest.Main.begin() + 4);
+  for (std::uint8_t n : {3, 7, 12, 19, 23, 28, 31, 36, 42, 47})
+    if (chosen.size() < 10 && std::find(chosen.begin(), chosen.end(), n) == chosen.end()) chosen.push_back(n);
+  std::sort(chosen.begin(), chosen.end());
+  ASSERT_EQ(chosen.size(), 10u);
+  const std::string numbersText = JoinTwoDigits(chosen.data(), 10);
+
   tFilterList added;
   std::unique_ptr<tFilteredWheel> direct;
   std::int32_t expected = -1;
   std::string filteredTitle;
-  // The numbers: five clicks on the pad, five typed.
-  test::OnNextModalOf<TPickNumbers>([](TPickNumbers* pick) {
+  // The numbers: five clicks on the pad, five typed with two digits each.
+  test::OnNextModalOf<TPickNumbers>([&](TPickNumbers* pick) {
     EXPECT_EQ(pick->lbInstruction->text(), "Click your 10 numbers");
-    for (int n : {3, 7, 12, 19, 23}) QTest::mouseClick(pick->NumPad, Qt::LeftButton, {}, pick->NumPad->CellCentre(n));
-    QTest::keyClicks(pick->NumPad, "2831364247");
+    for (int i = 0; i < 5; ++i)
+      QTest::mouseClick(pick->NumPad, Qt::LeftButton, {}, pick->NumPad->CellCentre(chosen[static_cast<std::size_t>(i)]));
+    QString typed;
+    for (int i = 5; i < 10; ++i) typed += QString::asprintf("%02d", chosen[static_cast<std::size_t>(i)]);
+    QTest::keyClicks(pick->NumPad, typed);
     EXPECT_EQ(pick->lbCount->text(), "10 of 10");
     test::Screenshot(pick, "JourneyPickNumbers");
     QTest::mouseClick(pick->btnMake, Qt::LeftButton);
   });
   test::OnNextModalOf<TViewPrint>([&](TViewPrint* first) {
-    EXPECT_EQ(first->Model().NumbersText(), "03-07-12-19-23-28-31-36-42-47");
+    EXPECT_EQ(first->Model().NumbersText(), numbersText);
     EXPECT_EQ(first->windowTitle(), "Full Wheel 66010 in 210 combinations");
     test::OnNextModalOf<TViewPrint>([&](TViewPrint* second) {
       // The count a direct run of the engine gives with the same two filter records.
@@ -141,31 +177,82 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
   EXPECT_EQ(filteredTitle, direct->Title() + " (saved)");
   EXPECT_EQ(form.HistoryText(), "Lotto 6/49");
 
-  // The stored wheel: the same numbers, filters and kept combinations.
+  // The saved-wheels tab lists it; its row is found by the automatic name and opened
+  // with the tab's Open: the viewer shows the same numbers, filters and kept
+  // combinations.
   tSavedWheels* store = config.SavedWheels();
   ASSERT_NE(store, nullptr);
   ASSERT_EQ(store->Count(), 1);
   EXPECT_EQ(store->WheelName(0), "{can0649} SW-1");
-  tFilteredWheel loaded(tWheelDef{});
-  ASSERT_TRUE(store->LoadWheel(loaded, 0));
-  const auto& numbers = loaded.Definition().Numbers;
-  EXPECT_TRUE(std::equal(numbers.begin(), numbers.begin() + 11, direct->Definition().Numbers.begin()));
-  ASSERT_EQ(loaded.FilterCount(), 2);
-  EXPECT_EQ(loaded.GetFilter(0).Low, added[0].Low);
-  EXPECT_EQ(loaded.GetFilter(0).High, added[0].High);
-  EXPECT_EQ(loaded.GetFilter(1).Choices, direct->GetFilter(1).Choices);
-  EXPECT_EQ(loaded.Results(), direct->Results());
-
-  // Opened again, it starts in the viewer; from there it is test-driven over the range.
-  std::int64_t shown = 0;
-  bool drove = false;
+  QTabBar* tabs = form.Pages()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(form.Pages()->currentIndex(), 1);
+  TSavedWheelList& tab = *form.SavedWheelList();
+  const int row = RowShowing(tab, "SW-1");
+  ASSERT_GE(row, 0);
+  const QRect cell = tab.grid->visualRect(tab.grid->model()->index(row, 1));
+  QTest::mouseClick(tab.grid->viewport(), Qt::LeftButton, {}, cell.center());
+  test::Screenshot(&form, "JourneySavedWheels");
+  bool opened = false;
   test::OnNextModalOf<TViewPrint>([&](TViewPrint* v) {
-    shown = v->Model().Count();
+    const tFilteredWheel& w = v->Model().Wheel();
+    EXPECT_EQ(v->Model().NumbersText(), numbersText);
+    const auto& numbers = w.Definition().Numbers;
+    EXPECT_TRUE(std::equal(numbers.begin(), numbers.begin() + 11, direct->Definition().Numbers.begin()));
+    EXPECT_EQ(w.SavedIndex(), 1);
+    ASSERT_EQ(w.FilterCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const tFilterRec& f = w.Filters()[static_cast<std::size_t>(i)];
+      const tFilterRec& want = added[static_cast<std::size_t>(i)];
+      EXPECT_EQ(f.FilterType, want.FilterType) << i;
+      EXPECT_EQ(f.Low, want.Low) << i;
+      EXPECT_EQ(f.High, want.High) << i;
+      EXPECT_EQ(f.xback, want.xback) << i;
+      EXPECT_EQ(f.Choices, want.Choices) << i;
+      EXPECT_EQ(f.Omitted, direct->Filters()[static_cast<std::size_t>(i)].Omitted) << i;
+    }
+    EXPECT_EQ(w.Results(), direct->Results());
+    EXPECT_EQ(v->Model().Count(), expected);
     EXPECT_EQ(v->Model().PaintRows(0).front().Combination, [&] {
       tCombination c{};
       direct->GetCombinationAt(c, 1);
       return JoinTwoDigits(c.data(), 6);
     }());
+    test::Screenshot(v, "JourneyViewerOpened");
+    opened = true;
+    Child<QPushButton>(v, "btnClose")->click();
+  });
+  QTest::mouseClick(tab.btnOpen, Qt::LeftButton);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(form.HistoryText(), "Lotto 6/49");
+
+  // Win Check from the tab's button: the newest drawing, its winners those of a recount
+  // straight from the rules.
+  bool checked = false;
+  test::OnNextModalOf<TWinCheck>([&](TWinCheck* check) {
+    ASSERT_TRUE(test::WaitFor([&] { return check->Model().Ready() && !check->Running(); }));
+    const tCvh& history = *config.Getcvh();
+    EXPECT_EQ(check->Model().DrawNumber(), history.DrawCount());
+    EXPECT_EQ(check->Model().MainNumbers(), newest.Main);
+    EXPECT_EQ(check->Model().BonusNumbers(), newest.Bonus);
+    tWinList plain;
+    test::PlainWinCheck(*direct, newest.Main, newest.Bonus, check->Model().PrizeSet(), plain);
+    EXPECT_GT(plain.Count(), 0);
+    EXPECT_EQ(check->Model().List().Items(), plain.Items());
+    EXPECT_EQ(check->Model().MemoLines(),
+              test::PlainMemo(*direct, newest.Main, newest.Bonus, check->Model().PrizeSet(), plain));
+    test::Screenshot(check, "JourneyWinCheck");
+    checked = true;
+    QTest::mouseClick(Child<QToolButton>(check, "BtnClose"), Qt::LeftButton);
+  });
+  QTest::mouseClick(tab.btnWinCheck, Qt::LeftButton);
+  EXPECT_TRUE(checked);
+
+  // Opened again, it is test-driven from the viewer over the history's range.
+  std::int64_t shown = 0;
+  bool drove = false;
+  test::OnNextModalOf<TViewPrint>([&](TViewPrint* v) {
+    shown = v->Model().Count();
     test::OnNextModalOf<TTestDriveForm>([&](TTestDriveForm* drive) {
       // The window may show up while its run lets events through: the checks wait for
       // the run's end from the window's own loop.
@@ -189,21 +276,22 @@ TEST(WheelJourney, MakeViewFilterSaveAndOpenAgain) {
       poll->start(5);
     });
     Child<QPushButton>(v, "btnTestDrive")->click();
-    v->close();
+    Child<QPushButton>(v, "btnClose")->click();
   });
-  WithMainController(form, [&](tMainController& c) { c.RunWheelWorkflow(loaded, wsViewer); });
+  QTest::mouseClick(tab.btnOpen, Qt::LeftButton);
   EXPECT_EQ(shown, expected);
   EXPECT_TRUE(drove);
+  EXPECT_EQ(form.HistoryText(), "Lotto 6/49");
 }
 
 TEST(WheelJourney, TheMainWindowsFollowTheEntryPoints) {
   test::tWorkflowEnv env;
   tMainWindows w = MainWindowsFromSeams();
   tFilteredWheel wheel(test::WheelDef(6, 10));
-  // The pick-numbers and filter entries are empty until their windows exist: cancelled.
+  // An empty entry counts as cancelled; a replaced one is used at once.
   windows::PickNumbers() = nullptr;
   EXPECT_EQ(w.PickNumbers(wheel), 0);
-  windows::PickNumbers() = [](tFilteredWheel&) { return 2; };  // replaced later, used at once
+  windows::PickNumbers() = [](tFilteredWheel&) { return 2; };
   EXPECT_EQ(w.PickNumbers(wheel), 2);
   windows::Preferences() = nullptr;
   EXPECT_FALSE(w.Preferences());
@@ -211,10 +299,20 @@ TEST(WheelJourney, TheMainWindowsFollowTheEntryPoints) {
   windows::SelectHistory() = nullptr;
   EXPECT_FALSE(w.SelectHistory("a", "", "", "", result));
   EXPECT_EQ(result, "kept");
-  // The viewer and Win Info are the real windows.
-  EXPECT_TRUE(static_cast<bool>(windows::ViewWheel()));
-  EXPECT_TRUE(static_cast<bool>(windows::WinInfo()));
-  EXPECT_TRUE(static_cast<bool>(windows::SaveWheel()));
+  // Every window of the journey has its real entry.
+  windows::RestoreDefaults();
+  const std::pair<const char*, bool> entries[] = {
+      {"PickNumbers", static_cast<bool>(windows::PickNumbers())},
+      {"ViewWheel", static_cast<bool>(windows::ViewWheel())},
+      {"FilterManager", static_cast<bool>(windows::FilterManager())},
+      {"SaveWheel", static_cast<bool>(windows::SaveWheel())},
+      {"WinCheck", static_cast<bool>(windows::WinCheck())},
+      {"TestDrive", static_cast<bool>(windows::TestDrive())},
+      {"DrawRange", static_cast<bool>(windows::DrawRange())},
+      {"WinInfo", static_cast<bool>(windows::WinInfo())},
+      {"Preferences", static_cast<bool>(windows::Preferences())},
+  };
+  for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name;
 }
 
 }  // namespace
