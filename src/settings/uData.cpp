@@ -246,8 +246,14 @@ std::int32_t tConfigdata::SWNumber() const { return GetInteger(Section(), "SWNum
 
 void tConfigdata::SetSWNumber(std::int32_t value) { WriteIntegerDef(Section(), "SWNumber", value, -1); }
 
+std::int32_t tConfigdata::LastAutoNumber() const {
+  const std::int32_t n = SWNumber();
+  if (n != 0) return n;
+  return savedWheels_ ? savedWheels_->Count() : 0;
+}
+
 void tConfigdata::IncSWNumber() {
-  if (autoNames_) WriteIntegerDef(Section(), "SWNumber", CheckedAdd(SWNumber(), 1), 0);
+  if (autoNames_) WriteIntegerDef(Section(), "SWNumber", CheckedAdd(LastAutoNumber(), 1), 0);
 }
 
 void tConfigdata::SetSWAutoName(bool value) {
@@ -257,9 +263,7 @@ void tConfigdata::SetSWAutoName(bool value) {
 
 std::string tConfigdata::NextAutoName() {
   if (!autoNames_) return {};
-  std::int64_t n = SWNumber();
-  if (n == 0) n = savedWheels_ ? savedWheels_->Count() : 0;
-  return Format("%s%d", {SWPattern(), n + 1});
+  return Format("%s%d", {SWPattern(), std::int64_t{LastAutoNumber()} + 1});
 }
 
 void tConfigdata::CheckAutoNumber(const std::string& name) {
@@ -269,7 +273,8 @@ void tConfigdata::CheckAutoNumber(const std::string& name) {
   const auto p = name.find(pattern);
   if (p == std::string::npos) return;
   const std::int64_t n = std::llabs(static_cast<long long>(ParseInt(name.substr(p + pattern.size()))));
-  const std::int64_t next = static_cast<std::int64_t>(SWNumber()) + 1;
+  // The number the suggested name carries: only another one is worth a question.
+  const std::int64_t next = std::int64_t{LastAutoNumber()} + 1;
   if (n == next) return;
   tMessageRequest q;
   q.Text = Format("Do you want to change the last autonumber from %d to %d?", {next, n});

@@ -71,6 +71,10 @@ class tConfigdata final : public TBaseData, public tEngineSettings {
   void SetSWPattern(const std::string& text);
   std::int32_t SWNumber() const;
   void SetSWNumber(std::int32_t value);
+  // The number of the last automatic name: SWNumber, or the count of saved wheels while
+  // SWNumber is 0. The suggestion, the check of a changed number and the count after a
+  // save all go from it.
+  std::int32_t LastAutoNumber() const;
   void IncSWNumber();
   bool SWAutoName() const { return autoNames_; }
   void SetSWAutoName(bool value);

@@ -5,6 +5,7 @@
 #include "BaseDataTestSupport.h"
 #include "WheelFixtures.h"
 #include "settings/uData.h"
+#include "store/uSavedWheels.h"
 
 namespace tavo {
 namespace {
@@ -120,6 +121,37 @@ TEST_F(SaveWheelModelTest, TheDescriptionFitsTheStoreAfterThePrefix) {
   EXPECT_EQ(wheel.Name().size(), 50u);
   wheel.SetName("no prefix");
   EXPECT_EQ(tSaveWheelModel(wheel, config).MaxDescription(), 50);
+}
+
+// With the counter at 0 the names go on from the count of stored wheels; saving the
+// suggested name asks nothing and the next suggestion follows it.
+TEST(SaveWheelModel, ACounterOfZeroGoesOnFromTheStoredWheels) {
+  test::tSettingsEnv env;
+  tConfigdata config{env.Ini(), nullptr};
+  for (int i = 0; i < 5; ++i) {
+    tFilteredWheel stored{WheelDef(6, 12)};
+    ASSERT_TRUE(config.SavedWheels()->SaveWheel(stored));
+  }
+  ASSERT_EQ(config.SWNumber(), 0);
+  tFilteredWheel wheel{WheelDef(6, 12)};
+  {
+    tSaveWheelModel m(wheel, config);
+    EXPECT_EQ(m.Description(), "SW-6");
+    m.Save();
+  }
+  EXPECT_TRUE(env.dialogs.Messages.empty());
+  EXPECT_EQ(wheel.Name(), "SW-6");
+  ASSERT_TRUE(config.SavedWheels()->SaveWheel(wheel));
+  EXPECT_EQ(config.SWNumber(), 6);
+  EXPECT_EQ(config.NextAutoName(), "SW-7");
+  // A number the user typed still asks, from the suggested one.
+  tFilteredWheel other{WheelDef(6, 12)};
+  tSaveWheelModel m(other, config);
+  m.SetDescription("SW-9");
+  env.dialogs.Answers = {tDialogResult::No};
+  m.Save();
+  ASSERT_EQ(env.dialogs.Messages.size(), 1u);
+  EXPECT_EQ(env.dialogs.Messages[0].Text, "Do you want to change the last autonumber from 7 to 9?");
 }
 
 TEST(SaveWheelModel, ReplaceIgnoringCase) {
