@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 
 namespace tavo {
@@ -56,7 +57,7 @@ QFont SmallerFont(QFont font) {
 QWidget* DialogOwnerWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
-  return QApplication::activeWindow();
+  return DialogOwner();
 }
 
 void CentreOver(QWidget* window, const QWidget* over) {

@@ -53,7 +53,7 @@ class TStepSpinBox : public QSpinBox {
 QFont SmallerFont(QFont font);
 
 // The main window the dialogs are centred over: the program's visible main window, else
-// the active window; null when there is neither.
+// the window DialogOwner() gives; null when there is neither.
 QWidget* DialogOwnerWindow();
 // Centres a window over another one, or on the screen when there is none.
 void CentreOver(QWidget* window, const QWidget* over);

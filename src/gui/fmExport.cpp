@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 #include "gui/EditAlign.h"
-#include "gui/fmMain.h"
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
 
@@ -169,8 +169,7 @@ void TExportForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TExportForm::Execute(tExportRules& rules) {
-  QWidget* owner = TavMainForm() ? static_cast<QWidget*>(TavMainForm()) : QApplication::activeWindow();
-  TExportForm form(rules, owner);
+  TExportForm form(rules, DialogOwner());
   if (form.exec() != QDialog::Accepted) return false;
   rules = form.Rules();
   return true;

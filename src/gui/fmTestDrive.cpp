@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "gui/PrintTestDrive.h"
+#include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
 #include "platform/QtText.h"
@@ -668,7 +669,7 @@ void TTestDriveForm::PrintClicked() {
 
 void TTestDriveForm::Execute(tFilteredWheel& wheel) {
   if (!Configdata()) return;
-  TTestDriveForm form(wheel, QApplication::activeWindow());
+  TTestDriveForm form(wheel, DialogOwner());
   form.Initialize();
   // Centred on the main window (the viewer that opens it has hidden itself).
   QWidget* main = nullptr;

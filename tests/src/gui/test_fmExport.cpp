@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,6 +84,24 @@ TEST(ExportForm, DefaultPutsTheDefaultsBackAndCancelChangesNothing) {
   // Esc cancels too.
   test::OnNextModalOf<TExportForm>([](TExportForm* f) { QTest::keyClick(f, Qt::Key_Escape); });
   EXPECT_FALSE(TExportForm::Execute(rules));
+}
+
+TEST(ExportForm, BelongsToTheModalWindowOnTopWhenNoWindowIsActive) {
+  // Right after a dialog closed an X display may have no active window; a dialog without
+  // an owner would then sit behind the modal window on top.
+  QDialog modal;
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&modal));
+  QApplication::setActiveWindow(nullptr);
+  QWidget* owner = nullptr;
+  test::OnNextModalOf<TExportForm>([&](TExportForm* f) {
+    owner = f->parentWidget();
+    f->reject();
+  });
+  tExportRules rules;
+  EXPECT_FALSE(TExportForm::Execute(rules));
+  EXPECT_EQ(owner, &modal);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // kind's help topic.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +183,20 @@ TEST_F(RangeForms, ValueDialogsOpenWithTheirProposal) {
     EXPECT_GT(f.HistTested, 0);
     EXPECT_EQ(help_, std::vector<int>{c.help});
   }
+}
+
+TEST(FilterDialogPlacement, OverTheMainWindowElseTheModalWindowOnTop) {
+  // No window active (a dialog just closed on an X display) and no main window shown.
+  QDialog modal;
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&modal));
+  QApplication::setActiveWindow(nullptr);
+  EXPECT_EQ(DialogOwnerWindow(), &modal);
+  QMainWindow main;
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  EXPECT_EQ(DialogOwnerWindow(), &main);
 }
 
 }  // namespace

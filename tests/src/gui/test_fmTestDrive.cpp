@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -287,6 +288,26 @@ TEST_F(TestDriveWindow, TheRealProgressWindowTakesACancelClickWhileTestDriveIsMo
   poll.stop();
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(parented);
+}
+
+TEST_F(TestDriveWindow, BelongsToTheModalWindowOnTopWhenNoWindowIsActive) {
+  // Right after a dialog closed an X display may have no active window; Test Drive would
+  // then sit behind the modal window it was opened from, its clicks blocked.
+  windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
+  QDialog viewer;
+  viewer.setWindowModality(Qt::ApplicationModal);
+  viewer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  QApplication::setActiveWindow(nullptr);
+  auto wheel = FullWheel(6, Range(12));
+  QWidget* owner = nullptr;
+  test::OnNextModalOf<TTestDriveForm>([&](TTestDriveForm* f) {
+    owner = f->parentWidget();
+    test::WaitFor([f] { return f->Model().ResultsReady() || f->Model().CloseRequested(); });
+    f->close();
+  });
+  TTestDriveForm::Execute(*wheel);
+  EXPECT_EQ(owner, &viewer);
 }
 
 std::string PdfText(const std::string& path) {
