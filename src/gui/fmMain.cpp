@@ -575,7 +575,12 @@ void TTavMainForm::resizeEvent(QResizeEvent* event) {
   if (event) QMainWindow::resizeEvent(event);
   if (isVisible() && firstResize_) {
     firstResize_ = false;
-    if (const tConfigdata* config = Configdata()) SetPickSizeAndHistory(config->PickSize());
+    if (const tConfigdata* config = Configdata()) {
+      SetPickSizeAndHistory(config->PickSize());
+      // A first run has no stored place: the window is centred once the index has given it
+      // its width (centred before, a wider window would end at the screen's right edge).
+      if (config->FirstRun()) adapter_.CenterOnScreen();
+    }
   }
   LayoutTopPanel();
 }

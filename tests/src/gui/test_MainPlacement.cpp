@@ -1,0 +1,41 @@
+// Where the main window opens, on a screen as large as a desktop's (its ctest entry gives
+// the offscreen platform a 1280 x 900 screen; the default one is narrower than the index).
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QTest>
+
+#include "MainFormTestSupport.h"
+#include "settings/uData.h"
+
+namespace tavo {
+namespace {
+
+TEST(MainPlacement, AFirstRunCentresTheWindowAtItsWidthALaterRunKeepsItsPlace) {
+  test::tMainFormEnv main;
+  {
+    TTavMainForm& form = main.Start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect area = form.screen()->availableGeometry();
+    if (area.width() < 1200) GTEST_SKIP() << "needs the desktop-sized screen of its ctest entry";
+    ASSERT_TRUE(Configdata()->FirstRun());
+    // The index made the window wider than it was made (775 pixels).
+    const QRect frame = form.frameGeometry();
+    ASSERT_GT(form.width(), 775);
+    ASSERT_LT(frame.width(), area.width());
+    // Centred by its client size, so off by at most the frame's margins.
+    EXPECT_NEAR(frame.center().x(), area.center().x(), frame.width() - form.width());
+    EXPECT_NEAR(frame.center().y(), area.center().y(), frame.height() - form.height());
+    form.move(30, 40);
+    main.Stop();
+  }
+  TTavMainForm& again = main.Start();
+  again.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+  ASSERT_FALSE(Configdata()->FirstRun());
+  EXPECT_EQ(again.pos(), QPoint(30, 40));
+}
+
+}  // namespace
+}  // namespace tavo
