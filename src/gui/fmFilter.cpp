@@ -366,13 +366,18 @@ void TFilterForm::SizeColumns() {
   layout()->activate();
   // The fixed column holds at least the row numbers.
   const int col0 = std::max(percent, fm.horizontalAdvance("99 ") + 8);
+  // The widths go from the grid's width before the window grew for them, so sizing again
+  // once the window is on screen gives the same widths and no further growth.
+  const int base = GridClientWidth(col0) - openingGrowth_;
   const tFilterGridWidths w = tFilterManagerModel::ColumnWidths(
       percent, fm.horizontalAdvance(ToQString(tFilterManagerModel::Heading(1))),
-      fm.horizontalAdvance(ToQString(tFilterManagerModel::Heading(2))), GridClientWidth(col0) + percent);
+      fm.horizontalAdvance(ToQString(tFilterManagerModel::Heading(2))), base + percent);
   grid->verticalHeader()->setFixedWidth(col0);
   for (int c = 1; c < tFilterManagerModel::kColumnCount; ++c) grid->setColumnWidth(c - 1, w.Columns[c]);
   nameWidths_ = {w.Columns[1], w.Columns[2]};
   effectWidth_ = w.Columns[3];
+  // Wider columns than the grid: the window grows by what its client area falls short.
+  if (w.Grow > openingGrowth_) openingGrowth_ += GrowWindow(w.Grow - openingGrowth_);
   FitColumns();
 }
 
@@ -384,6 +389,22 @@ int TFilterForm::GridClientWidth(int col0) const {
   return grid->width() - 2 * grid->frameWidth() - col0 - bar;
 }
 
+int TFilterForm::GrowWindow(int by) {
+  int wanted = width() + by;
+  const QScreen* screen = QApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  if (screen) wanted = std::min(wanted, area.width() - (frameGeometry().width() - width()));
+  if (wanted <= width()) return 0;
+  const int grown = wanted - width();
+  resize(wanted, height());
+  // The grid follows at once (a hidden window is laid out only when shown).
+  layout()->activate();
+  // A window grown past the screen's right edge moves left.
+  if (screen && isVisible() && frameGeometry().right() > area.right())
+    move(std::max(area.left(), area.right() + 1 - frameGeometry().width()), y());
+  return grown;
+}
+
 void TFilterForm::FitColumns() {
   auto* view = static_cast<QAbstractItemView*>(grid);
   // The name and parameter columns show their whole texts; the effect columns start at
@@ -393,28 +414,19 @@ void TFilterForm::FitColumns() {
   for (int c = 2; c < 4; ++c) grid->setColumnWidth(c, effectWidth_);
   int total = 0;
   for (int c = 0; c < tFilterManagerModel::kColumnCount - 1; ++c) total += grid->columnWidth(c);
-  // Wider columns than the grid: the window grows by what its client area lacks, as far
-  // as the screen allows ...
   int lacking = total - GridClientWidth(grid->verticalHeader()->width());
-  if (lacking <= 0) return;
-  int wanted = width() + lacking;
-  const QScreen* screen = QApplication::primaryScreen();
-  const QRect area = screen ? screen->availableGeometry() : QRect();
-  if (screen) wanted = std::min(wanted, area.width() - (frameGeometry().width() - width()));
-  if (wanted > width()) {
-    lacking -= wanted - width();
-    resize(wanted, height());
-    // A window grown past the screen's right edge moves left.
-    if (screen && isVisible() && frameGeometry().right() > area.right())
-      move(std::max(area.left(), area.right() + 1 - frameGeometry().width()), y());
+  // Wider columns than the grid: the effect columns first give up what they hold beyond
+  // their texts, and only a text that still does not fit widens the window, as far as the
+  // screen allows (else every added filter would move the buttons).
+  for (int pass = 0; pass < 2 && lacking > 0; ++pass) {
+    for (int c = 2; c < 4 && lacking > 0; ++c) {
+      const int spare = std::max(0, grid->columnWidth(c) - view->sizeHintForColumn(c));
+      const int give = std::min(spare, pass == 0 && c == 2 ? (lacking + 1) / 2 : lacking);
+      grid->setColumnWidth(c, grid->columnWidth(c) - give);
+      lacking -= give;
+    }
   }
-  // ... and then the effect columns give up what they hold beyond their texts.
-  for (int c = 2; c < 4 && lacking > 0; ++c) {
-    const int spare = std::max(0, grid->columnWidth(c) - view->sizeHintForColumn(c));
-    const int give = std::min(spare, c == 2 ? (lacking + 1) / 2 : lacking);
-    grid->setColumnWidth(c, grid->columnWidth(c) - give);
-    lacking -= give;
-  }
+  if (lacking > 0) GrowWindow(lacking);
 }
 
 void TFilterForm::FillSavedMenu() {

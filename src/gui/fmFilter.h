@@ -90,9 +90,12 @@ class TFilterForm final : public QDialog {
  private:
   void BuildControls();
   void SizeColumns();
-  // Widens the name and parameter columns to their texts, and the window to its columns.
+  // Widens the name and parameter columns to their texts, and the window to its columns
+  // where the effect columns' spare room is not enough.
   void FitColumns();
   int GridClientWidth(int col0) const;
+  // Widens the window by up to by pixels within the screen; the pixels it grew.
+  int GrowWindow(int by);
   void FillSavedMenu();
   // Shows what the model holds: the grid, the current row and the net label.
   void Refresh();
@@ -122,6 +125,7 @@ class TFilterForm final : public QDialog {
   int hintPause_ = kHintPause;
   std::array<int, 2> nameWidths_{};
   int effectWidth_ = 0;
+  int openingGrowth_ = 0;  // what the opening widths widened the window by
   int hoveredRow_ = -1;
   int hoveredCol_ = -1;
   bool sized_ = false;

@@ -199,6 +199,30 @@ TEST_F(FilterForm, OpensWithTheWheelsTexts) {
   EXPECT_LE(columns, form->grid->viewport()->width() + form->grid->verticalHeader()->width() + 4);
 }
 
+TEST_F(FilterForm, TheWindowWidensOnlyForATextThatDoesNotFit) {
+  tFilteredWheel w(Def());
+  TFilterForm form(w, Env());
+  form.Init();
+  const int opened = form.width();
+  // Sized again once on screen: the same widths, no further growth.
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.width(), opened);
+  // Filters whose texts fit keep the window (and its buttons) where it is.
+  for (int i = 0; i < 3; ++i) {
+    test::OnNextModalOf<TOddFilterForm>([](TOddFilterForm* dialog) { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); });
+    form.acRunFilter[2]->trigger();
+    EXPECT_EQ(form.width(), opened) << i;
+  }
+  // Longer texts take the effect columns' spare room first; only then does the window grow.
+  form.acRunAll->trigger();
+  auto* view = static_cast<QAbstractItemView*>(form.grid);
+  for (int c = 0; c < 2; ++c) EXPECT_GE(form.grid->columnWidth(c), view->sizeHintForColumn(c)) << c;
+  EXPECT_GE(form.width(), opened);
+  if (form.width() > opened)
+    for (int c = 2; c < 4; ++c) EXPECT_EQ(form.grid->columnWidth(c), view->sizeHintForColumn(c)) << c;
+}
+
 TEST_F(FilterForm, HistoryKindsAreOffWithoutAHistory) {
   tFilteredWheel w(Def());
   auto form = Show(w, false);
