@@ -96,6 +96,20 @@ TEST_F(LogTest, StampsAndLines) {
             "00:00:00.250 next day\r\n");
 }
 
+// A run that goes on past midnight keeps its start: the lines carry the time since then.
+TEST_F(LogTest, PastMidnightTheLinesGoOnFromTheStart) {
+  clock_.SetNow(EncodeDate(2026, 3, 7) + EncodeTime(23, 59, 59, 500));
+  InitLog(dir_.File("tavo.ini"), true);
+  clock_.Advance(1000);
+  Log("after midnight");
+  clock_.Advance(2000);
+  Log("later");
+  EXPECT_EQ(LogText(),
+            "260307 23:59:59.500 == Logging Initialized. Build " TAVO_VERSION_TEXT "\r\n"
+            "00:00:01.000 after midnight\r\n"
+            "00:00:03.000 later\r\n");
+}
+
 TEST_F(LogTest, MemoryFigure) {
   LogNoMemory = false;
   InitLog(dir_.File("tavo.ini"), true);
