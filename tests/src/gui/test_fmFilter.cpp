@@ -219,8 +219,9 @@ TEST_F(FilterForm, TheWindowWidensOnlyForATextThatDoesNotFit) {
   auto* view = static_cast<QAbstractItemView*>(form.grid);
   for (int c = 0; c < 2; ++c) EXPECT_GE(form.grid->columnWidth(c), view->sizeHintForColumn(c)) << c;
   EXPECT_GE(form.width(), opened);
-  if (form.width() > opened)
+  if (form.width() > opened) {
     for (int c = 2; c < 4; ++c) EXPECT_EQ(form.grid->columnWidth(c), view->sizeHintForColumn(c)) << c;
+  }
 }
 
 TEST_F(FilterForm, HistoryKindsAreOffWithoutAHistory) {
