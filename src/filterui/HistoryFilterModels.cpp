@@ -285,6 +285,44 @@ std::string tInPastFilterModel::EffectOnText() const { return Format("Effect of 
 
 std::string tInPastFilterModel::WouldOmitText() const { return WouldOmit(effect_.Omitted, effect_.Tested, "actual"); }
 
+// ---- kinds 14 and 15: the bounds
+
+void tContainsFilterModel::LowUp() {
+  if (Low() < BoundMax()) SetLow(Low() + 1);
+  if (High() < Low()) SetHigh(Low());
+  Refresh();
+}
+
+void tContainsFilterModel::LowDown() {
+  if (Low() > 0) SetLow(Low() - 1);
+  Refresh();
+}
+
+void tContainsFilterModel::HighUp() {
+  if (High() < BoundMax()) SetHigh(High() + 1);
+  Refresh();
+}
+
+void tContainsFilterModel::HighDown() {
+  if (High() > 0) SetHigh(High() - 1);
+  if (High() < Low()) SetHigh(BoundMax());
+  Refresh();
+}
+
+void tContainsFilterModel::TypedLow(std::string_view text) {
+  if (Updating()) return;
+  SetLow(std::clamp(ParseInt(text), 0, BoundMax()));
+  if (High() < Low()) SetHigh(Low());
+  Refresh();
+}
+
+void tContainsFilterModel::TypedHigh(std::string_view text) {
+  if (Updating()) return;
+  SetHigh(std::clamp(ParseInt(text), 0, BoundMax()));
+  if (Low() > High()) SetLow(High());
+  Refresh();
+}
+
 // ---- kind 14
 
 tLastXFilterModel::~tLastXFilterModel() = default;
@@ -325,28 +363,6 @@ void tLastXFilterModel::Propose() {
   if (data_) ProposeLastX(Working(), *data_);
 }
 
-void tLastXFilterModel::LowUp() {
-  if (Low() < BoundMax()) SetLow(Low() + 1);
-  if (High() < Low()) SetHigh(Low());
-  Refresh();
-}
-
-void tLastXFilterModel::LowDown() {
-  if (Low() > 0) SetLow(Low() - 1);
-  Refresh();
-}
-
-void tLastXFilterModel::HighUp() {
-  if (High() < BoundMax()) SetHigh(High() + 1);
-  Refresh();
-}
-
-void tLastXFilterModel::HighDown() {
-  if (High() > 0) SetHigh(High() - 1);
-  if (High() < Low()) SetHigh(BoundMax());
-  Refresh();
-}
-
 void tLastXFilterModel::XUp() {
   if (X() < XMax()) Working().xback = static_cast<std::uint8_t>(X() + 1);
   Refresh();
@@ -354,20 +370,6 @@ void tLastXFilterModel::XUp() {
 
 void tLastXFilterModel::XDown() {
   if (X() > 1) Working().xback = static_cast<std::uint8_t>(X() - 1);
-  Refresh();
-}
-
-void tLastXFilterModel::TypedLow(std::string_view text) {
-  if (Updating()) return;
-  SetLow(std::clamp(ParseInt(text), 0, BoundMax()));
-  if (High() < Low()) SetHigh(Low());
-  Refresh();
-}
-
-void tLastXFilterModel::TypedHigh(std::string_view text) {
-  if (Updating()) return;
-  SetHigh(std::clamp(ParseInt(text), 0, BoundMax()));
-  if (Low() > High()) SetLow(High());
   Refresh();
 }
 
@@ -409,42 +411,6 @@ void tInLastFilterModel::CalcDefaults(tFilterRec& filter, const tFilterDialogEnv
 
 void tInLastFilterModel::Init() {
   ProposeIfNew();
-  Refresh();
-}
-
-void tInLastFilterModel::LowUp() {
-  if (Low() < BoundMax()) SetLow(Low() + 1);
-  if (High() < Low()) SetHigh(Low());
-  Refresh();
-}
-
-void tInLastFilterModel::LowDown() {
-  if (Low() > 0) SetLow(Low() - 1);
-  Refresh();
-}
-
-void tInLastFilterModel::HighUp() {
-  if (High() < BoundMax()) SetHigh(High() + 1);
-  Refresh();
-}
-
-void tInLastFilterModel::HighDown() {
-  if (High() > 0) SetHigh(High() - 1);
-  if (High() < Low()) SetHigh(BoundMax());
-  Refresh();
-}
-
-void tInLastFilterModel::TypedLow(std::string_view text) {
-  if (Updating()) return;
-  SetLow(std::clamp(ParseInt(text), 0, BoundMax()));
-  if (High() < Low()) SetHigh(Low());
-  Refresh();
-}
-
-void tInLastFilterModel::TypedHigh(std::string_view text) {
-  if (Updating()) return;
-  SetHigh(std::clamp(ParseInt(text), 0, BoundMax()));
-  if (Low() > High()) SetLow(High());
   Refresh();
 }
 

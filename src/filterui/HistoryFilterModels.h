@@ -96,6 +96,28 @@ class tHistoryFilterModel : public tFilterDialogModel {
   bool updating_ = false;
 };
 
+// What kinds 14 and 15 share: a combination keeps at least Low and at most High numbers
+// of a set; both bounds run from 0 to the pick size, and moving one past the other moves
+// that one too (High stepped below Low wraps to the pick size).
+class tContainsFilterModel : public tHistoryFilterModel {
+ public:
+  using tHistoryFilterModel::tHistoryFilterModel;
+
+  std::int32_t Low() const { return Working().Low; }
+  std::int32_t High() const { return Working().High; }
+  std::int32_t BoundMax() const { return Working().PickSize; }
+  void LowUp();
+  void LowDown();
+  void HighUp();
+  void HighDown();
+  void TypedLow(std::string_view text);
+  void TypedHigh(std::string_view text);
+
+ private:
+  void SetLow(std::int32_t v) { Working().Low = static_cast<std::uint16_t>(v); }
+  void SetHigh(std::int32_t v) { Working().High = static_cast<std::uint16_t>(v); }
+};
+
 // Kind 13.
 class tInPastFilterModel final : public tHistoryFilterModel {
  public:
@@ -130,9 +152,9 @@ class tInPastFilterModel final : public tHistoryFilterModel {
 };
 
 // Kind 14.
-class tLastXFilterModel final : public tHistoryFilterModel {
+class tLastXFilterModel final : public tContainsFilterModel {
  public:
-  using tHistoryFilterModel::tHistoryFilterModel;
+  using tContainsFilterModel::tContainsFilterModel;
   ~tLastXFilterModel() override;
 
   static constexpr int kRandomSamples = 10000;
@@ -143,21 +165,12 @@ class tLastXFilterModel final : public tHistoryFilterModel {
   // the depths (at most 255), the set stays and the log says so.
   static void ProposeLastX(tFilterRec& filter, const tLastXHistoryData& data);
 
-  std::int32_t Low() const { return Working().Low; }
-  std::int32_t High() const { return Working().High; }
   std::int32_t X() const { return Working().xback; }
-  std::int32_t BoundMax() const { return Working().PickSize; }
   // The look-back box's upper bound: the depths, at most 255 (the record keeps x in a
   // byte).
   std::int32_t XMax() const;
-  void LowUp();
-  void LowDown();
-  void HighUp();
-  void HighDown();
   void XUp();
   void XDown();
-  void TypedLow(std::string_view text);
-  void TypedHigh(std::string_view text);
 
   // "(%d numbers)"
   std::string NumbersText() const;
@@ -173,28 +186,16 @@ class tLastXFilterModel final : public tHistoryFilterModel {
 
  private:
   bool DepthShown() const { return X() >= 1 && X() <= (data_ ? data_->Depths() : 0); }
-  void SetLow(std::int32_t v) { Working().Low = static_cast<std::uint16_t>(v); }
-  void SetHigh(std::int32_t v) { Working().High = static_cast<std::uint16_t>(v); }
   std::unique_ptr<tLastXHistoryData> data_;
 };
 
 // Kind 15.
-class tInLastFilterModel final : public tHistoryFilterModel {
+class tInLastFilterModel final : public tContainsFilterModel {
  public:
-  using tHistoryFilterModel::tHistoryFilterModel;
+  using tContainsFilterModel::tContainsFilterModel;
 
   // Low 0, high k (the dialog's own Default; the filter manager proposes nothing).
   static void CalcDefaults(tFilterRec& filter, const tFilterDialogEnv& env);
-
-  std::int32_t Low() const { return Working().Low; }
-  std::int32_t High() const { return Working().High; }
-  std::int32_t BoundMax() const { return Working().PickSize; }
-  void LowUp();
-  void LowDown();
-  void HighUp();
-  void HighDown();
-  void TypedLow(std::string_view text);
-  void TypedHigh(std::string_view text);
 
   std::string EffectOnText() const override;
 
@@ -203,10 +204,6 @@ class tInLastFilterModel final : public tHistoryFilterModel {
   void Init() override;
   void Propose() override { CalcDefaults(Working(), Env()); }
   void Effect() override;
-
- private:
-  void SetLow(std::int32_t v) { Working().Low = static_cast<std::uint16_t>(v); }
-  void SetHigh(std::int32_t v) { Working().High = static_cast<std::uint16_t>(v); }
 };
 
 // Kind 16.

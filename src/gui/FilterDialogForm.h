@@ -8,7 +8,7 @@
 // this class), build the kind's texts and controls in the constructor, override
 // ShowModel() to show what the model holds, and give the class a static
 //   bool Execute(tFilterRec& filter, const tFilterDialogEnv& env)
-// that makes the kind's model on the record, the window over it, and returns Run(filter).
+// that returns ExecuteForm<the window, the kind's model>(filter, env).
 // Then add one line to RegisterFilterDialogs() (gui/FilterDialogs.cpp).
 #include <QDialog>
 #include <QFont>
@@ -77,6 +77,14 @@ class TFilterDialogForm : public QDialog {
   QPushButton* btnCancel = nullptr;
 
  protected:
+  // Makes the kind's model on the record and the window over it, and runs it.
+  template <class Form, class Model>
+  static bool ExecuteForm(tFilterRec& filter, const tFilterDialogEnv& env) {
+    Model model(filter, env);
+    Form form(model);
+    return form.Run(filter);
+  }
+
   // Fills the controls from the model.
   virtual void ShowModel() = 0;
   // OK: closes with OK when the model's check passes.

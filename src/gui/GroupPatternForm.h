@@ -20,14 +20,6 @@ class TGroupPatternForm : public TPatternDialogForm {
  protected:
   int GridWidth(int needed) const override;
 
-  // Makes the model and the window of type Form on the record and runs it.
-  template <class Form>
-  static bool ExecuteForm(tFilterRec& filter, const tFilterDialogEnv& env) {
-    tGroupPatternFilterModel model(filter, env);
-    Form form(model);
-    return form.Run(filter);
-  }
-
  private:
   tGroupPatternFilterModel& group_;
 };

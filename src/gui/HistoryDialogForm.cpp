@@ -62,6 +62,18 @@ void THistoryDialogForm::AddRow(const QString& caption, TStepSpinBox* box, const
   if (after != nullptr) rows_->addWidget(after, row, 3, Qt::AlignLeft);
 }
 
+void THistoryDialogForm::AddContainsRows(tContainsFilterModel& model, TStepSpinBox*& low, TStepSpinBox*& high) {
+  AddHeading("Omit Combinations that do not contain:");
+  low = AddBox(
+      "edLoVal", [&model](int d) { d > 0 ? model.LowUp() : model.LowDown(); }, [&model] { return model.Low(); },
+      [&model](const std::string& text) { model.TypedLow(text); });
+  high = AddBox(
+      "edHiVal", [&model](int d) { d > 0 ? model.HighUp() : model.HighDown(); }, [&model] { return model.High(); },
+      [&model](const std::string& text) { model.TypedHigh(text); });
+  AddRow("at Least:", low, "numbers");
+  AddRow("and at Most:", high, "numbers");
+}
+
 void THistoryDialogForm::FinishHistoryLayout(const QString& defaultHint) {
   Body()->addSpacing(6);
   Body()->addWidget(lbEffectOn);

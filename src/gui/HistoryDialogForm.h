@@ -29,6 +29,13 @@ class THistoryDialogForm : public TFilterDialogForm {
   QLabel* lbWouldOmit = nullptr;
 
  protected:
+  // As ExecuteForm, and false at once without a loaded history.
+  template <class Form, class Model>
+  static bool ExecuteHistoryForm(tFilterRec& filter, const tFilterDialogEnv& env) {
+    if (!env.HistoryLoaded()) return false;
+    return ExecuteForm<Form, Model>(filter, env);
+  }
+
   using tStep = std::function<void(int direction)>;
   using tTyped = std::function<void(const std::string& text)>;
   // A box whose buttons call step; shown gives the value the box shows, typed (may be
@@ -40,6 +47,8 @@ class THistoryDialogForm : public TFilterDialogForm {
   void AddRow(const QString& caption, TStepSpinBox* box, const QString& units, QLabel* after = nullptr);
   // The effect labels, the buttons and the red panels.
   void FinishHistoryLayout(const QString& defaultHint);
+  // The heading and the "at Least" and "and at Most" rows of the kinds 14 and 15.
+  void AddContainsRows(tContainsFilterModel& model, TStepSpinBox*& low, TStepSpinBox*& high);
 
   void ShowModel() override;
   void OkClicked() override;

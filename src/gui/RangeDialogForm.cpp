@@ -11,13 +11,33 @@
 
 namespace tavo {
 
+const char* const kGapHint =
+    "A gap is the count of numbers that could be placed between two consecutive numbers in a combination. Ex: the "
+    "gap between 01 and 02 is zero and between 01 and 10 is 8).";
+
+tRangeFormTexts PercentShareTexts(const QString& topMsg, const QString& topNote, const QString& lowCaption,
+                                  const QString& highCaption) {
+  tRangeFormTexts t;
+  t.TopMsg = topMsg;
+  t.TopNote = topNote;
+  t.LowCaption = lowCaption;
+  t.HighCaption = highCaption;
+  t.SharePrefix = "This range includes ";
+  t.ShareSuffix = "% of combinations.";
+  t.ShareNote = "(approximation)";
+  t.ShareBoxName = "edPercent";
+  return t;
+}
+
 TRangeDialogForm::TRangeDialogForm(tRangeDialogModel& model, const tRangeFormTexts& texts, QWidget* parent)
     : TFilterDialogForm(model, parent), range_(model), texts_(texts) {
   lbTopMsg = new QLabel(texts.TopMsg, this);
   lbTopMsg->setObjectName("lbTopMsg");
+  if (!texts.TopHint.isEmpty()) lbTopMsg->setToolTip(texts.TopHint);
   if (!texts.TopNote.isEmpty()) {
     lbTopNote = new QLabel(texts.TopNote, this);
     lbTopNote->setObjectName("lbTopNote");
+    if (!texts.NoteHint.isEmpty()) lbTopNote->setToolTip(texts.NoteHint);
   }
   edLoVal = new TStepSpinBox(this);
   edLoVal->setObjectName("edLoVal");

@@ -24,7 +24,18 @@ struct tRangeFormTexts {
   QString ShareSuffix;   // text after it
   QString ShareNote;     // a line under the share row ("(approximation)"), or empty
   QString ShareBoxName;  // object name of the share box (edOmitsRange, edPercent)
+  QString TopHint;       // hint of the heading, or empty
+  QString NoteHint;      // hint of the line under it, or empty
 };
+
+// The texts of the kinds whose share box holds the approximate percent of combinations
+// (4, 9, 10 and 11): the kind gives its heading, the line under it and the captions.
+tRangeFormTexts PercentShareTexts(const QString& topMsg, const QString& topNote, const QString& lowCaption,
+                                  const QString& highCaption);
+// The hint of the gap kinds (4 and 9).
+extern const char* const kGapHint;
+// The Default button's hint of those kinds.
+inline constexpr const char* kRecommendedRangeHint = "Set Recommended range.";
 
 class TRangeDialogForm : public TFilterDialogForm {
   Q_OBJECT

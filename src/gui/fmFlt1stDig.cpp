@@ -3,7 +3,7 @@
 namespace tavo {
 
 bool TFirstDigitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  return ExecuteForm<TFirstDigitForm>(filter, env);
+  return ExecuteForm<TFirstDigitForm, tGroupPatternFilterModel>(filter, env);
 }
 
 }  // namespace tavo

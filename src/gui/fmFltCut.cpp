@@ -86,9 +86,7 @@ bool tCutForm::FilterKey(QObject* watched, QKeyEvent* event) {
 }
 
 bool tCutForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  tCutFilterModel model(filter, env);
-  tCutForm form(model);
-  return form.Run(filter);
+  return ExecuteForm<tCutForm, tCutFilterModel>(filter, env);
 }
 
 }  // namespace tavo

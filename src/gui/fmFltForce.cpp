@@ -180,9 +180,7 @@ bool tForceNumbersForm::FilterKey(QObject* watched, QKeyEvent* event) {
 }
 
 bool tForceNumbersForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  tForceNumbersModel model(filter, env);
-  tForceNumbersForm form(model);
-  return form.Run(filter);
+  return ExecuteForm<tForceNumbersForm, tForceNumbersModel>(filter, env);
 }
 
 }  // namespace tavo

@@ -19,10 +19,7 @@ tMultiHitForm::tMultiHitForm(tMultiHitFilterModel& model, QWidget* parent)
 }
 
 bool tMultiHitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  if (!env.HistoryLoaded()) return false;
-  tMultiHitFilterModel model(filter, env);
-  tMultiHitForm form(model);
-  return form.Run(filter);
+  return ExecuteHistoryForm<tMultiHitForm, tMultiHitFilterModel>(filter, env);
 }
 
 }  // namespace tavo

@@ -15,9 +15,6 @@ class tInLastHistoryForm final : public THistoryDialogForm {
 
   TStepSpinBox* edLoVal = nullptr;
   TStepSpinBox* edHiVal = nullptr;
-
- private:
-  tInLastFilterModel& last_;
 };
 
 }  // namespace tavo

@@ -26,10 +26,7 @@ void tHistoryFilterForm::ShowModel() {
 }
 
 bool tHistoryFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  if (!env.HistoryLoaded()) return false;
-  tInPastFilterModel model(filter, env);
-  tHistoryFilterForm form(model);
-  return form.Run(filter);
+  return ExecuteHistoryForm<tHistoryFilterForm, tInPastFilterModel>(filter, env);
 }
 
 }  // namespace tavo

@@ -8,9 +8,7 @@ TLowFilterForm::TLowFilterForm(tOddLowFilterModel& model, QWidget* parent)
     : TPatternDialogForm(model, kOddLowWidths, "Set recommended Settings.", parent) {}
 
 bool TLowFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  tOddLowFilterModel model(filter, env);
-  TLowFilterForm form(model);
-  return form.Run(filter);
+  return ExecuteForm<TLowFilterForm, tOddLowFilterModel>(filter, env);
 }
 
 }  // namespace tavo

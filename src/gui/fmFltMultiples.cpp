@@ -3,7 +3,7 @@
 namespace tavo {
 
 bool tMultiplesForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  return ExecuteForm<tMultiplesForm>(filter, env);
+  return ExecuteForm<tMultiplesForm, tGroupPatternFilterModel>(filter, env);
 }
 
 }  // namespace tavo

@@ -3,7 +3,7 @@
 namespace tavo {
 
 bool TNhbFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  return ExecuteForm<TNhbFilterForm>(filter, env);
+  return ExecuteForm<TNhbFilterForm, tGroupPatternFilterModel>(filter, env);
 }
 
 }  // namespace tavo

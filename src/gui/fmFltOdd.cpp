@@ -6,9 +6,7 @@ TOddFilterForm::TOddFilterForm(tOddLowFilterModel& model, QWidget* parent)
     : TPatternDialogForm(model, kOddLowWidths, "Set recommended settings.", parent) {}
 
 bool TOddFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  tOddLowFilterModel model(filter, env);
-  TOddFilterForm form(model);
-  return form.Run(filter);
+  return ExecuteForm<TOddFilterForm, tOddLowFilterModel>(filter, env);
 }
 
 }  // namespace tavo

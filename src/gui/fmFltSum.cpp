@@ -64,9 +64,7 @@ void TSumFilterForm::ShowModel() {
 }
 
 bool TSumFilterForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  tSumFilterModel model(filter, env);
-  TSumFilterForm form(model);
-  return form.Run(filter);
+  return ExecuteForm<TSumFilterForm, tSumFilterModel>(filter, env);
 }
 
 }  // namespace tavo

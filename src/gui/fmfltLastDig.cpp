@@ -3,7 +3,7 @@
 namespace tavo {
 
 bool tLastDigitForm::Execute(tFilterRec& filter, const tFilterDialogEnv& env) {
-  return ExecuteForm<tLastDigitForm>(filter, env);
+  return ExecuteForm<tLastDigitForm, tGroupPatternFilterModel>(filter, env);
 }
 
 }  // namespace tavo
