@@ -16,6 +16,16 @@ QWidget* DialogOwner() {
   return nullptr;
 }
 
+tWaitCursor::tWaitCursor(bool handleEvents) {
+  if (!qApp) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (handleEvents) QCoreApplication::processEvents();
+}
+
+tWaitCursor::~tWaitCursor() {
+  if (qApp) QApplication::restoreOverrideCursor();
+}
+
 void CenterInParent(QWidget* control) {
   if (!control || !control->parentWidget()) return;
   control->move((control->parentWidget()->width() - control->width()) / 2, control->y());

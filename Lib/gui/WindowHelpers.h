@@ -20,6 +20,16 @@ void CenterInParent(QWidget* control);
 // a window manager).
 QWidget* DialogOwner();
 
+// The hourglass for as long as the object lives, also when the work raises. With
+// handleEvents, waiting events are handled first, so the pointer changes at once.
+class tWaitCursor {
+ public:
+  explicit tWaitCursor(bool handleEvents = false);
+  ~tWaitCursor();
+  tWaitCursor(const tWaitCursor&) = delete;
+  tWaitCursor& operator=(const tWaitCursor&) = delete;
+};
+
 // A window as the settings store's placement routines see it.
 class tWidgetPlacement final : public tFormPlacementTarget {
  public:

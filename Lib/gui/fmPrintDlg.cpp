@@ -70,6 +70,15 @@ QCheckBox* AddCheck(QGridLayout* layout, int row, const char* caption, const cha
 
 }  // namespace
 
+void ShowPrintingCannotStart(const std::string& printer) {
+  const std::string text = Format("Printing cannot start on %s", {printer});
+  Log(text);
+  tMessageRequest request;
+  request.Text = text;
+  request.Icon = tDialogIcon::Error;
+  UserDialogs().ShowMessage(request);
+}
+
 void TPrintDialogForm::SetFontChooser(tFontChooser chooser) { FontChooser() = std::move(chooser); }
 
 TPrintDialogForm::TPrintDialogForm(int pageCount, int helpContext, const std::string& title,
@@ -369,12 +378,7 @@ void TPrintDialogForm::PrintClicked() {
     printer.SelectPrinter(name);
   }
   if (!printer.TrialJob()) {
-    const std::string text = Format("Printing cannot start on %s", {name});
-    Log(text);
-    tMessageRequest request;
-    request.Text = text;
-    request.Icon = tDialogIcon::Error;
-    UserDialogs().ShowMessage(request);
+    ShowPrintingCannotStart(name);
     return;
   }
   model_.Settings.PrinterID = printer.CurrentPrinter();

@@ -18,6 +18,9 @@ class QTabWidget;
 
 namespace tavo {
 
+// "Printing cannot start on %s" with the printer's name, logged and shown as an error.
+void ShowPrintingCannotStart(const std::string& printer);
+
 class TPrintDialogForm final : public QDialog {
  public:
   TPrintDialogForm(int pageCount, int helpContext, const std::string& title, const tPrintSettings& settings,

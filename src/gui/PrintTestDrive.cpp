@@ -1,45 +1,22 @@
 #include "gui/PrintTestDrive.h"
 
-#include <QApplication>
 #include <algorithm>
 
 #include "check/WinReport.h"
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
-#include "files/uLogging.h"
-#include "gui/QtPrinter.h"
-#include "gui/uDataGui.h"
-#include "settings/uData.h"
 
 namespace tavo {
 
-namespace {
-
-// The hourglass while the report prints.
-class tWaitCursor {
- public:
-  tWaitCursor() {
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~tWaitCursor() {
-    if (qApp) QApplication::restoreOverrideCursor();
-  }
-  tWaitCursor(const tWaitCursor&) = delete;
-  tWaitCursor& operator=(const tWaitCursor&) = delete;
-};
-
-}  // namespace
-
-tPrintTestDrive::tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings) : data_(std::move(data)) {
-  ownDocument_ = std::make_unique<tSystemPrintDocument>();
-  document_ = ownDocument_.get();
+tPrintTestDrive::tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings)
+    : tReportPrint(nullptr), data_(std::move(data)) {
   Setup(settings, nullptr);
 }
 
 tPrintTestDrive::tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings, tPrintDevice& device,
                                  tPrintDocument& document)
-    : data_(std::move(data)), document_(&document) {
+    : tReportPrint(&document), data_(std::move(data)) {
   Setup(settings, &device);
 }
 
@@ -47,18 +24,7 @@ tPrintTestDrive::~tPrintTestDrive() = default;
 
 void tPrintTestDrive::Setup(const tPrintSettings& settings, tPrintDevice* device) {
   versionLine_ = WinReportVersionLine(ExeVersionText());
-  tConfigdata* config = Configdata();
-  if (config) {
-    if (const auto* logo = dynamic_cast<const tQtLogo*>(config->Logo(!settings.ForceBW)))
-      logo_ = logo->Pixmap.toImage();
-  }
-  const tFontRec hdg = config ? config->PrnHdgFont() : DefaultPrnHdgFont;
-  const tFontRec title = config ? config->PrnTitleFont() : DefaultPrnTitleFont;
-  const QImage* logo = logo_.isNull() ? nullptr : &logo_;
-  if (device)
-    job_.BeginPrint(*device, settings, data_.Title, logo, hdg, title);
-  else
-    job_.BeginPrint(settings, data_.Title, logo, hdg, title);
+  BeginJob(settings, device, data_.Title);
 
   // The layout, from the widths of the texts in the main font.
   tPrintCanvas& canvas = job_.Canvas();
@@ -107,12 +73,7 @@ void tPrintTestDrive::PageHeading(std::int64_t number) {
 }
 
 bool tPrintTestDrive::Print() {
-  tWaitCursor wait;
-  if (!document_->BeginDoc()) {
-    Log("Test Drive print: the document could not be started");
-    return false;
-  }
-  try {
+  return PrintDocument("Test Drive print", false, [this] {
     bool first = true;
     for (const tDrivePrintPage& page : plan_.Printed) {
       if (!first) document_->NewPage();
@@ -123,12 +84,7 @@ bool tPrintTestDrive::Print() {
       for (int b = 0; b < plan_.Blocks; ++b)
         if (std::int64_t{b} * page.RowsPerBlock < page.RowCount) Block(page, b);
     }
-  } catch (...) {
-    document_->EndDoc();
-    throw;
-  }
-  document_->EndDoc();
-  return true;
+  });
 }
 
 void tPrintTestDrive::Summary() {
@@ -167,8 +123,7 @@ void tPrintTestDrive::Block(const tDrivePrintPage& page, int block) {
 
 void tPrintTestDrive::HeadingBand(int x, int y) {
   tPrintCanvas& canvas = job_.Canvas();
-  const tFontRec font = canvas.Font();
-  const tColorRef brush = canvas.BrushColor(), pen = canvas.PenColor();
+  const tCanvasState state(canvas);
   canvas.SetBrushColor(job_.Settings.ColHdgBack);
   const int right = x + plan_.BlockWidth;
   canvas.FillRect(x, y, right, y + rh_);
@@ -190,14 +145,7 @@ void tPrintTestDrive::HeadingBand(int x, int y) {
     }
     left += cell;
   }
-  canvas.MoveTo(x, y);
-  canvas.LineTo(right, y);
-  canvas.LineTo(right, y + rh_);
-  canvas.LineTo(x, y + rh_);
-  canvas.LineTo(x, y);
-  canvas.SetFont(font);
-  canvas.SetBrushColor(brush);
-  canvas.SetPenColor(pen);
+  OutlineRect(canvas, x, y, right, y + rh_);
 }
 
 void tPrintTestDrive::Row(const tDrivePrintRow& row, int x, int y) {
@@ -218,11 +166,7 @@ void tPrintTestDrive::Row(const tDrivePrintRow& row, int x, int y) {
     }
     left += cell;
   }
-  canvas.MoveTo(x, y);
-  canvas.LineTo(right, y);
-  canvas.LineTo(right, y + rh_);
-  canvas.LineTo(x, y + rh_);
-  canvas.LineTo(x, y);
+  OutlineRect(canvas, x, y, right, y + rh_);
 }
 
 }  // namespace tavo

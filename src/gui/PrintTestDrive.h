@@ -2,27 +2,24 @@
 // The printed Test Drive results: page 1's summary (the wheel's numbers, the totals
 // line), then the drawings with their results in blocks side by side over as many
 // pages as they need, as the print layout plans them.
-#include <QImage>
-#include <memory>
 #include <string>
 
 #include "check/TestDriveModel.h"
 #include "check/TestDrivePrintPlan.h"
 #include "gui/IndexPrint.h"
+#include "gui/ReportPrint.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"
 
 namespace tavo {
 
-class tPrintTestDrive {
+class tPrintTestDrive final : public tReportPrint {
  public:
   // On the program's printer.
   tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings);
   // On a given device and document (tests).
   tPrintTestDrive(tDrivePrintData data, const tPrintSettings& settings, tPrintDevice& device, tPrintDocument& document);
   ~tPrintTestDrive();
-  tPrintTestDrive(const tPrintTestDrive&) = delete;
-  tPrintTestDrive& operator=(const tPrintTestDrive&) = delete;
 
   // Pages of the whole print (for the print dialog).
   std::int64_t Pages() const { return plan_.Pages; }
@@ -39,10 +36,6 @@ class tPrintTestDrive {
   void Row(const tDrivePrintRow& row, int x, int y);
 
   tDrivePrintData data_;
-  tPrintSupport job_;
-  tPrintDocument* document_ = nullptr;
-  std::unique_ptr<tPrintDocument> ownDocument_;
-  QImage logo_;
   std::string versionLine_;
   int rh_ = 0;
   tDrivePrintPlan plan_;

@@ -1,67 +1,21 @@
 #include "gui/PrintWinCheck.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <algorithm>
 
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
-#include "files/uLogging.h"
-#include "gui/QtPrinter.h"
-#include "gui/uDataGui.h"
-#include "settings/uData.h"
 
 namespace tavo {
 
-namespace {
-
-// The hourglass while the report prints; waiting events are handled first.
-class tWaitCursor {
- public:
-  tWaitCursor() {
-    if (qApp) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      QCoreApplication::processEvents();
-    }
-  }
-  ~tWaitCursor() {
-    if (qApp) QApplication::restoreOverrideCursor();
-  }
-  tWaitCursor(const tWaitCursor&) = delete;
-  tWaitCursor& operator=(const tWaitCursor&) = delete;
-};
-
-// Restores the canvas' font and colours when a drawing step ends.
-class tCanvasState {
- public:
-  explicit tCanvasState(tPrintCanvas& canvas)
-      : canvas_(canvas), font_(canvas.Font()), brush_(canvas.BrushColor()), pen_(canvas.PenColor()) {}
-  ~tCanvasState() {
-    canvas_.SetFont(font_);
-    canvas_.SetBrushColor(brush_);
-    canvas_.SetPenColor(pen_);
-  }
-  tCanvasState(const tCanvasState&) = delete;
-  tCanvasState& operator=(const tCanvasState&) = delete;
-
- private:
-  tPrintCanvas& canvas_;
-  tFontRec font_;
-  tColorRef brush_, pen_;
-};
-
-}  // namespace
-
-tPrintWinCheck::tPrintWinCheck(tWinReportData data, const tPrintSettings& settings) : data_(std::move(data)) {
-  ownDocument_ = std::make_unique<tSystemPrintDocument>();
-  document_ = ownDocument_.get();
+tPrintWinCheck::tPrintWinCheck(tWinReportData data, const tPrintSettings& settings)
+    : tReportPrint(nullptr), data_(std::move(data)) {
   Setup(settings, nullptr);
 }
 
 tPrintWinCheck::tPrintWinCheck(tWinReportData data, const tPrintSettings& settings, tPrintDevice& device,
                                tPrintDocument& document)
-    : data_(std::move(data)), document_(&document) {
+    : tReportPrint(&document), data_(std::move(data)) {
   Setup(settings, &device);
 }
 
@@ -72,38 +26,14 @@ void tPrintWinCheck::Setup(const tPrintSettings& settings, tPrintDevice* device)
   title2_ = WinReportVersionLine(ExeVersionText());
   caption_ = "Win Checking " + data_.Title;
   heading_ = Format("[%s]", {data_.SavedText});
-  tConfigdata* config = Configdata();
-  if (config) {
-    if (const auto* logo = dynamic_cast<const tQtLogo*>(config->Logo(!settings.ForceBW)))
-      logo_ = logo->Pixmap.toImage();
-  }
-  const tFontRec hdg = config ? config->PrnHdgFont() : DefaultPrnHdgFont;
-  const tFontRec title = config ? config->PrnTitleFont() : DefaultPrnTitleFont;
-  const QImage* logo = logo_.isNull() ? nullptr : &logo_;
-  if (device)
-    job_.BeginPrint(*device, settings, title1_, logo, hdg, title);
-  else
-    job_.BeginPrint(settings, title1_, logo, hdg, title);
+  BeginJob(settings, device, title1_);
   padding_ = job_.DpiX / 16;
   printableWidth_ = job_.mRight - job_.mleft;
   rightLimit_ = job_.mRight - job_.DpiX / 4;
 }
 
 bool tPrintWinCheck::Print() {
-  tWaitCursor wait;
-  if (!document_->BeginDoc()) {
-    Log("Win Check report: the document could not be started");
-    return false;
-  }
-  // The document is ended also when printing fails.
-  try {
-    PrintBody();
-  } catch (...) {
-    document_->EndDoc();
-    throw;
-  }
-  document_->EndDoc();
-  return true;
+  return PrintDocument("Win Check report", true, [this] { PrintBody(); });
 }
 
 void tPrintWinCheck::PageHeading() {
@@ -404,11 +334,7 @@ void tPrintWinCheck::GridRow(std::int64_t row, int x, int y) {
     }
     left += cell;
   }
-  canvas.MoveTo(x, y);
-  canvas.LineTo(x + blockWidth_, y);
-  canvas.LineTo(x + blockWidth_, y + lineHeight_);
-  canvas.LineTo(x, y + lineHeight_);
-  canvas.LineTo(x, y);
+  OutlineRect(canvas, x, y, x + blockWidth_, y + lineHeight_);
 }
 
 }  // namespace tavo

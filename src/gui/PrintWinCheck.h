@@ -2,32 +2,29 @@
 // The printed win report: a summary page (the wheel's numbers, the numbers tested, how
 // many of them the wheel holds and the winners per prize category), then the winning
 // tickets in side-by-side blocks of the grid's columns over as many pages as needed.
-#include <QImage>
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "check/WinReport.h"
 #include "gui/IndexPrint.h"
+#include "gui/ReportPrint.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"
 
 namespace tavo {
 
-class tPrintWinCheck {
+class tPrintWinCheck final : public tReportPrint {
  public:
   // On the program's printer.
   tPrintWinCheck(tWinReportData data, const tPrintSettings& settings);
   // On a given device and document (tests).
   tPrintWinCheck(tWinReportData data, const tPrintSettings& settings, tPrintDevice& device, tPrintDocument& document);
   ~tPrintWinCheck();
-  tPrintWinCheck(const tPrintWinCheck&) = delete;
-  tPrintWinCheck& operator=(const tPrintWinCheck&) = delete;
 
   // Prints the whole report; false when the document could not be started.
   bool Print();
 
-  const tPrintSupport& Job() const { return job_; }
   int Pages() const { return pages_; }
 
  private:
@@ -44,10 +41,6 @@ class tPrintWinCheck {
   std::string Cell(int col, std::int64_t row) const;
 
   tWinReportData data_;
-  tPrintSupport job_;
-  tPrintDocument* document_ = nullptr;
-  std::unique_ptr<tPrintDocument> ownDocument_;
-  QImage logo_;
   std::string title1_, title2_, caption_, heading_;
   tNumberSet tested_;
   int nonZeroBonus_ = 0;

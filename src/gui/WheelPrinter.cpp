@@ -10,6 +10,7 @@
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/uDataGui.h"
 #include "gui/uPrintSupport.h"
 #include "platform/RunProgress.h"
@@ -18,15 +19,6 @@
 namespace tavo {
 
 namespace {
-
-// The hourglass for as long as the object lives, also when printing raises.
-class tBusyCursor {
- public:
-  tBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~tBusyCursor() { QApplication::restoreOverrideCursor(); }
-  tBusyCursor(const tBusyCursor&) = delete;
-  tBusyCursor& operator=(const tBusyCursor&) = delete;
-};
 
 // Rows printed between two looks at the progress window and the stop test.
 constexpr int kRowsPerPump = 64;
@@ -290,15 +282,10 @@ bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWhee
   return true;
 }
 
-QImage WheelPrintLogo(tConfigdata& config, const tPrintSettings& settings) {
-  const auto* logo = dynamic_cast<const tQtLogo*>(config.Logo(!settings.ForceBW));
-  return logo ? logo->Pixmap.toImage() : QImage();
-}
-
 bool PrintWheel(tConfigdata& config, tFilteredWheel& wheel, const tPrintSettings& settings, tPrintDevice& device,
                 tPrintDocument& document, tRunProgress* progress, const std::function<bool()>& stop) {
-  tBusyCursor busy;
-  const QImage logo = WheelPrintLogo(config, settings);
+  tWaitCursor busy;
+  const QImage logo = PrintLogo(&config, settings);
   const tWheelPrintTexts texts = WheelPrintTexts(config, wheel);
   tPrintSupport job;
   job.BeginPrint(device, settings, texts.Title, logo.isNull() ? nullptr : &logo, config.PrnHdgFont(),

@@ -42,8 +42,4 @@ bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWhee
 bool PrintWheel(tConfigdata& config, tFilteredWheel& wheel, const tPrintSettings& settings, tPrintDevice& device,
                 tPrintDocument& document, tRunProgress* progress = nullptr, const std::function<bool()>& stop = {});
 
-// The settings object's logo for the settings (colour unless they force black and
-// white); a null image when there is none.
-QImage WheelPrintLogo(tConfigdata& config, const tPrintSettings& settings);
-
 }  // namespace tavo

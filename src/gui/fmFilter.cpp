@@ -26,6 +26,7 @@
 #include "gui/FilterGridModel.h"
 #include "gui/FilterListPrint.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/fmProgress.h"
 #include "gui/uDataGui.h"
@@ -75,12 +76,6 @@ Qt::Alignment QtAlignment(tCellAlign align) {
 
 // A menu text shows "&" as itself.
 QString MenuText(const std::string& text) { return ToQString(text).replace('&', QStringLiteral("&&")); }
-
-// The hourglass until the job ends.
-struct tWaitCursor {
-  tWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~tWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The manager's grid as the printout reads it.
 class tManagerPrintGrid final : public tPrintGrid {
@@ -664,10 +659,7 @@ void TFilterForm::PrintList(const tPrintSettings& settings, tPrintDevice* device
   texts.VersionLine = product + " " + ExeVersionText();
   texts.Heading = Format("Filtered Combinations: %.0n", {model_.Wheel().CombinationCount()});
   texts.SubHeading = model_.Caption();
-  QImage logo;
-  if (config)
-    if (const auto* picture = dynamic_cast<const tQtLogo*>(config->Logo(!settings.ForceBW)))
-      logo = picture->Pixmap.toImage();
+  const QImage logo = PrintLogo(config, settings);
   const tFontRec headingFont = config ? config->PrnHdgFont() : DefaultPrnHdgFont;
   tPrintDevice& printer = device ? *device : static_cast<tPrintDevice&>(SystemPrinter());
   tPrintSupport job;
@@ -676,12 +668,7 @@ void TFilterForm::PrintList(const tPrintSettings& settings, tPrintDevice* device
   const tManagerPrintGrid printGrid(model_);
   if (!PrintFilterListPages(job, document ? *document : systemDocument, printGrid, model_.Wheel().Definition(),
                             texts)) {
-    const std::string text = Format("Printing cannot start on %s", {printer.CurrentPrinter()});
-    Log(text);
-    tMessageRequest request;
-    request.Text = text;
-    request.Icon = tDialogIcon::Error;
-    UserDialogs().ShowMessage(request);
+    ShowPrintingCannotStart(printer.CurrentPrinter());
   }
 }
 

@@ -34,6 +34,7 @@
 #include "gui/IndexTableModel.h"
 #include "gui/MainActions.h"
 #include "gui/QtPrinter.h"
+#include "gui/WindowHelpers.h"
 #include "gui/fmAbout.h"
 #include "gui/frSavedWheels.h"
 #include "gui/fmPrintDlg.h"
@@ -73,14 +74,6 @@ QString HintText(const std::string& text) {
 // Closes the splash window on every way out of the creation.
 struct tSplashCloser {
   ~tSplashCloser() { CloseSplashWindow(); }
-};
-
-struct tWaitCursor {
-  tWaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
-  }
-  ~tWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 class tMainIdle final : public tFirstIdleHost {
@@ -708,11 +701,9 @@ void TTavMainForm::PrintGrid(const tPrintGrid& grid, bool savedList, const tPrin
                              tPrintDocument* document) {
   tConfigdata* config = Configdata();
   if (!config) return;
-  tWaitCursor wait;
+  const tWaitCursor wait(true);
   const std::string jobTitle = config->ProductCodeUpper() + " " + title;
-  QImage logo;
-  if (const auto* picture = dynamic_cast<const tQtLogo*>(config->Logo(!settings.ForceBW)))
-    logo = picture->Pixmap.toImage();
+  const QImage logo = PrintLogo(config, settings);
   tPrintDevice& printer = device ? *device : static_cast<tPrintDevice&>(SystemPrinter());
   tPrintSupport job;
   job.BeginPrint(printer, settings, jobTitle, logo.isNull() ? nullptr : &logo, config->PrnHdgFont(), config->PrnTitleFont());
@@ -723,12 +714,7 @@ void TTavMainForm::PrintGrid(const tPrintGrid& grid, bool savedList, const tPrin
   texts.PageHeading = heading;
   if (!PrintIndexBands(job, document ? *document : systemDocument, grid,
                        savedList ? tIndexGridKind::SavedList : tIndexGridKind::FullIndex, texts)) {
-    const std::string text = Format("Printing cannot start on %s", {printer.CurrentPrinter()});
-    Log(text);
-    tMessageRequest request;
-    request.Text = text;
-    request.Icon = tDialogIcon::Error;
-    UserDialogs().ShowMessage(request);
+    ShowPrintingCannotStart(printer.CurrentPrinter());
   }
 }
 

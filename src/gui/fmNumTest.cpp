@@ -284,8 +284,7 @@ void TNumberTestForm::PrintClick() {
   const std::string title = "Number Test Results - " + history->GameName();
   QImage logo;
   auto loadLogo = [&](const tPrintSettings& s) {
-    const auto* picture = dynamic_cast<const tQtLogo*>(config_.Logo(!s.ForceBW));
-    logo = picture ? picture->Pixmap.toImage() : QImage();
+    logo = PrintLogo(&config_, s);
     return logo.isNull() ? nullptr : &logo;
   };
   tPrintSupport job;
@@ -294,10 +293,7 @@ void TNumberTestForm::PrintClick() {
   config_.SavePrintSettings(settings);
   // The dialog may have chosen another printer or other margins.
   job.BeginPrint(settings, title, loadLogo(settings), config_.PrnHdgFont(), config_.PrnTitleFont());
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct tRestoreCursor {
-    ~tRestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  const tWaitCursor wait;
   tQtPrintDevice& printer = SystemPrinter();
   if (!printer.BeginDoc()) {
     UserDialogs().ShowMessage({"The print job could not be started.", "", "", tDialogIcon::Error});

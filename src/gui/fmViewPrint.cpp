@@ -22,6 +22,7 @@
 #include "gui/WindowHelpers.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
+#include "gui/uDataGui.h"
 #include "gui/uPrintSupport.h"
 #include "platform/QtText.h"
 #include "platform/RunProgress.h"
@@ -299,7 +300,7 @@ void TViewPrint::acPrintExecute() {
   int pages = 1;
   {
     tPrintSupport job;
-    const QImage logo = WheelPrintLogo(*config, settings);
+    const QImage logo = PrintLogo(config, settings);
     job.BeginPrint(SystemPrinter(), settings, title, logo.isNull() ? nullptr : &logo, config->PrnHdgFont(),
                    config->PrnTitleFont());
     pages = static_cast<int>(std::clamp<std::int64_t>(LayoutWheelPrint(job, wheel).DialogPages, 1, INT_MAX));

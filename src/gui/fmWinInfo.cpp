@@ -30,13 +30,6 @@ namespace tavo {
 
 namespace {
 
-// The hourglass while the table prints, restored also on an error.
-class tBusyCursor {
- public:
-  tBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~tBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // The model's table as a print grid.
 class tWinInfoGrid final : public tPrintGrid {
  public:
@@ -238,10 +231,9 @@ void TWinInfoForm::PrintClick() {
   config->LoadPrintSettings(settings);
   if (!TPrintDialogForm::ShowPrintDialog(1, kHelpContext, "Win Information", settings)) return;
   {
-    tBusyCursor busy;
-    QApplication::processEvents();
+    const tWaitCursor busy(true);
     const std::string title = config->ProductCodeUpper() + " Win Information ";
-    const QImage logo = WheelPrintLogo(*config, settings);
+    const QImage logo = PrintLogo(config, settings);
     tPrintSupport job;
     job.BeginPrint(SystemPrinter(), settings, title, logo.isNull() ? nullptr : &logo, config->PrnTitleFont(),
                    config->PrnTitleFont());

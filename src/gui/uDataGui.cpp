@@ -43,6 +43,11 @@ QPixmap LogoPixmap(const std::string& name) {
   return {};
 }
 
+QImage PrintLogo(tConfigdata* config, const tPrintSettings& settings) {
+  const auto* logo = config ? dynamic_cast<const tQtLogo*>(config->Logo(!settings.ForceBW)) : nullptr;
+  return logo ? logo->Pixmap.toImage() : QImage();
+}
+
 void InstallConfigWindowHooks() {
   SetLogoLoader([](const std::string& name) -> std::unique_ptr<tLogoPicture> {
     QPixmap pm = LogoPixmap(name);
