@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
@@ -24,6 +25,22 @@ tWaitCursor::tWaitCursor(bool handleEvents) {
 
 tWaitCursor::~tWaitCursor() {
   if (qApp) QApplication::restoreOverrideCursor();
+}
+
+QLabel* AddPlacedLabel(QWidget* panel, const char* name, const QString& text, int x, int y, int pixelSize, bool bold,
+                       const QColor& color) {
+  auto* label = new QLabel(text, panel);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  label->adjustSize();
+  label->move(x, y);
+  return label;
 }
 
 void CenterInParent(QWidget* control) {

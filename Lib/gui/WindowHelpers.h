@@ -5,9 +5,17 @@
 #include "files/cnfigini.h"
 #include "settings/uBaseData.h"
 
+#include <QString>
+
+class QColor;
+class QLabel;
 class QWidget;
 
 namespace tavo {
+
+// A label at (x, y) on panel, sized to its text in the given pixel size, weight and colour.
+QLabel* AddPlacedLabel(QWidget* panel, const char* name, const QString& text, int x, int y, int pixelSize, bool bold,
+                       const QColor& color);
 
 // Sets the control's left edge to (parent width - control width) div 2.
 void CenterInParent(QWidget* control);

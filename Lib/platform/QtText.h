@@ -9,5 +9,7 @@ namespace tavo {
 
 QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);
+// A hint's text with its "\r\n" and "\r" line breaks as "\n".
+QString ToHintText(const std::string& text);
 
 }  // namespace tavo

@@ -14,12 +14,6 @@ Qt::Alignment AlignmentOf(tCellAlign align) {
   }
 }
 
-QString HintText(const std::string& text) {
-  QString s = ToQString(text);
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return s;
-}
-
 }  // namespace
 
 tSavedWheelsTableModel::tSavedWheelsTableModel(const tSavedWheelListModel& list, QObject* parent)
@@ -53,7 +47,7 @@ QVariant tSavedWheelsTableModel::data(const QModelIndex& item, int role) const {
     case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(list_.Alignment(row, item.column())));
     case Qt::ToolTipRole: {
       const std::string hint = list_.Hint(row, item.column());
-      return hint.empty() ? QVariant() : QVariant(HintText(hint));
+      return hint.empty() ? QVariant() : QVariant(ToHintText(hint));
     }
     default: return {};
   }
@@ -64,7 +58,7 @@ QVariant tSavedWheelsTableModel::headerData(int section, Qt::Orientation orienta
   switch (role) {
     case Qt::DisplayRole: return ToQString(list_.Text(0, section));
     case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(list_.Alignment(0, section)));
-    case Qt::ToolTipRole: return HintText(tSavedWheelListModel::HeadingHint(section));
+    case Qt::ToolTipRole: return ToHintText(tSavedWheelListModel::HeadingHint(section));
     default: return {};
   }
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "files/QorUtilsFiles.h"
+#include "gui/WindowHelpers.h"
 #include "gui/fmSplash.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
@@ -39,30 +40,6 @@ class tQtFadeTimer final : public tFadeTimer {
 TAboutForm::tTimerFactory& TimerFactory() {
   static TAboutForm::tTimerFactory factory;
   return factory;
-}
-
-// Hints of the Parts use "\r" and "\r\n" for line breaks.
-QString HintText(const std::string& text) {
-  QString s = ToQString(text);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QChar('\r'), QChar('\n'));
-  return s;
-}
-
-QLabel* AddText(QWidget* panel, const char* name, const QString& text, int x, int y, int pixelSize, bool bold,
-                const QColor& color) {
-  auto* label = new QLabel(text, panel);
-  label->setObjectName(QString::fromLatin1(name));
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-  label->adjustSize();
-  label->move(x, y);
-  return label;
 }
 
 void SetLabelStyle(QLabel* label, bool pointed) {
@@ -100,23 +77,23 @@ void TAboutForm::FormCreate() {
   Image1 = AddPicture(panel_, 20, 20);
   Image1->setCursor(Qt::PointingHandCursor);
   Image1->installEventFilter(this);
-  AddText(panel_, "lbMaker", QStringLiteral("Corvanta, Inc."), 20, 90, 14, true, Qt::white);
+  AddPlacedLabel(panel_, "lbMaker", QStringLiteral("Corvanta, Inc."), 20, 90, 14, true, Qt::white);
   AddProductName(panel_, 190, 20);
-  lbVersion = AddText(panel_, "lbVersion", {}, 190, 126, 13, false, Qt::white);
-  lbReleased = AddText(panel_, "lbReleased", {}, 190, 146, 13, false, Qt::white);
-  lbCopyright = AddText(panel_, "lbCopyright", {}, 190, 182, 12, false, Qt::white);
-  AddText(panel_, "lbRights", QStringLiteral("All rights reserved worldwide."), 190, 200, 12, false, Qt::white);
+  lbVersion = AddPlacedLabel(panel_, "lbVersion", {}, 190, 126, 13, false, Qt::white);
+  lbReleased = AddPlacedLabel(panel_, "lbReleased", {}, 190, 146, 13, false, Qt::white);
+  lbCopyright = AddPlacedLabel(panel_, "lbCopyright", {}, 190, 182, 12, false, Qt::white);
+  AddPlacedLabel(panel_, "lbRights", QStringLiteral("All rights reserved worldwide."), 190, 200, 12, false, Qt::white);
 
   const QColor lime(0x00, 0xFF, 0x00);
-  lbProgFolder = AddText(panel_, "lbProgFolder", QStringLiteral("Program Folder"), 0, 130, 11, true, lime);
-  lbProgFolder->setToolTip(HintText(ProgramFolderHint(ExeDir())));
-  lbData = AddText(panel_, "lbData", QStringLiteral("Data Folder"), 0, 152, 11, true, lime);
-  lbCvhDir = AddText(panel_, "lbCvhDir", QStringLiteral("Cvh Files Folder"), 0, 174, 11, true, lime);
+  lbProgFolder = AddPlacedLabel(panel_, "lbProgFolder", QStringLiteral("Program Folder"), 0, 130, 11, true, lime);
+  lbProgFolder->setToolTip(ToHintText(ProgramFolderHint(ExeDir())));
+  lbData = AddPlacedLabel(panel_, "lbData", QStringLiteral("Data Folder"), 0, 152, 11, true, lime);
+  lbCvhDir = AddPlacedLabel(panel_, "lbCvhDir", QStringLiteral("Cvh Files Folder"), 0, 174, 11, true, lime);
   tConfigdata* config = Configdata();
   lbCvhDir->setVisible(config != nullptr);
   if (config) {
-    lbCvhDir->setToolTip(HintText(HistoryFolderHint(config->HistoryDir())));
-    lbData->setToolTip(HintText(DataFolderHint(config->DataDir())));
+    lbCvhDir->setToolTip(ToHintText(HistoryFolderHint(config->HistoryDir())));
+    lbData->setToolTip(ToHintText(DataFolderHint(config->DataDir())));
   }
   for (QLabel* label : {lbProgFolder, lbData, lbCvhDir}) {
     label->setCursor(Qt::PointingHandCursor);
@@ -124,7 +101,7 @@ void TAboutForm::FormCreate() {
     CenterUnderPicture(label);
   }
 
-  lbWebLink = AddText(panel_, "lbWebLink", ToQString(MakerSiteHost()), 190, 250, 13, true, Qt::white);
+  lbWebLink = AddPlacedLabel(panel_, "lbWebLink", ToQString(MakerSiteHost()), 190, 250, 13, true, Qt::white);
   QFont link = lbWebLink->font();
   link.setUnderline(true);
   lbWebLink->setFont(link);
@@ -209,7 +186,7 @@ void TAboutForm::FolderClicked(QLabel* label) {
     if (!config) return;
     const std::string folder = ClipboardFolder(config->DataDir());
     UserDialogs().SetClipboardText(folder);
-    label->setToolTip(HintText(DataFolderClickedHint(config->DataDir())));
+    label->setToolTip(ToHintText(DataFolderClickedHint(config->DataDir())));
     UserDialogs().OpenDocument(folder);
   } else if (label == lbCvhDir) {
     if (config) UserDialogs().OpenDocument(config->HistoryDir());

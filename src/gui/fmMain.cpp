@@ -33,6 +33,7 @@
 #include "gui/IndexPrint.h"
 #include "gui/IndexTableModel.h"
 #include "gui/MainActions.h"
+#include "gui/PickSizeStrip.h"
 #include "gui/QtPrinter.h"
 #include "gui/WindowHelpers.h"
 #include "gui/fmAbout.h"
@@ -59,17 +60,6 @@ TTavMainForm::tConfigFactory& ConfigFactory() {
 
 constexpr int kTopPanelHeight = 44;
 constexpr int kBottomPanelHeight = 44;
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kPanelColor(0x1C, 0x2C, 0x6C);
-const QColor kPointedColor(0x34, 0x54, 0xC8);
-
-// Hints of the Parts use "\r" and "\r\n" for line breaks.
-QString HintText(const std::string& text) {
-  QString s = ToQString(text);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QChar('\r'), QChar('\n'));
-  return s;
-}
 
 // Closes the splash window on every way out of the creation.
 struct tSplashCloser {
@@ -125,30 +115,14 @@ void TTavMainForm::BuildControls() {
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
 
-  pnlTop = new QWidget;
-  pnlTop->setObjectName(QStringLiteral("pnlTop"));
-  pnlTop->setFixedHeight(kTopPanelHeight);
-  pnlTop->setAutoFillBackground(true);
-  QPalette top = pnlTop->palette();
-  top.setColor(QPalette::Window, kPanelColor);
-  top.setColor(QPalette::WindowText, Qt::white);
-  pnlTop->setPalette(top);
-  QFont labelFont = pnlTop->font();
-  labelFont.setPixelSize(16);
-  labelFont.setBold(true);
+  pnlTop = NewPickSizeStrip(QStringLiteral("pnlTop"), kTopPanelHeight);
+  const QFont labelFont = StripLabelFont(*pnlTop);
   lbPickSize = new QLabel(QStringLiteral("Pick Size:"), pnlTop);
   lbPickSize->setObjectName(QStringLiteral("lbPickSize"));
   lbPickSize->setFont(labelFont);
   lbPickSize->adjustSize();
   for (int i = 0; i < 8; ++i) {
-    auto* label = new QLabel(QString::number(i + 3), pnlTop);
-    label->setObjectName(QStringLiteral("lbNr%1").arg(i + 3));
-    label->setProperty("tag", i + 3);
-    label->setFont(labelFont);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(24, 26);
-    label->setCursor(Qt::PointingHandCursor);
-    lbNr[i] = label;
+    lbNr[i] = NewPickSizeLabel(pnlTop, QString::number(i + 3), QStringLiteral("lbNr%1").arg(i + 3), i + 3, 24);
   }
   lbWheelName = new QLabel(pnlTop);
   lbWheelName->setObjectName(QStringLiteral("lbWheelName"));
@@ -284,7 +258,7 @@ void TTavMainForm::FormCreate() {
   setMaximumWidth(screen.width() - frameWidth);
 
   historyControlsWidth_ = cbxLocked->width() + edSelectedCvh->width() + tbCvhRange->width() + BtnSelectCvh->width() + 15;
-  cbxLocked->setToolTip(HintText(kLockedHint));
+  cbxLocked->setToolTip(ToHintText(kLockedHint));
   setWindowTitle(ToQString("Corvanta " + AppTitle()));
   helpContext_ = 10001;
   acAbout->setText(QStringLiteral("About Tavo"));
@@ -352,12 +326,7 @@ void TTavMainForm::PreparePickLabels() {
 }
 
 void TTavMainForm::PaintPickLabel(QLabel* label, bool pointed) {
-  const bool current = label->property("tag").toInt() == PickSize();
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, pointed || current ? QColor(Qt::white) : kSilver);
-  palette.setColor(QPalette::Window, kPointedColor);
-  label->setPalette(palette);
-  label->setAutoFillBackground(pointed);
+  PaintPickSizeLabel(label, pointed, label->property("tag").toInt() == PickSize());
 }
 
 int TTavMainForm::PickSize() const { return std::clamp(index_.PickSize(), 3, 10); }
@@ -398,7 +367,7 @@ std::string TTavMainForm::HistoryText() const { return FromQString(edSelectedCvh
 
 void TTavMainForm::ShowHistoryHint() {
   const tConfigdata* config = Configdata();
-  edSelectedCvh->setToolTip(HintText(HistoryHint(HistoryHintFacts(config ? config->History() : nullptr))));
+  edSelectedCvh->setToolTip(ToHintText(HistoryHint(HistoryHintFacts(config ? config->History() : nullptr))));
   BtnSelectCvh->setToolTip(edSelectedCvh->toolTip());
 }
 
@@ -492,13 +461,13 @@ void TTavMainForm::LayoutTopPanel() {
 
 void TTavMainForm::cbxLockedClick() {
   if (cbxLocked->isChecked()) {
-    cbxLocked->setToolTip(HintText(kLockedHint));
+    cbxLocked->setToolTip(ToHintText(kLockedHint));
     const tConfigdata* config = Configdata();
     const bool loaded = config && config->HistoryLoaded();
     const int pick = PickSizeOnLock(PickSize(), loaded, loaded ? config->History()->DrawSize() : 0);
     if (pick) SetPickSizeAndHistory(pick);
   } else {
-    cbxLocked->setToolTip(HintText(kUnlockedHint));
+    cbxLocked->setToolTip(ToHintText(kUnlockedHint));
   }
 }
 

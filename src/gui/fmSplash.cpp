@@ -8,6 +8,7 @@
 
 #include "app/AboutBox.h"
 #include "files/QorUtilsFiles.h"
+#include "gui/WindowHelpers.h"
 #include "gui/uDataGui.h"
 #include "platform/QtText.h"
 
@@ -16,22 +17,6 @@ namespace tavo {
 namespace {
 
 TSplashForm* gSplash = nullptr;
-
-QLabel* AddLabel(QWidget* panel, const char* name, const QString& text, int x, int y, int pixelSize, bool bold,
-                 const QColor& color) {
-  auto* label = new QLabel(text, panel);
-  label->setObjectName(QString::fromLatin1(name));
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-  label->adjustSize();
-  label->move(x, y);
-  return label;
-}
 
 // Centres a window on another, or on the screen without one.
 void CenterOver(QWidget* window, QWidget* over) {
@@ -56,9 +41,9 @@ void tBrandPanel::paintEvent(QPaintEvent*) {
 }
 
 void AddProductName(QWidget* panel, int x, int y) {
-  AddLabel(panel, "lbProductShadow", QStringLiteral("TAVO"), x + 3, y + 3, 54, true, Qt::black);
-  AddLabel(panel, "lbProduct", QStringLiteral("TAVO"), x, y, 54, true, Qt::white);
-  AddLabel(panel, "lbProductName", QStringLiteral("Tavo"), x + 4, y + 64, 18, true, Qt::white);
+  AddPlacedLabel(panel, "lbProductShadow", QStringLiteral("TAVO"), x + 3, y + 3, 54, true, Qt::black);
+  AddPlacedLabel(panel, "lbProduct", QStringLiteral("TAVO"), x, y, 54, true, Qt::white);
+  AddPlacedLabel(panel, "lbProductName", QStringLiteral("Tavo"), x + 4, y + 64, 18, true, Qt::white);
 }
 
 QLabel* AddPicture(QWidget* panel, int x, int y) {
@@ -78,14 +63,14 @@ TSplashForm::TSplashForm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt:
   panel->setObjectName(QStringLiteral("Panel1"));
   panel->setGeometry(rect());
   AddPicture(panel, 20, 20);
-  AddLabel(panel, "lbMaker", QStringLiteral("Corvanta, Inc."), 20, 90, 14, true, Qt::white);
+  AddPlacedLabel(panel, "lbMaker", QStringLiteral("Corvanta, Inc."), 20, 90, 14, true, Qt::white);
   AddProductName(panel, 190, 24);
-  AddLabel(panel, "lbVersion", ToQString(VersionLine(ExeVersionText())), 190, 130, 13, false, Qt::white);
-  AddLabel(panel, "lbReleased", ToQString(kSplashReleaseLine), 190, 150, 13, false, Qt::white);
+  AddPlacedLabel(panel, "lbVersion", ToQString(VersionLine(ExeVersionText())), 190, 130, 13, false, Qt::white);
+  AddPlacedLabel(panel, "lbReleased", ToQString(kSplashReleaseLine), 190, 150, 13, false, Qt::white);
   // The copyright line holds "0000" for the release year.
-  AddLabel(panel, "lbCopyright", ToQString(CopyrightText()), 190, 186, 12, false, Qt::white);
-  AddLabel(panel, "lbRights", QStringLiteral("All rights reserved worldwide."), 190, 204, 12, false, Qt::white);
-  AddLabel(panel, "lbInit", QStringLiteral("Initializing . . ."), 20, 270, 14, true, Qt::white);
+  AddPlacedLabel(panel, "lbCopyright", ToQString(CopyrightText()), 190, 186, 12, false, Qt::white);
+  AddPlacedLabel(panel, "lbRights", QStringLiteral("All rights reserved worldwide."), 190, 204, 12, false, Qt::white);
+  AddPlacedLabel(panel, "lbInit", QStringLiteral("Initializing . . ."), 20, 270, 14, true, Qt::white);
   CenterOver(this, owner);
 }
 

@@ -54,7 +54,7 @@ QToolButton* Button(QWidget* parent, const QString& text, const char* name, int 
   return b;
 }
 
-// The Part's "\r" line breaks as rich text.
+// A hint's "\r" line breaks as rich text.
 QString RichHint(const std::string& hint) {
   QString text = ToQString(hint);
   text.replace('\r', "<br>");
@@ -589,9 +589,7 @@ void TTestDriveForm::ShowWinners(int row) {
   Refresh();
 }
 
-void TTestDriveForm::ToggleBonus() {
-  if (Running()) return;
-  model_->ToggleBonus();
+void TTestDriveForm::AfterSettingsChange() {
   if (model_->CloseRequested()) {
     closing_ = true;
     accept();
@@ -599,42 +597,30 @@ void TTestDriveForm::ToggleBonus() {
   }
   Refresh();
   ApplyRows();
+}
+
+void TTestDriveForm::ToggleBonus() {
+  if (Running()) return;
+  model_->ToggleBonus();
+  AfterSettingsChange();
 }
 
 void TTestDriveForm::ChangeRange() {
   if (Running()) return;
   model_->ChangeRange(windows::DrawRange());
-  if (model_->CloseRequested()) {
-    closing_ = true;
-    accept();
-    return;
-  }
-  Refresh();
-  ApplyRows();
+  AfterSettingsChange();
 }
 
 void TTestDriveForm::ChangeHistory() {
   if (Running()) return;
   model_->ChangeHistory(windows::SelectHistory());
-  if (model_->CloseRequested()) {
-    closing_ = true;
-    accept();
-    return;
-  }
-  Refresh();
-  ApplyRows();
+  AfterSettingsChange();
 }
 
 void TTestDriveForm::SetPrizes() {
   if (Running()) return;
   model_->PrizeSettings(windows::PrizeSettings());
-  if (model_->CloseRequested()) {
-    closing_ = true;
-    accept();
-    return;
-  }
-  Refresh();
-  ApplyRows();
+  AfterSettingsChange();
 }
 
 void TTestDriveForm::FindMatch() {

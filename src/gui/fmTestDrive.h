@@ -124,6 +124,9 @@ class TTestDriveForm final : public QDialog {
 
  private:
   void BuildControls();
+  // After a change of the bonus, range, history or prizes: closes when the model asks,
+  // else shows the new state.
+  void AfterSettingsChange();
   void Refresh();
   void ApplyRows();
   void LayOut();

@@ -20,6 +20,7 @@
 #include "engine/uWheel.h"
 #include "gui/MainWindows.h"
 #include "gui/MainWorkflow.h"
+#include "gui/PickSizeStrip.h"
 #include "gui/SavedWheelsTableModel.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmExport.h"
@@ -34,9 +35,6 @@ namespace tavo {
 namespace {
 
 constexpr int kPanelHeight = 44;
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kPanelColor(0x1C, 0x2C, 0x6C);
-const QColor kPointedColor(0x34, 0x54, 0xC8);
 
 // The texts whose widths make the columns (column 8 takes the rest).
 constexpr const char* kColumnTemplates[kSavedWheelColumns] = {
@@ -116,30 +114,18 @@ TSavedWheelList::TSavedWheelList(QWidget* parent) : QWidget(parent) {
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
 
-  pnlTop = new QWidget;
-  pnlTop->setObjectName(QStringLiteral("pnlSavedTop"));
-  pnlTop->setFixedHeight(kPanelHeight);
-  pnlTop->setAutoFillBackground(true);
-  QPalette top = pnlTop->palette();
-  top.setColor(QPalette::Window, kPanelColor);
-  top.setColor(QPalette::WindowText, Qt::white);
-  pnlTop->setPalette(top);
-  QFont labelFont = pnlTop->font();
-  labelFont.setPixelSize(16);
-  labelFont.setBold(true);
+  pnlTop = NewPickSizeStrip(QStringLiteral("pnlSavedTop"), kPanelHeight);
+  const QFont labelFont = StripLabelFont(*pnlTop);
   lbPickSize = new QLabel(QStringLiteral("Pick Size:"), pnlTop);
   lbPickSize->setObjectName(QStringLiteral("lbSavedPickSize"));
   lbPickSize->setFont(labelFont);
   lbPickSize->adjustSize();
   for (std::size_t i = 0; i < lbNr.size(); ++i) {
     const int pick = static_cast<int>(i) + 3;
-    auto* label = new QLabel(pick == kAllPickSizes ? QStringLiteral("All") : QString::number(pick), pnlTop);
-    label->setObjectName(pick == kAllPickSizes ? QStringLiteral("lbAll") : QStringLiteral("lbSaved%1").arg(pick));
-    label->setProperty("tag", pick);
-    label->setFont(labelFont);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(pick == kAllPickSizes ? 36 : 24, 26);
-    label->setCursor(Qt::PointingHandCursor);
+    const bool all = pick == kAllPickSizes;
+    QLabel* label = NewPickSizeLabel(pnlTop, all ? QStringLiteral("All") : QString::number(pick),
+                                     all ? QStringLiteral("lbAll") : QStringLiteral("lbSaved%1").arg(pick), pick,
+                                     all ? 36 : 24);
     label->setToolTip(ToQString(SavedPickLabelHint(pick)));
     label->installEventFilter(this);
     lbNr[i] = label;
@@ -339,12 +325,7 @@ void TSavedWheelList::PrintList() {
 }
 
 void TSavedWheelList::PaintPickLabel(QLabel* label, bool pointed) {
-  const bool current = label->property("tag").toInt() == list_.PickSize();
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, pointed || current ? QColor(Qt::white) : kSilver);
-  palette.setColor(QPalette::Window, kPointedColor);
-  label->setPalette(palette);
-  label->setAutoFillBackground(pointed);
+  PaintPickSizeLabel(label, pointed, label->property("tag").toInt() == list_.PickSize());
 }
 
 void TSavedWheelList::SizeColumns() {

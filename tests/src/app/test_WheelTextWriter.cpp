@@ -248,7 +248,7 @@ TEST_F(WheelTextTest, YourNumbersWrapBeforeTheLineWidthLessThree) {
   EXPECT_EQ(YourNumbersLines(*w, 1).size(), 20u);  // one number a line at least
 }
 
-// The Part's algorithm with the block held in memory and every combination read by
+// The plain algorithm with the block held in memory and every combination read by
 // random access: the streaming writer must give the same bytes.
 std::string Reference(tFilteredWheel& w, tExportRules r) {
   LimitExportRules(r);
