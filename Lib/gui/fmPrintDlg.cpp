@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -69,6 +71,12 @@ QCheckBox* AddCheck(QGridLayout* layout, int row, const char* caption, const cha
 }
 
 }  // namespace
+
+std::string DefaultPdfPath() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  return FromQString(QDir(folder).filePath(QStringLiteral("Tavo.pdf")));
+}
 
 void ShowPrintingCannotStart(const std::string& printer) {
   const std::string text = Format("Printing cannot start on %s", {printer});
@@ -167,7 +175,7 @@ void TPrintDialogForm::BuildControls() {
     color->setObjectName("rgColor");
     auto* c = new QVBoxLayout(color);
     rbColor = AddRadio(c, "Color", "rbColor");
-    rbBlackWhite = AddRadio(c, "Black & White", "rbBlackWhite");
+    rbBlackWhite = AddRadio(c, "Black && White", "rbBlackWhite");  // "&&" shows one "&"
     auto* orientation = new QGroupBox(" Orientation ");
     orientation->setObjectName("rgOrientation");
     auto* o = new QVBoxLayout(orientation);
@@ -371,6 +379,7 @@ void TPrintDialogForm::PrintClicked() {
       cbxPrinters->currentIndex() >= 0 ? FromQString(cbxPrinters->currentText()) : printer.DefaultPrinter();
   if (name == kPdfPrinterName) {
     std::string path = printer.PdfFileName();
+    if (path.empty()) path = DefaultPdfPath();
     if (!UserDialogs().SaveFileName(kPdfPrinterName, "PDF files (*.pdf)", path)) return;
     printer.SelectPrinter(name);
     printer.SetPdfFileName(path);

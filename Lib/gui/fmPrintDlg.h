@@ -18,6 +18,10 @@ class QTabWidget;
 
 namespace tavo {
 
+// Where the first PDF of a run is proposed: "Tavo.pdf" in the documents folder, else in
+// the home folder.
+std::string DefaultPdfPath();
+
 // "Printing cannot start on %s" with the printer's name, logged and shown as an error.
 void ShowPrintingCannotStart(const std::string& printer);
 

@@ -411,11 +411,12 @@ void TFilterForm::FitColumns() {
   for (int c = 0; c < tFilterManagerModel::kColumnCount - 1; ++c) total += grid->columnWidth(c);
   int lacking = total - GridClientWidth(grid->verticalHeader()->width());
   // Wider columns than the grid: the effect columns first give up what they hold beyond
-  // their texts, and only a text that still does not fit widens the window, as far as the
+  // their texts and headings, and only a text that still does not fit widens the window, as far as the
   // screen allows (else every added filter would move the buttons).
   for (int pass = 0; pass < 2 && lacking > 0; ++pass) {
     for (int c = 2; c < 4 && lacking > 0; ++c) {
-      const int spare = std::max(0, grid->columnWidth(c) - view->sizeHintForColumn(c));
+      const int needed = std::max(view->sizeHintForColumn(c), grid->horizontalHeader()->sectionSizeHint(c));
+      const int spare = std::max(0, grid->columnWidth(c) - needed);
       const int give = std::min(spare, pass == 0 && c == 2 ? (lacking + 1) / 2 : lacking);
       grid->setColumnWidth(c, grid->columnWidth(c) - give);
       lacking -= give;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "ScopedSeams.h"
 #include "TestSupport.h"
 #include "platform/Locale.h"
+#include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "gui/QtPrinter.h"
 
@@ -138,6 +140,9 @@ TEST_F(PrintDialogTest, EqualAndUnequalMargins) {
   EXPECT_EQ(form->Settings().Margins, (tPrintMargins{0.5, 0.25, 1.25, 0.5}));
   EXPECT_EQ(form->Settings().PrinterID, kPdfPrinterName);
   EXPECT_EQ(dialogs_.SaveFileCaptions, std::vector<std::string>{kPdfPrinterName});
+  // The first PDF is proposed in a real folder, not wherever the program was started.
+  EXPECT_EQ(dialogs_.SaveFileProposals, std::vector<std::string>{DefaultPdfPath()});
+  EXPECT_TRUE(QDir(ToQString(DefaultPdfPath())).isAbsolute());
   EXPECT_EQ(SystemPrinter().PdfFileName(), dir_.File("out.pdf"));
 
   // Checking the box spreads the left edit over the other three.
@@ -201,7 +206,10 @@ TEST_F(PrintDialogTest, HeadingFontIsCappedAtTheMainFont) {
 TEST_F(PrintDialogTest, ColourAndBlackAndWhite) {
   auto form = Open(tPrintSettings{});
   auto* colorBox = Find<QComboBox>(*form, "cbxColHdg");
-  Find<QRadioButton>(*form, "rbBlackWhite")->click();
+  auto* blackWhite = Find<QRadioButton>(*form, "rbBlackWhite");
+  // The caption shows "Black & White", not a mnemonic on the space.
+  EXPECT_EQ(blackWhite->text(), "Black && White");
+  blackWhite->click();
   EXPECT_EQ(colorBox->currentText(), "Black");
   Print(*form);
   EXPECT_TRUE(form->Settings().ForceBW);

@@ -217,10 +217,14 @@ TEST_F(FilterForm, TheWindowWidensOnlyForATextThatDoesNotFit) {
   // Longer texts take the effect columns' spare room first; only then does the window grow.
   form.acRunAll->trigger();
   auto* view = static_cast<QAbstractItemView*>(form.grid);
-  for (int c = 0; c < 2; ++c) EXPECT_GE(form.grid->columnWidth(c), view->sizeHintForColumn(c)) << c;
+  // Every column keeps room for its texts and for its heading.
+  auto needed = [&](int c) {
+    return std::max(view->sizeHintForColumn(c), form.grid->horizontalHeader()->sectionSizeHint(c));
+  };
+  for (int c = 0; c < 4; ++c) EXPECT_GE(form.grid->columnWidth(c), needed(c)) << c;
   EXPECT_GE(form.width(), opened);
   if (form.width() > opened) {
-    for (int c = 2; c < 4; ++c) EXPECT_EQ(form.grid->columnWidth(c), view->sizeHintForColumn(c)) << c;
+    for (int c = 2; c < 4; ++c) EXPECT_EQ(form.grid->columnWidth(c), needed(c)) << c;
   }
 }
 
