@@ -378,6 +378,8 @@ std::string CapitalizeWords(std::string_view text) {
   return out;
 }
 
+std::string TrimBlanks(std::string_view text) { return std::string(Trimmed(text)); }
+
 std::string TextBefore(std::string_view text, char c) {
   const std::size_t p = text.find(c);
   return std::string(p == std::string_view::npos ? text : text.substr(0, p));

@@ -78,6 +78,8 @@ bool IsDigit(char c);
 // Lower-cases, then upper-cases the first character and every character not preceded by
 // "-", a digit 1 to 9 or a letter ("new york-city" gives "New York-city").
 std::string CapitalizeWords(std::string_view text);
+// The text without the control characters and blanks at either end.
+std::string TrimBlanks(std::string_view text);
 // The text before the first c; the whole text when c does not occur.
 std::string TextBefore(std::string_view text, char c);
 // The text after the last c; the whole text when c does not occur.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/ByteOrder.h"
 #include "core/Errors.h"
 #include "core/QorUtilsDates.h"
 #include "core/QorUtilsText.h"
@@ -41,10 +42,6 @@ constexpr int kCacheVersion = 256;
 void Put32(std::string& out, int at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
-std::uint32_t Get32(const std::uint8_t* p, int at) {
-  return static_cast<std::uint32_t>(p[at]) | (static_cast<std::uint32_t>(p[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(p[at + 2]) << 16) | (static_cast<std::uint32_t>(p[at + 3]) << 24);
-}
 
 void PutShort(std::string& out, int at, int field, const std::string& text) {
   const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(field - 1));
@@ -60,13 +57,6 @@ bool GetShort(const std::uint8_t* p, int at, int field, std::string& text) {
 }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-std::string TrimBlanks(const std::string& s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
-}
 
 bool IsReadOnlyFile(const std::string& path) {
   namespace fs = std::filesystem;
@@ -117,9 +107,9 @@ bool DecodeCvhListRec(const std::uint8_t* p, tCvhListRec& rec) {
   rec.FieldSize = p[kRecFieldSize];
   rec.EntryKind = p[kRecEntryKind];
   if (rec.Region > 1 || rec.EntryKind > ekOtherState || rec.PickSize < 1 || rec.PickSize > 10) return false;
-  rec.DrawCount = Get32(p, kRecDrawCount);
-  rec.SecondCount = Get32(p, kRecSecondCount);
-  rec.LastDrawDay = static_cast<std::uint16_t>(p[kRecLastDraw] | (p[kRecLastDraw + 1] << 8));
+  rec.DrawCount = GetU32(p + kRecDrawCount);
+  rec.SecondCount = GetU32(p + kRecSecondCount);
+  rec.LastDrawDay = GetU16(p + kRecLastDraw);
   rec.HeaderByte116 = p[kRecByte116];
   if (!GetShort(p, kRecStateCode, kRecStateCodeField, rec.StateCode) ||
       !GetShort(p, kRecStateName, kRecStateNameField, rec.StateName) ||
@@ -127,7 +117,7 @@ bool DecodeCvhListRec(const std::uint8_t* p, tCvhListRec& rec) {
       !GetShort(p, kRecGameName, kRecGameNameField, rec.GameName))
     return false;
   if (!IsCatalogueName(rec.BaseName)) return false;
-  rec.FileTime = Get32(p, kRecFileTime);
+  rec.FileTime = GetU32(p + kRecFileTime);
   return true;
 }
 
@@ -146,7 +136,7 @@ bool DecodeCvhListCache(std::string_view bytes, std::vector<tCvhListRec>& record
   if (bytes.size() < static_cast<std::size_t>(kCvhListHeaderSize)) return false;
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (p[kCacheVersion] != kCvhListVersion) return false;
-  const auto count = static_cast<std::int32_t>(Get32(p, kCacheCount));
+  const auto count = static_cast<std::int32_t>(GetU32(p + kCacheCount));
   if (count < 0) return false;
   const std::int64_t need = kCvhListHeaderSize + static_cast<std::int64_t>(kCvhListRecSize) * count;
   if (need > static_cast<std::int64_t>(bytes.size())) return false;

@@ -8,17 +8,6 @@
 
 namespace tavo {
 
-namespace {
-
-std::string TrimBlanks(const std::string& s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
-}
-
-}  // namespace
-
 tFavMenu::tFavMenu(const std::string& folder, std::unique_ptr<tFavorites> favorites, const std::string& extension,
                    tTextWidth textWidth)
     : folder_(AddBackslash(folder)),

@@ -30,13 +30,6 @@ std::string& PageSetting() {
   return url;
 }
 
-std::string TrimBlanks(const std::string& s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
-}
-
 constexpr const char* kNotInstalled =
     "Kestrin is apparently not installed or is being blocked by your anti-virus or other protection software. "
     "This program is needed to update Corvanta History files from our web site.\n\n"

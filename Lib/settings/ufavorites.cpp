@@ -16,13 +16,6 @@ namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string TrimBlanks(const std::string& s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && IsBlank(s[a])) ++a;
-  while (b > a && IsBlank(s[b - 1])) --b;
-  return s.substr(a, b - a);
-}
-
 bool NeedsQuotes(const std::string& line) {
   return std::any_of(line.begin(), line.end(), [](char c) { return IsBlank(c) || c == '"' || c == ','; });
 }

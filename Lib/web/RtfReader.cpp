@@ -435,10 +435,7 @@ void LinkPlainAddresses(tRtfDocument& document) {
 }
 
 std::string AlertLinkTarget(const std::string& link) {
-  std::size_t b = 0, e = link.size();
-  while (b < e && static_cast<unsigned char>(link[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(link[e - 1]) <= ' ') --e;
-  const std::string s = link.substr(b, e - b);
+  const std::string s = TrimBlanks(link);
   for (const char c : s)
     if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) return {};
   for (const char* scheme : {"http://", "https://", "mailto:"})

@@ -263,6 +263,13 @@ TEST_F(QorUtilsText, CapitalizeWords) {
   for (const Case& c : cases) EXPECT_EQ(CapitalizeWords(c.text), c.expected) << c.text;
 }
 
+TEST_F(QorUtilsText, TrimBlanksCutsControlsAndBlanksAtBothEnds) {
+  EXPECT_EQ(TrimBlanks(" \t a b \r\n"), "a b");
+  EXPECT_EQ(TrimBlanks(std::string("\0x\x01", 3)), "x");
+  EXPECT_EQ(TrimBlanks(" \t "), "");
+  EXPECT_EQ(TrimBlanks("\xA0x"), "\xA0x");  // 8-bit characters are text
+}
+
 TEST_F(QorUtilsText, TextBeforeAfterAndSplit) {
   EXPECT_EQ(TextBefore("key=value", '='), "key");
   EXPECT_EQ(TextBefore("novalue", '='), "novalue");
