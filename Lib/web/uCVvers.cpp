@@ -116,6 +116,16 @@ std::vector<std::string> AlertEntries(const std::string& alerts) {
   return entries;
 }
 
+// The folder a section names in its head "[...=folder]", with "/"; empty without one of at
+// least two characters.
+std::string SectionBaseDir(const std::string& section) {
+  const size_t eq = section.find('=');
+  if (eq == std::string::npos) return {};
+  const size_t close = section.find(']', eq);
+  if (close == std::string::npos || close - eq - 1 < 2) return {};
+  return section.substr(eq + 1, close - eq - 1) + "/";
+}
+
 // The text of an alert entry after its "=" (empty without one).
 std::string AfterEquals(const std::string& entry) {
   const size_t eq = entry.find('=');
@@ -389,13 +399,7 @@ std::string TcvVers::EntryValue(const std::string& text, int position, int n) {
 std::string TcvVers::UpgradeMinVersion(int position) const { return EntryValue(Upgrades, position, 1); }
 std::string TcvVers::UpgradeVersion(int position) const { return EntryValue(Upgrades, position, 2); }
 
-std::string TcvVers::UpgradeBaseDir() const {
-  const size_t eq = Upgrades.find('=');
-  if (eq == std::string::npos) return {};
-  const size_t close = Upgrades.find(']', eq);
-  if (close == std::string::npos || close - eq - 1 < 2) return {};
-  return Upgrades.substr(eq + 1, close - eq - 1) + "/";
-}
+std::string TcvVers::UpgradeBaseDir() const { return SectionBaseDir(Upgrades); }
 
 std::string TcvVers::UpgradeFileUrl(int position) const { return UpgradeBaseDir() + EntryValue(Upgrades, position, 4); }
 
@@ -547,13 +551,7 @@ std::string TcvVers::AlertEntry(int i) const {
   return entries[static_cast<size_t>(i)];
 }
 
-std::string TcvVers::AlertBaseDir() const {
-  const size_t eq = Alerts.find('=');
-  if (eq == std::string::npos) return {};
-  const size_t close = Alerts.find(']', eq);
-  if (close == std::string::npos || close - eq - 1 < 2) return {};
-  return Alerts.substr(eq + 1, close - eq - 1) + "/";
-}
+std::string TcvVers::AlertBaseDir() const { return SectionBaseDir(Alerts); }
 
 std::string TcvVers::AlertFileName(int i) const {
   const std::string entry = AlertEntry(i);
