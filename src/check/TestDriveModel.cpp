@@ -395,9 +395,7 @@ void tTestDriveModel::ChangeHistory(const tSelectHistoryFn& select) {
     Run();  // the look-up of the pick's history may have changed it
     return;
   }
-  const size_t semi = result.rfind(';');
-  const std::string path = semi == std::string::npos ? result : result.substr(0, semi);
-  const std::string state = semi == std::string::npos ? std::string() : result.substr(semi + 1);
+  const auto [path, state] = SplitHistoryChoice(result);
   if (!path.empty()) {
     if (state != config_.LastState()) config_.SetLastState(state);
     config_.SetHistory(path);

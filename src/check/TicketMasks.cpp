@@ -21,6 +21,16 @@ inline std::uint8_t CodeOf(std::uint64_t lo, std::uint64_t hi, const tPlaceMask&
   return static_cast<std::uint8_t>(MatchCode(m, b));
 }
 
+// Moves c from the combination of ordinal previous (0: none yet) to that of ordinal:
+// ascending ordinals close together are stepped to, others unranked.
+inline void SeekCombination(tCombination& c, int n, int k, std::uint32_t previous, std::uint32_t ordinal) {
+  if (previous != 0 && ordinal > previous && ordinal - previous <= kStepLimit) {
+    for (std::uint32_t s = previous; s < ordinal; ++s) NextCombination(c, n, k);
+  } else {
+    CombinationAt(n, k, c, ordinal);
+  }
+}
+
 tPlaceMask MaskOfCombination(const tCombination& c, int k) {
   tPlaceMask mask;
   for (int i = 0; i < k; ++i) mask.Set(c[static_cast<size_t>(i)] - 1);
@@ -60,12 +70,7 @@ tTicketMasks::tTicketMasks(const tFilteredWheel& wheel, std::size_t memoryCap) :
       std::uint32_t previous = 0;
       std::size_t w = 0;
       for (std::uint32_t ordinal : results) {
-        // Ascending ordinals close together are stepped to; others unranked.
-        if (previous != 0 && ordinal > previous && ordinal - previous <= kStepLimit) {
-          for (std::uint32_t s = previous; s < ordinal; ++s) NextCombination(c, places_, pick_);
-        } else {
-          CombinationAt(places_, pick_, c, ordinal);
-        }
+        SeekCombination(c, places_, pick_, previous, ordinal);
         previous = ordinal;
         const tPlaceMask mask = MaskOfCombination(c, pick_);
         stored_[w++] = mask.Lo;
@@ -220,11 +225,7 @@ bool tTicketMasks::WalkUnranked(const tPlaceMask& main, const tPlaceMask& bonus,
     const int n = static_cast<int>(std::min<std::int64_t>(kBatch, count_ - first + 1));
     for (int i = 0; i < n; ++i) {
       const std::uint32_t ordinal = ordinals[static_cast<size_t>(first - 1 + i)];
-      if (previous != 0 && ordinal > previous && ordinal - previous <= kStepLimit) {
-        for (std::uint32_t s = previous; s < ordinal; ++s) NextCombination(c, places_, pick_);
-      } else {
-        CombinationAt(places_, pick_, c, ordinal);
-      }
+      SeekCombination(c, places_, pick_, previous, ordinal);
       previous = ordinal;
       const tPlaceMask mask = MaskOfCombination(c, pick_);
       batch[static_cast<size_t>(i)] = CodeOf(mask.Lo, mask.Hi, main, bonus);

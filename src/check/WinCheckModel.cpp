@@ -73,6 +73,12 @@ std::string PickerDateFormat(const std::string& shortDateFormat, char dateSepara
   return out;
 }
 
+tHistoryChoice SplitHistoryChoice(const std::string& result) {
+  const size_t semi = result.rfind(';');
+  if (semi == std::string::npos) return {result, std::string()};
+  return {result.substr(0, semi), result.substr(semi + 1)};
+}
+
 tWinCheckModel::tWinCheckModel(tFilteredWheel& wheel, tConfigdata& config, std::int64_t storeCap)
     : wheel_(wheel), config_(config), history_(config.Getcvh()), storeCap_(storeCap), list_(storeCap) {
   config_.LoadWinSet(prize_);
@@ -313,21 +319,15 @@ bool tWinCheckModel::Check(tNumbersFrom from, std::int32_t drawNumber) {
   return true;
 }
 
-int tWinCheckModel::MainMatched() const {
+// The checked numbers that are among the wheel's numbers.
+int tWinCheckModel::WheelMatched(const std::vector<std::uint8_t>& numbers) const {
   const tWheelDef& def = wheel_.Definition();
-  int matched = 0;
-  for (std::uint8_t n : mainNumbers_)
-    if (CommonNumbers(&n, 1, def.Numbers.data() + 1, def.NumberCount) > 0) ++matched;
-  return matched;
+  return CommonNumbers(numbers.data(), static_cast<int>(numbers.size()), def.Numbers.data() + 1, def.NumberCount);
 }
 
-int tWinCheckModel::BonusMatched() const {
-  const tWheelDef& def = wheel_.Definition();
-  int matched = 0;
-  for (std::uint8_t n : bonusNumbers_)
-    if (CommonNumbers(&n, 1, def.Numbers.data() + 1, def.NumberCount) > 0) ++matched;
-  return matched;
-}
+int tWinCheckModel::MainMatched() const { return WheelMatched(mainNumbers_); }
+
+int tWinCheckModel::BonusMatched() const { return WheelMatched(bonusNumbers_); }
 
 int tWinCheckModel::PowerMatched() const {
   const tWheelDef& def = wheel_.Definition();
@@ -412,10 +412,7 @@ void tWinCheckModel::ChangeHistory(const tSelectHistoryFn& select) {
                                        config_.GetCvhUpdater(), result);
   bool changed = false;
   if (chosen) {
-    // The path keeps its case; the state follows the last ";".
-    const size_t semi = result.rfind(';');
-    const std::string path = semi == std::string::npos ? result : result.substr(0, semi);
-    const std::string state = semi == std::string::npos ? std::string() : result.substr(semi + 1);
+    const auto [path, state] = SplitHistoryChoice(result);
     if (path.empty()) {
       config_.SetHistory("");
       changed = true;

@@ -36,6 +36,12 @@ inline constexpr const char* kNoLottoSelectedText = "No Lotto Selected";
 using tSelectHistoryFn = std::function<bool(const std::string& currentFile, const std::string& lastState,
                                             const std::string& dataDir, const std::string& updaterExe,
                                             std::string& result)>;
+// That result split at its last ";": the path (its case kept) and the state.
+struct tHistoryChoice {
+  std::string Path;
+  std::string State;
+};
+tHistoryChoice SplitHistoryChoice(const std::string& result);
 // The prize settings dialog: true on OK with the set replaced.
 using tPrizeDialogFn = std::function<bool(bool historyMode, tWinSet& set)>;
 // The number pad: true on OK with both sets replaced.
@@ -151,6 +157,7 @@ class tWinCheckModel {
   enum class tNumbersFrom { Drawing, Edits, LastCheck };
   bool Check(tNumbersFrom from, std::int32_t drawNumber);
   void WriteMemo();
+  int WheelMatched(const std::vector<std::uint8_t>& numbers) const;
   bool HistoryLoaded() const;
   void ClearResults();
   std::int32_t NewestDraw() const;

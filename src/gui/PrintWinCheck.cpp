@@ -100,15 +100,10 @@ void tPrintWinCheck::Summary() {
   y_ += lineHeight_;
   x0 += job_.DpiX / 10;
 
-  tested_.Clear();
-  nonZeroBonus_ = 0;
-  for (std::uint8_t n : data_.MainNumbers) tested_.Include(n);
+  tNumberSet tested;
+  for (std::uint8_t n : data_.MainNumbers) tested.Include(n);
   for (std::uint8_t n : data_.BonusNumbers)
-    if (n != 0) {
-      tested_.Include(n);
-      ++nonZeroBonus_;
-    }
-  nonZeroBonus_ = std::min(nonZeroBonus_, kWinSetMaxBonus);
+    if (n != 0) tested.Include(n);
 
   const tWheelDef& def = data_.Wheel->Definition();
   tPrintCanvas& canvas = job_.Canvas();
@@ -116,7 +111,7 @@ void tPrintWinCheck::Summary() {
   for (int j = 1; j <= def.NumberCount; ++j) {
     const int n = def.Numbers[static_cast<size_t>(j)];
     const bool last = j == def.NumberCount;
-    job_.TextAtStyle(x, y_, TwoDigits(n) + (last ? "" : "-"), tested_.Has(n) ? tFontRec::fsBold : 0);
+    job_.TextAtStyle(x, y_, TwoDigits(n) + (last ? "" : "-"), tested.Has(n) ? tFontRec::fsBold : 0);
     x = canvas.PenX();
     if (x >= rightLimit_ && !last) {
       x = x0;
@@ -141,7 +136,8 @@ void tPrintWinCheck::NumbersTested() {
   for (int j = 1; j <= def.NumberCount; ++j) wheelSet.Include(def.Numbers[static_cast<size_t>(j)]);
   std::vector<std::uint8_t> numbers = data_.MainNumbers;
   const size_t mains = numbers.size();
-  for (int i = 0; i < nonZeroBonus_ && i < static_cast<int>(data_.BonusNumbers.size()); ++i)
+  const int bonus = data_.NonZeroBonusCount();
+  for (int i = 0; i < bonus && i < static_cast<int>(data_.BonusNumbers.size()); ++i)
     numbers.push_back(data_.BonusNumbers[static_cast<size_t>(i)]);
   tPrintCanvas& canvas = job_.Canvas();
   for (size_t i = 0; i < numbers.size(); ++i) {

@@ -42,8 +42,6 @@ class tPrintWinCheck final : public tReportPrint {
 
   tWinReportData data_;
   std::string title1_, title2_, caption_, heading_;
-  tNumberSet tested_;
-  int nonZeroBonus_ = 0;
   int lineHeight_ = 0;
   int y_ = 0;
   int summaryTop_ = 0;
