@@ -42,12 +42,6 @@ std::vector<std::string> SplitAt(const std::string& text, char c) {
   }
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 }  // namespace
 
 std::string ExportRulesToText(const tExportRules& rules) {
@@ -68,13 +62,11 @@ void ExportRulesFromText(tExportRules& rules, const std::string& text) {
   const std::string head = text.substr(0, close);
   if (head.empty() || head[0] != '[') return;
 
-  // Pieces are compared whole and upper-cased, without trimming: " Clipboard" is no keyword.
+  // Pieces are compared whole ignoring case, without trimming: " Clipboard" is no keyword.
   rules.Flags = 0;
-  for (const std::string& piece : SplitAt(head.substr(1), ',')) {
-    const std::string upper = Upper(piece);
+  for (const std::string& piece : SplitAt(head.substr(1), ','))
     for (const tFlagName& f : kFlagNames)
-      if (upper == Upper(f.Keyword)) rules.Flags |= f.Flag;
-  }
+      if (SameText(piece, f.Keyword)) rules.Flags |= f.Flag;
   if (close == std::string::npos) {
     LimitExportRules(rules);
     return;
@@ -85,10 +77,9 @@ void ExportRulesFromText(tExportRules& rules, const std::string& text) {
   if (!rest.empty()) rest.erase(0, 1);
   std::vector<std::string> fields = SplitAt(rest, ',');
   fields.resize(std::max<std::size_t>(fields.size(), 4));
-  const std::string separator = Upper(fields[0]);
   rules.Separator = esComma;
   for (std::size_t i = 0; i < kSeparatorNames.size(); ++i)
-    if (separator == Upper(kSeparatorNames[i])) rules.Separator = static_cast<std::uint8_t>(i);
+    if (SameText(fields[0], kSeparatorNames[i])) rules.Separator = static_cast<std::uint8_t>(i);
   rules.LineWidth = ParseInt(fields[1]);
   rules.Margin = ParseInt(fields[2]);
   rules.LinesPerPage = ParseInt(fields[3]);

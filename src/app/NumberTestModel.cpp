@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/MainController.h"
 #include "core/Format.h"
 #include "core/QorUtilsBytes.h"
 #include "core/QorUtilsText.h"
@@ -45,10 +46,7 @@ int tNumberTest::NumbersPerLine(int panelWidth, int listLeft, int zeroWidth, int
   return std::max(1, (panelWidth - listLeft - zeroWidth) / pairWidth);
 }
 
-std::string tNumberTest::HistoryText() const {
-  const tCvh* history = config_.Getcvh();
-  return history && history->IsLoaded() ? history->GameName() : std::string(kNoLottoSelected);
-}
+std::string tNumberTest::HistoryText() const { return HistoryBoxText(config_); }
 
 void tNumberTest::Run(tRunProgress& progress) {
   counts_.fill(0);

@@ -21,7 +21,6 @@ using tHistoryChooser = std::function<bool(const std::string& currentFile, const
                                            const std::string& dataDir, const std::string& updaterExe,
                                            std::string& result)>;
 
-inline constexpr const char* kNoLottoSelected = "No Lotto Selected";
 inline constexpr int kMaxMatchCounters = 26;
 
 struct tNumberTestRow {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SavedWheelListModel.h"
 #include "app/WheelPrintPlan.h"
 #include "core/Format.h"
 #include "core/Lottery.h"
@@ -186,7 +187,7 @@ bool tViewPrintModel::Save(tConfigdata& config, tWheelStore& store, const tSaveW
   }
   const std::string autoName = config.NextAutoName();
   if (config.HistoryLoaded())
-    wheel_.SetName(Format("{%s} %s", {BaseNameLower(config.Getcvh()->FileName()), autoName}));
+    wheel_.SetName(MakeDescription(BaseNameLower(config.Getcvh()->FileName()), autoName));
   else
     wheel_.SetName(autoName);
   if (!dialog || !dialog(wheel_)) return false;

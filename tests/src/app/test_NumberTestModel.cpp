@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+// Included together with the number test, as a window that shows both does.
+#include "app/FullWheelIndex.h"
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "platform/RunProgress.h"
