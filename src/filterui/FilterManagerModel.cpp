@@ -25,9 +25,6 @@ namespace {
 constexpr const char* kFilterSets = "FilterSets";
 constexpr const char* kAllStandard = "AllStandard";
 
-// The kinds whose dialogs propose settings without being shown.
-bool HasProposal(int kind) { return (kind >= 1 && kind <= 11) || kind == 13 || kind == 14 || kind == 16; }
-
 // Without leading and trailing blanks.
 std::string Trim(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -102,7 +99,7 @@ void tFilterManagerModel::ReadStandardTypes() {
     const std::string field = list.substr(start, end - start);
     start = end + 1;
     int kind = 0;
-    if (!ParseKindField(field, kind) || !HasProposal(kind)) {
+    if (!ParseKindField(field, kind) || !HasFilterDefaults(kind)) {
       // Only the kinds with a proposal: any other value would add a filter nobody set.
       LogFmt("FilterSets AllStandard: \"%s\" skipped, not a kind with default settings", {Trim(field)});
       continue;
@@ -326,7 +323,6 @@ tFilterRec tFilterManagerModel::FreshRecord(int kind) const {
 
 bool tFilterManagerModel::DefaultFilter(int kind, tFilterRec& filter) const {
   filter = FreshRecord(kind);
-  if (!HasProposal(kind)) return false;
   return CalcFilterDefaults(filter, env_.Dialog);
 }
 
