@@ -13,7 +13,6 @@
 #include "files/cnfigini.h"
 #include "files/uLogging.h"
 #include "filterui/FilterKinds.h"
-#include "history/cvhu.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
 #include "store/uSavedWheels.h"
@@ -134,12 +133,6 @@ void tFilterManagerModel::FillSavedItems() {
 
 bool tFilterManagerModel::HistoryLoaded() const { return env_.Dialog.HistoryLoaded(); }
 
-std::int32_t tFilterManagerModel::DrawsInRange() const {
-  // The history object's range, when there is one.
-  const tCvh* h = env_.Dialog.Settings != nullptr ? env_.Dialog.Settings->History() : nullptr;
-  return h != nullptr ? h->DrawsInRange() : 0;
-}
-
 bool tFilterManagerModel::KindEnabled(int kind) const { return !KindNeedsHistory(kind) || HistoryLoaded(); }
 
 int tFilterManagerModel::FilterCount() const { return wheel_.FilterCount(); }
@@ -228,7 +221,8 @@ std::string tFilterManagerModel::NetCombText(const tFilterRec& f) const {
     if (KindNeedsHistory(f.FilterType) && !HistoryLoaded()) return "Not Applied";
     return Format("%.2n%% (%.0n)", {static_cast<double>(f.Omitted) * 100.0 / f.Tested, f.Tested - f.Omitted});
   }
-  const std::int32_t draws = DrawsInRange();
+  // Only a loaded history has draws: an empty history object still reports a range of one.
+  const std::int32_t draws = env_.Dialog.DrawsInRange();
   if (draws == 0) return "Not Applied";
   // Filters of a loaded or imported wheel were not made on this wheel: its total stands in.
   const double size = f.WheelSize != 0 ? f.WheelSize : wheel_.Total();
