@@ -45,8 +45,11 @@ void tCutFilterModel::Update(bool writeBox) {
     WriteN();
     updating_ = false;
   }
-  PrepareFilter(Working(), Env().Context());
-  if (HistoryUsable()) BacktestFilter(Working(), Env().Context());
+  // The back-test prepares the record itself.
+  if (HistoryUsable())
+    BacktestFilter(Working(), Env().Context());
+  else
+    PrepareFilter(Working(), Env().Context());
 }
 
 std::string tCutFilterModel::TopMsg() const {

@@ -13,7 +13,6 @@
 #include "files/cnfigini.h"
 #include "files/uLogging.h"
 #include "filterui/FilterKinds.h"
-#include "history/cvhu.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
 #include "store/uSavedWheels.h"
@@ -24,9 +23,6 @@ namespace {
 
 constexpr const char* kFilterSets = "FilterSets";
 constexpr const char* kAllStandard = "AllStandard";
-
-// The kinds whose dialogs propose settings without being shown.
-bool HasProposal(int kind) { return (kind >= 1 && kind <= 11) || kind == 13 || kind == 14 || kind == 16; }
 
 // Without leading and trailing blanks.
 std::string Trim(const std::string& text) {
@@ -102,7 +98,7 @@ void tFilterManagerModel::ReadStandardTypes() {
     const std::string field = list.substr(start, end - start);
     start = end + 1;
     int kind = 0;
-    if (!ParseKindField(field, kind) || !HasProposal(kind)) {
+    if (!ParseKindField(field, kind) || !HasFilterDefaults(kind)) {
       // Only the kinds with a proposal: any other value would add a filter nobody set.
       LogFmt("FilterSets AllStandard: \"%s\" skipped, not a kind with default settings", {Trim(field)});
       continue;
@@ -136,12 +132,6 @@ void tFilterManagerModel::FillSavedItems() {
 }
 
 bool tFilterManagerModel::HistoryLoaded() const { return env_.Dialog.HistoryLoaded(); }
-
-std::int32_t tFilterManagerModel::DrawsInRange() const {
-  // The history object's range, when there is one.
-  const tCvh* h = env_.Dialog.Settings != nullptr ? env_.Dialog.Settings->History() : nullptr;
-  return h != nullptr ? h->DrawsInRange() : 0;
-}
 
 bool tFilterManagerModel::KindEnabled(int kind) const { return !KindNeedsHistory(kind) || HistoryLoaded(); }
 
@@ -231,7 +221,8 @@ std::string tFilterManagerModel::NetCombText(const tFilterRec& f) const {
     if (KindNeedsHistory(f.FilterType) && !HistoryLoaded()) return "Not Applied";
     return Format("%.2n%% (%.0n)", {static_cast<double>(f.Omitted) * 100.0 / f.Tested, f.Tested - f.Omitted});
   }
-  const std::int32_t draws = DrawsInRange();
+  // Only a loaded history has draws: an empty history object still reports a range of one.
+  const std::int32_t draws = env_.Dialog.DrawsInRange();
   if (draws == 0) return "Not Applied";
   // Filters of a loaded or imported wheel were not made on this wheel: its total stands in.
   const double size = f.WheelSize != 0 ? f.WheelSize : wheel_.Total();
@@ -326,7 +317,6 @@ tFilterRec tFilterManagerModel::FreshRecord(int kind) const {
 
 bool tFilterManagerModel::DefaultFilter(int kind, tFilterRec& filter) const {
   filter = FreshRecord(kind);
-  if (!HasProposal(kind)) return false;
   return CalcFilterDefaults(filter, env_.Dialog);
 }
 

@@ -148,7 +148,6 @@ class tFilterManagerModel {
   void AddFilter(const tFilterRec& filter);
   void ReadStandardTypes();
   void FillSavedItems();
-  std::int32_t DrawsInRange() const;
   bool Usable(const tFilterRec& filter) const;
   tFilterRec FreshRecord(int kind) const;
   std::string NameText(int i) const;

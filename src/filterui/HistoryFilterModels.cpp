@@ -392,8 +392,8 @@ std::string tLastXFilterModel::WouldOmitText() const {
 void tLastXFilterModel::Effect() {
   // A depth beyond the statistics leaves the set as it was.
   if (DepthShown()) Working().Choices = data_->InDraws()[static_cast<std::size_t>(X() - 1)];
+  // Both back-tests prepare the record (counters, and the set from the draws) first.
   const tFilterContext x = Env().Context();
-  PrepareFilter(Working(), x);
   if (HistoryUsable()) {
     BacktestFilter(Working(), x);
   } else {
@@ -416,11 +416,7 @@ void tInLastFilterModel::Init() {
 
 std::string tInLastFilterModel::EffectOnText() const { return Format("Effect of this range on %s:", {GameName()}); }
 
-void tInLastFilterModel::Effect() {
-  const tFilterContext x = Env().Context();
-  PrepareFilter(Working(), x);
-  BacktestFilter(Working(), x);
-}
+void tInLastFilterModel::Effect() { BacktestFilter(Working(), Env().Context()); }
 
 // ---- kind 16
 
@@ -470,8 +466,10 @@ std::string tMultiHitFilterModel::EffectOnText() const { return Format("Effect o
 
 void tMultiHitFilterModel::Effect() {
   const tFilterContext x = Env().Context();
-  PrepareFilter(Working(), x);
-  if (HistoryUsable()) BacktestFilter(Working(), x);
+  if (HistoryUsable())
+    BacktestFilter(Working(), x);
+  else
+    PrepareFilter(Working(), x);
 }
 
 }  // namespace tavo

@@ -224,6 +224,19 @@ TEST_F(FilterManagerModelTest, HistoryAndNetColumnsInEachBranch) {
   }
 }
 
+TEST_F(FilterManagerModelTest, AHistoryObjectWithoutLoadedDrawsGivesNoEstimate) {
+  // An empty history object still reports a range of one draw.
+  const tCvh unloaded;
+  settings_.SetHistory(&unloaded);
+  tFilterRec f = Spread(0, 30);
+  f.HistOmitted = 1;
+  f.HistTested = 4;
+  auto w = Loaded({f});
+  auto m = Open(*w);
+  EXPECT_EQ(m->Cell(3, 1), "n/a");
+  EXPECT_EQ(m->Cell(4, 1), "Not Applied");
+}
+
 TEST_F(FilterManagerModelTest, RowTextsOfAllDefaultsOnTheRealHistory) {
   UseHistory(test::Canada649());
   tFilteredWheel w(Def());
