@@ -1,7 +1,6 @@
 #pragma once
 // The main window's actions that the wheel workflow, the history actions and the menus
-// fill in. An empty entry is not available yet: the main window then does nothing, or
-// what the entry says it does meanwhile.
+// fill in. An empty entry is not available: the main window then does nothing.
 #include <functional>
 
 namespace tavo {
@@ -19,8 +18,7 @@ struct tMainActions {
   tAction SelectHistory;
   // The range button and the history box's menu item "Change Range".
   tAction ChangeRange;
-  // Ctrl+P, "&Print Index" and "Print Full Wheel Index". Empty: the full-wheel index is
-  // printed (print settings, print dialog, printout, settings stored).
+  // Ctrl+P, "&Print Index" and "Print Full Wheel Index".
   tAction Print;
   // The active tab changed: 0 "Full Wheels ", 1 "Saved Wheels  ".
   std::function<void(TTavMainForm&, int tab)> TabChanged;

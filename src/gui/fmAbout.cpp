@@ -1,6 +1,5 @@
 #include "gui/fmAbout.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 
 #include "files/QorUtilsFiles.h"
 #include "gui/WindowHelpers.h"
+#include "gui/fmMain.h"
 #include "gui/fmSplash.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
@@ -136,10 +136,8 @@ TAboutForm* TAboutForm::ShowAbout(const std::string& build, bool asSplash) {
   auto* box = new TAboutForm();
   gAbout = box;
   box->Fill(build, asSplash);
-  // Centred on the main window (the application's active window) or the screen.
-  QWidget* main = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("TavMainForm")) main = w;
+  // Centred on the main window or the screen.
+  const QWidget* main = TavMainForm();
   const QRect area = main && main->isVisible() ? main->frameGeometry() : box->screen()->availableGeometry();
   box->move(area.center() - QPoint(box->width() / 2, box->height() / 2));
   box->show();

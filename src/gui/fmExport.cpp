@@ -28,12 +28,6 @@ constexpr std::array<const char*, 9> kOptionNames{"cbPageHeadings", "cbPageFoote
 constexpr std::array<const char*, 5> kSeparatorNames{"rbComma", "rbDash", "rbSpace", "rbTab", "rbNothing"};
 constexpr std::array<const char*, 3> kFieldNames{"edLineWidth", "edMargin", "edLinesPerPage"};
 
-QString Hint(const char* text) {
-  QString s = ToQString(text);
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return s;
-}
-
 }  // namespace
 
 TExportForm::TExportForm(const tExportRules& rules, QWidget* parent) : QDialog(parent), model_(rules) {
@@ -52,13 +46,13 @@ TExportForm::TExportForm(const tExportRules& rules, QWidget* parent) : QDialog(p
     auto* box = new QCheckBox(this);
     box->setObjectName(QString::fromLatin1(kOptionNames[i]));
     box->setGeometry(20, y + 3, 20, 20);
-    box->setToolTip(Hint(option.Hint));
+    box->setToolTip(ToHintText(option.Hint));
     // The caption's markup is drawn by a rich-text label beside the box.
     auto* label = new QLabel(ToQString(option.Caption), this);
     label->setObjectName(QString::fromLatin1(kOptionNames[i]).replace(0, 2, QStringLiteral("lb")));
     label->setTextFormat(Qt::RichText);
     label->setGeometry(44, y, kWidth - 60, 26);
-    label->setToolTip(Hint(option.Hint));
+    label->setToolTip(ToHintText(option.Hint));
     label->installEventFilter(this);
     cbOptions[i] = box;
     lbOptions[i] = label;
@@ -92,14 +86,14 @@ TExportForm::TExportForm(const tExportRules& rules, QWidget* parent) : QDialog(p
     auto* label = new QLabel(QString::fromLatin1(field.Label), this);
     label->setObjectName(QString::fromLatin1(kFieldNames[i]).replace(0, 2, QStringLiteral("lb")));
     label->setGeometry(20, y + 3, 280, 22);
-    label->setToolTip(Hint(field.Hint));
+    label->setToolTip(ToHintText(field.Hint));
     auto* edit = new TEditAlign(this);
     edit->setObjectName(QString::fromLatin1(kFieldNames[i]));
     edit->SetAlignment(Qt::AlignRight);
     edit->SetExitOnEnterKey(true);
     edit->SetDigitsOnly();
     edit->setGeometry(310, y, 80, 26);
-    edit->setToolTip(Hint(field.Hint));
+    edit->setToolTip(ToHintText(field.Hint));
     const int index = static_cast<int>(i);
     connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
       if (!showing_) model_.SetFieldText(index, FromQString(text));

@@ -473,10 +473,7 @@ void TTavMainForm::cbxLockedClick() {
 
 void TTavMainForm::AdvPageControl1Change(int tab) {
   helpContext_ = tab == 0 ? 10001 : 10400;
-  if (MainActions().TabChanged)
-    MainActions().TabChanged(*this, tab);
-  else if (tab == 1)
-    InitSavedWheelList(PickSize());
+  if (MainActions().TabChanged) MainActions().TabChanged(*this, tab);
 }
 
 void TTavMainForm::InitSavedWheelList(int pick) {
@@ -635,24 +632,7 @@ bool TTavMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TTavMainForm::PrintClick() {
-  if (MainActions().Print) {
-    MainActions().Print(*this);
-    return;
-  }
-  tConfigdata* config = Configdata();
-  if (!config) return;
-  tPrintSettings settings;
-  config->LoadPrintSettings(settings);
-  const bool savedList = SavedTabActive();
-  const std::string title = savedList ? "Saved Wheel Index" : "Full Wheel Index";
-  if (!TPrintDialogForm::ShowPrintDialog(1, 0, title, settings)) return;
-  if (savedList)
-    PrintSavedIndex(savedWheelList_->PrintGrid(), settings, title);
-  else
-    PrintFullIndex(settings, title);
-  config->SavePrintSettings(settings);
-}
+void TTavMainForm::PrintClick() { RunAction(MainActions().Print); }
 
 void TTavMainForm::PrintFullIndex(const tPrintSettings& settings, const std::string& title, tPrintDevice* device,
                                   tPrintDocument* document) {

@@ -63,7 +63,7 @@ class TTavMainForm final : public QMainWindow {
   // The grids repaint: the history changed.
   void RefreshIndex();
 
-  // Ctrl+P: the print action, or meanwhile the print of the active tab's grid.
+  // Ctrl+P: the print action (it prints the active tab's grid).
   void PrintClick();
   // The printouts of the two grids, after the print dialog; on the program's printer
   // unless a device and document are given.

@@ -296,7 +296,7 @@ void TNumberTestForm::PrintClick() {
   const tWaitCursor wait;
   tQtPrintDevice& printer = SystemPrinter();
   if (!printer.BeginDoc()) {
-    UserDialogs().ShowMessage({"The print job could not be started.", "", "", tDialogIcon::Error});
+    ShowPrintingCannotStart(printer.CurrentPrinter());
     return;
   }
   try {

@@ -22,12 +22,6 @@ namespace {
 constexpr int kWidth = 510;
 constexpr int kHeight = 430;
 
-QString Hint(const char* text) {
-  QString s = ToQString(text);
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return s;
-}
-
 // A caption in Tahoma 12 with its emphasised words bold and navy.
 QString Caption(const std::string& before, const std::string& emphasised, const std::string& after) {
   return QStringLiteral("<span style=\"font-family:Tahoma; font-size:12pt\">%1<b><font color=\"navy\">%2</font></b>%3"
@@ -58,8 +52,8 @@ TOptionsForm::TOptionsForm(TBaseData& data, QWidget* parent)
     label->setObjectName(QString(name).replace(0, 2, "lb"));
     label->setTextFormat(Qt::RichText);
     label->setGeometry(44, y, kWidth - 60, 28);
-    box->setToolTip(Hint(t.Hint));
-    label->setToolTip(Hint(t.Hint));
+    box->setToolTip(ToHintText(t.Hint));
+    label->setToolTip(ToHintText(t.Hint));
     label->installEventFilter(this);
   };
   makeSwitch(cbSplash, lbSplash, "cbSplash", oiSplash, 48);

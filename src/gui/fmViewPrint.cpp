@@ -246,10 +246,7 @@ void TViewPrint::keyPressEvent(QKeyEvent* event) {
   }
   if (event->key() == Qt::Key_Escape) {
     event->accept();
-    if (printing_)
-      stopPrint_ = true;
-    else
-      reject();
+    reject();
     return;
   }
   QDialog::keyPressEvent(event);

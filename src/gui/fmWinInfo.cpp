@@ -109,10 +109,8 @@ TWinInfoForm::TWinInfoForm(const tWheelDef& definition, QWidget* parent) : QDial
     v->setSpacing(0);
     v->addWidget(SpinButton((std::string(name) + "Up").c_str(), Qt::UpArrow, up));
     v->addWidget(SpinButton((std::string(name) + "Down").c_str(), Qt::DownArrow, down));
-    box->setParent(this);
     spins->addWidget(box);
     spins->addSpacing(12);
-    return box;
   };
   addSpin("Pick", lbPickSize, "scrBPickSize", &tWinInfoModel::PickUp, &tWinInfoModel::PickDown);
   lbPickSize->setObjectName("lbPickSize");
