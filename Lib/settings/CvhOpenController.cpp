@@ -415,4 +415,10 @@ tUpdaterRun tCvhOpenController::RunUpdater(int focused, const std::function<void
   return run;
 }
 
+tHistoryChoice SplitHistoryChoice(const std::string& result) {
+  const std::size_t semi = result.rfind(';');
+  if (semi == std::string::npos) return {result, std::string()};
+  return {result.substr(0, semi), result.substr(semi + 1)};
+}
+
 }  // namespace tavo

@@ -23,6 +23,14 @@ inline constexpr char kCvhNodeHint[] = "Double-click to open a file, right-click
 inline constexpr char kCvhMissingFile[] =
     "The history file for this favorite is missing.\nPlease select a different favorite or run\nthe updater to get the file back.";
 
+// What choosing returns, "path;state", split at its last ";" (a folder may hold one): the
+// path (its case kept) and the state.
+struct tHistoryChoice {
+  std::string Path;
+  std::string State;
+};
+tHistoryChoice SplitHistoryChoice(const std::string& result);
+
 enum class tCvhNodeKind : std::uint8_t { Region = 0, State = 1, File = 2 };
 
 struct tCvhNode {

@@ -4,6 +4,7 @@
 
 #include "check/DrawRangeModel.h"
 #include "core/Format.h"
+#include "settings/CvhOpenController.h"
 #include "core/QorUtilsText.h"
 #include "engine/uWheel.h"
 #include "files/uLogging.h"
@@ -105,9 +106,9 @@ void tMainController::SelectHistory() {
   } else {
     // Compared and split ignoring case; the path keeps the case it came with, since a
     // lower-cased path names no file here.
-    const auto semi = result.find(';');
-    const std::string file = result.substr(0, semi);
-    const std::string state = semi == std::string::npos ? std::string() : LowerCase(result.substr(semi + 1));
+    const tHistoryChoice choice = SplitHistoryChoice(result);
+    const std::string& file = choice.Path;
+    const std::string state = LowerCase(choice.State);
     if (file.empty()) {
       config_.SetHistory("");
       view_.SetHistoryText(kNoLottoSelected);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/QorUtilsText.h"
 #include "core/DateUtils.h"
 #include "core/Format.h"
 #include "store/uSavedWheels.h"
@@ -30,20 +31,13 @@ constexpr std::array<const char*, kSavedWheelColumns> kHeadingHints{
 
 constexpr const char* kOpenHint = "Doubli-Click to open this wheel. Right click for more options.";
 
-std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // The text from Skip characters after the first "}" on, trimmed; the whole text without
 // a "}".
 std::string AfterBrace(const std::string& description, std::size_t skip) {
   const std::size_t close = description.find('}');
-  if (close == std::string::npos) return Trim(description);
+  if (close == std::string::npos) return TrimBlanks(description);
   const std::size_t from = close + skip;
-  return from >= description.size() ? std::string() : Trim(description.substr(from));
+  return from >= description.size() ? std::string() : TrimBlanks(description.substr(from));
 }
 
 std::string Cell(const std::string& text) { return text.empty() ? text : text + " "; }

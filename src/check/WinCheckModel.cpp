@@ -73,12 +73,6 @@ std::string PickerDateFormat(const std::string& shortDateFormat, char dateSepara
   return out;
 }
 
-tHistoryChoice SplitHistoryChoice(const std::string& result) {
-  const size_t semi = result.rfind(';');
-  if (semi == std::string::npos) return {result, std::string()};
-  return {result.substr(0, semi), result.substr(semi + 1)};
-}
-
 tWinCheckModel::tWinCheckModel(tFilteredWheel& wheel, tConfigdata& config, std::int64_t storeCap)
     : wheel_(wheel), config_(config), history_(config.Getcvh()), storeCap_(storeCap), list_(storeCap) {
   config_.LoadWinSet(prize_);

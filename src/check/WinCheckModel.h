@@ -17,6 +17,7 @@
 #include "check/uWinCheck.h"
 #include "core/NumberSet.h"
 #include "platform/RunProgress.h"
+#include "settings/CvhOpenController.h"
 #include "store/uwinsets.h"
 
 namespace tavo {
@@ -36,12 +37,6 @@ inline constexpr const char* kNoLottoSelectedText = "No Lotto Selected";
 using tSelectHistoryFn = std::function<bool(const std::string& currentFile, const std::string& lastState,
                                             const std::string& dataDir, const std::string& updaterExe,
                                             std::string& result)>;
-// That result split at its last ";": the path (its case kept) and the state.
-struct tHistoryChoice {
-  std::string Path;
-  std::string State;
-};
-tHistoryChoice SplitHistoryChoice(const std::string& result);
 // The prize settings dialog: true on OK with the set replaced.
 using tPrizeDialogFn = std::function<bool(bool historyMode, tWinSet& set)>;
 // The number pad: true on OK with both sets replaced.

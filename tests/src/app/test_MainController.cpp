@@ -249,6 +249,18 @@ TEST_F(MainControllerTest, HistorySelection) {
   c.Windows().SelectHistory = nullptr;
   c.SelectHistory();
   EXPECT_EQ(ui.hints, 8);
+
+  // A folder whose name holds ";" is kept whole; the state is what follows the last one.
+  std::filesystem::create_directories(env.dir.File("a;b"));
+  const std::string odd = test::MakeHistory(env.dir.File("a;b/Odd.cvh"), 30);
+  c.Windows().SelectHistory = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                                  std::string& result) {
+    result = odd + ";NY";
+    return true;
+  };
+  c.SelectHistory();
+  EXPECT_EQ(config.Getcvh()->FileName(), odd);
+  EXPECT_EQ(config.LastState(), "ny");
 }
 
 TEST_F(MainControllerTest, ChangeRange) {

@@ -580,23 +580,5 @@ TEST(WinCheckModel, PickerDateFormatUsesQtLetters) {
   EXPECT_EQ(PickerDateFormat("d 'de' mmmm", '/'), "d 'de' MMMM");
 }
 
-TEST(WinCheckModel, TheHistoryChoiceSplitsAtItsLastSemicolon) {
-  struct tCase {
-    std::string Result, Path, State;
-  };
-  const tCase cases[] = {
-      {"C:\\Lotto\\Ohio.cvh;OH", "C:\\Lotto\\Ohio.cvh", "OH"},
-      {"C:\\a;b\\Ohio.cvh;OH", "C:\\a;b\\Ohio.cvh", "OH"},
-      {"C:\\Lotto\\Ohio.cvh", "C:\\Lotto\\Ohio.cvh", ""},
-      {";OH", "", "OH"},
-      {"", "", ""},
-  };
-  for (const tCase& c : cases) {
-    const tHistoryChoice choice = SplitHistoryChoice(c.Result);
-    EXPECT_EQ(choice.Path, c.Path) << c.Result;
-    EXPECT_EQ(choice.State, c.State) << c.Result;
-  }
-}
-
 }  // namespace
 }  // namespace tavo
