@@ -11,6 +11,7 @@
 #include "files/uLogging.h"
 #include "gui/QtPrinter.h"
 #include "gui/WindowHelpers.h"
+#include "gui/fmPrintDlg.h"
 #include "gui/uDataGui.h"
 #include "gui/uPrintSupport.h"
 #include "platform/RunProgress.h"
@@ -224,7 +225,7 @@ bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWhee
   // One page is quick: no progress window for it.
   if (plan.LastPageNumber <= plan.FirstPageNumber) progress = nullptr;
   if (!document.BeginDoc()) {
-    Log("Print wheel: the printer could not start the document.");
+    ShowPrintingCannotStart(job.Settings.PrinterID);
     return false;
   }
   auto cancelled = [&] { return (stop && stop()) || (progress && progress->Pump()); };

@@ -242,7 +242,10 @@ void TWinInfoForm::PrintClick() {
 }
 
 void PrintWinInfo(tPrintSupport& job, tPrintDocument& document, const tWinInfoModel& model, const std::string& title) {
-  if (!document.BeginDoc()) return;
+  if (!document.BeginDoc()) {
+    ShowPrintingCannotStart(job.Settings.PrinterID);
+    return;
+  }
   job.pageHdg(title, title, model.PrintHeading(), model.TotalText());
   tPrintCanvas& canvas = job.Canvas();
   const tPrintSettings& s = job.Settings;

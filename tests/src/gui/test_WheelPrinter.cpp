@@ -8,6 +8,8 @@
 
 #include "../app/WheelFixtures.h"
 #include "FakePrinter.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "WorkflowTestSupport.h"
 #include "app/WinInfoModel.h"
 #include "core/QorUtilsText.h"
@@ -201,6 +203,25 @@ TEST_F(WheelPrinterTest, LineOptions) {
   settings.HorzLines = 0;
   settings.VertLines = true;
   EXPECT_EQ(lines(), none + 10 * 4 + 5 * 2);  // per row two separators and two edges; per band its edges
+}
+
+TEST_F(WheelPrinterTest, ADocumentThatCannotStartIsReportedNotPrinted) {
+  tRecordingDialogs dialogs;
+  const test::tScopedDialogs scoped(&dialogs);
+  settings.PrinterID = "Office";
+  document.BeginResult = false;
+  tFilteredWheel wheel(test::WheelDef(3, 10));
+  EXPECT_FALSE(Print(wheel));
+  tPrintSupport job;
+  job.BeginPrint(device, settings, "TAVO Win Information ", nullptr, config().PrnTitleFont(), config().PrnTitleFont());
+  PrintWinInfo(job, document, tWinInfoModel(test::WheelDef(3, 10)), "TAVO Win Information ");
+  ASSERT_EQ(dialogs.Messages.size(), 2u);
+  for (const tMessageRequest& m : dialogs.Messages) {
+    EXPECT_EQ(m.Text, "Printing cannot start on Office");
+    EXPECT_EQ(m.Icon, tDialogIcon::Error);
+  }
+  EXPECT_EQ(document.Ended, 0);
+  EXPECT_TRUE(device.Paper.Texts().empty());
 }
 
 TEST_F(WheelPrinterTest, GuaranteedMatchesTable) {
