@@ -77,6 +77,13 @@ void tFilteredWheel::AssignLoaded(const tWheelDef& definition, const tFilterList
   results_ = results;
   filtered_ = false;
   passed_ = -1;
+  // No results kept: the filters' counters tell a run in which nothing passed (they
+  // omitted the whole wheel) from one that kept too many.
+  if (results_.empty() && !filters_.empty() && total_ > 0) {
+    std::int64_t omitted = 0;
+    for (const tFilterRec& f : filters_) omitted += f.Omitted;
+    if (omitted == total_) passed_ = 0;
+  }
 }
 
 void tFilteredWheel::SetOwners() {

@@ -76,7 +76,8 @@ class tFilteredWheel {
   std::int64_t PassedCount() const { return passed_; }
 
   // Loading from a stream or a store: replaces definition, filter list (owners set to this
-  // wheel) and results as read; no back-test, the wheel is not marked filtered.
+  // wheel) and results as read; no back-test, the wheel is not marked filtered. Without
+  // results, filters whose Omitted add up to the total mean that nothing passed (0).
   void AssignLoaded(const tWheelDef& definition, const tFilterList& filters, const tCardinalArray& results);
 
   // The filter list. Each change ends with the list back-test (BacktestFilters).

@@ -4,12 +4,15 @@
 
 #include <cctype>
 #include <random>
+#include <sstream>
 
 #include "CheckTestWheels.h"
 #include "PlainWinCheck.h"
 #include "WinCheckTestEnv.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
+#include "store/uSavedWheels.h"
+#include "store/uWheelStream.h"
 
 namespace tavo {
 namespace {
@@ -203,6 +206,50 @@ TEST(WinCheckModel, NoWinners) {
   EXPECT_EQ(model.List().Count(), 0);
   EXPECT_EQ(model.GridText(3, 1), kNoTicketsMatched);
   EXPECT_EQ(model.MemoLines().back(), "     0 of   924");
+}
+
+// Pick 6 of 1..20 with sums 115..185 (above any such sum) and odd/even {2, 3, 4}: none
+// pass. Written to a stream, read back, saved in the store and loaded again, the wheel
+// still holds no ticket.
+TEST(WinCheckModel, AWheelInWhichNothingPassedStaysEmptyOnceSavedAndLoaded) {
+  ScopedFormatSettings english(test::EnglishFormat());
+  const test::tCvhGame game = test::SmallGame();
+  tCheckEnv env(&game);
+  auto made = FullWheel(6, Range(20));
+  tFilterRec sums = NewFilterRec(ftSums, 6, 49, made->Total());
+  sums.Low = 115;
+  sums.High = 185;
+  tFilterRec odd = NewFilterRec(ftOdd, 6, 49, made->Total());
+  for (int c : {2, 3, 4}) odd.Choices.Include(c);
+  made->AddFilter(sums);
+  made->AddFilter(odd);
+  made->ApplyFilters({}, tFilterContext{}, 1000000);
+  ASSERT_EQ(made->CombinationCount(), 0);
+
+  std::stringstream stream;
+  SaveToStream(*made, stream);
+  auto read = FullWheel(6, Range(12));
+  ASSERT_TRUE(LoadFromStream(*read, stream));
+  EXPECT_EQ(read->CombinationCount(), 0);
+  EXPECT_EQ(read->Title(), "Filtered Wheel 66020 in 0 combinations");
+  EXPECT_EQ(BinaryFileName(*read), "6200-0F.bsw");
+
+  test::TempDir dir;
+  tSavedWheels store(dir.File("nessatavo.sw"));
+  ASSERT_TRUE(store.SaveWheel(*read));
+  EXPECT_EQ(store.CombinationCount(0), 0);  // the saved-wheels grid's count
+  auto loaded = FullWheel(6, Range(12));
+  ASSERT_TRUE(store.LoadWheel(*loaded, 0));
+  EXPECT_EQ(loaded->CombinationCount(), 0);
+  EXPECT_EQ(loaded->Title(), "Filtered Wheel 66020 in 0 combinations");
+
+  tWinCheckModel model(*loaded, env.Config());
+  model.Initialize(0);
+  ASSERT_TRUE(model.Start());
+  EXPECT_EQ(model.TicketCount(), 0);
+  EXPECT_EQ(model.List().Count(), 0);
+  EXPECT_EQ(model.GridText(3, 1), kNoTicketsMatched);
+  EXPECT_EQ(model.MemoLines().back(), "     0 of     0");
 }
 
 TEST(WinCheckModel, TheVerificationBeforeATypedCheck) {

@@ -87,6 +87,38 @@ TEST(Wheel, FilteredAccessAndTitles) {
   EXPECT_EQ(FullWheelTitle(big), Format("Full Wheel 66049 in %s (13,983,816) combinations", {BigCountText(13983816)}));
 }
 
+// A loaded wheel without results: the filters' Omitted tell "nothing passed" (they
+// omitted the whole wheel) from "too many passed" and from a list never applied.
+TEST(Wheel, LoadedWithoutResultsCountsFromItsFilters) {
+  ScopedFormatSettings english(test::EnglishFormat());
+  const tWheelDef d = Def(3, {1, 2, 3, 4, 5, 6, 7});  // 35 combinations
+  struct tCase {
+    std::vector<std::int32_t> omitted;
+    std::int32_t count;
+  };
+  const tCase cases[] = {
+      {{}, 35},      // no filters
+      {{0, 0}, 35},  // never applied (an old file)
+      {{35}, 0},     // the first filter omitted every combination
+      {{20, 15}, 0},
+      {{20, 10}, 35},  // 5 passed, more than the settings kept
+  };
+  for (const tCase& t : cases) {
+    tFilterList list;
+    for (std::int32_t o : t.omitted) {
+      tFilterRec f = NewFilterRec(ftSums, 3, 49, 35);
+      f.Omitted = o;
+      f.Tested = 35;
+      list.push_back(f);
+    }
+    tFilteredWheel w(d);
+    w.AssignLoaded(d, list, {});
+    EXPECT_EQ(w.CombinationCount(), t.count) << t.omitted.size();
+    EXPECT_EQ(w.PassedCount(), t.count == 0 ? 0 : -1);
+    EXPECT_EQ(w.Title(), t.count == 0 ? "Filtered Wheel 33007 in 0 combinations" : "Full Wheel 33007 in 35 combinations");
+  }
+}
+
 TEST(Wheel, SavedText) {
   ScopedFormatSettings english(test::EnglishFormat());
   tFilteredWheel w(Def(3, {1, 2, 3, 4, 5}));
