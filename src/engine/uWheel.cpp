@@ -136,6 +136,12 @@ tFilterRec tFilteredWheel::GetFilter(int i) const {
   return filters_[static_cast<size_t>(i)];
 }
 
+void tFilteredWheel::SetFilterCounters(int i, std::int32_t omitted, std::int32_t tested) {
+  if (i < 0 || i >= FilterCount()) return;
+  filters_[static_cast<size_t>(i)].Omitted = omitted;
+  filters_[static_cast<size_t>(i)].Tested = tested;
+}
+
 namespace {
 inline void NumbersOf(const tCombination& cursor, const tWheelNumbers& numbers, int k, tCombination& out) {
   for (int j = 0; j < k; ++j) out[j] = cursor[j] ? numbers[cursor[j]] : 0;

@@ -91,6 +91,9 @@ class tFilteredWheel {
   bool HasFilters() const { return !filters_.empty(); }
   // A copy of filter i; an index outside the list raises ERangeError.
   tFilterRec GetFilter(int i) const;
+  // Puts back filter i's combination counters (Omitted, Tested), which the list back-test
+  // clears; no back-test. An index outside the list changes nothing.
+  void SetFilterCounters(int i, std::int32_t omitted, std::int32_t tested);
   const tFilterList& Filters() const { return filters_; }
   void PrepareFilters();
 

@@ -322,8 +322,23 @@ bool tFilterManagerModel::DefaultFilter(int kind, tFilterRec& filter) const {
 
 bool tFilterManagerModel::EditFilter(tFilterRec& filter) {
   const bool ok = ExecuteFilterDialog(filter, env_.Dialog);
-  if (ok) wheel_.ResetResults();
-  return ok;
+  if (!ok) return false;
+  wheel_.ResetResults();
+  // The record goes back into a list whose counters were just cleared.
+  filter.Omitted = 0;
+  filter.Tested = 0;
+  return true;
+}
+
+std::vector<tFilterManagerModel::tRunCounters> tFilterManagerModel::Counters() const {
+  std::vector<tRunCounters> v;
+  for (const tFilterRec& f : wheel_.Filters()) v.push_back({f.Omitted, f.Tested});
+  return v;
+}
+
+void tFilterManagerModel::RestoreCounters(const std::vector<tRunCounters>& counters) {
+  for (std::size_t i = 0; i < counters.size(); ++i)
+    wheel_.SetFilterCounters(static_cast<int>(i), counters[i].Omitted, counters[i].Tested);
 }
 
 void tFilterManagerModel::AddFilter(const tFilterRec& filter) {
@@ -411,23 +426,37 @@ bool tFilterManagerModel::Clear() {
   return true;
 }
 
+// A move re-runs the list back-test, which clears the combination counters; the
+// filters keep theirs.
 bool tFilterManagerModel::MoveUp() {
   if (applying_ || current_ < 2 || current_ > FilterCount()) return false;
+  std::vector<tRunCounters> kept = Counters();
   wheel_.MoveFilterUp(current_ - 1);
+  std::swap(kept[static_cast<std::size_t>(current_ - 1)], kept[static_cast<std::size_t>(current_ - 2)]);
+  RestoreCounters(kept);
   SetCurrent(current_ - 1);
   return true;
 }
 
 bool tFilterManagerModel::MoveDown() {
   if (applying_ || current_ + 1 >= rowCount_) return false;
+  std::vector<tRunCounters> kept = Counters();
   wheel_.MoveFilterDown(current_ - 1);
+  if (current_ < FilterCount())
+    std::swap(kept[static_cast<std::size_t>(current_ - 1)], kept[static_cast<std::size_t>(current_)]);
+  RestoreCounters(kept);
   SetCurrent(current_ + 1);
   return true;
 }
 
 bool tFilterManagerModel::MoveRow(int from, int to) {
   if (applying_ || from < 1 || from > FilterCount() || to < 1 || to > FilterCount()) return false;
+  std::vector<tRunCounters> kept = Counters();
   wheel_.MoveFilter(from - 1, to - 1);
+  const tRunCounters moved = kept[static_cast<std::size_t>(from - 1)];
+  kept.erase(kept.begin() + (from - 1));
+  kept.insert(kept.begin() + (to - 1), moved);
+  RestoreCounters(kept);
   SetCurrent(to);
   return true;
 }
@@ -439,12 +468,18 @@ bool tFilterManagerModel::Import(int tag) {
     tFilteredWheel source{tWheelDef{}};
     tFlagScope importing(importing_);
     loaded = env_.Store->LoadWheel(source, tag);
-    if (loaded)
-      for (const tFilterRec& f : source.Filters()) AddFilter(f);
+    if (loaded) {
+      // Every filter keeps its counters, the imported ones theirs, across the back-tests
+      // of the additions; the results stay.
+      std::vector<tRunCounters> kept = Counters();
+      for (const tFilterRec& f : source.Filters()) {
+        AddFilter(f);
+        kept.push_back({f.Omitted, f.Tested});
+      }
+      RestoreCounters(kept);
+    }
   }
   if (!loaded) return false;
-  // The imported counters were another wheel's: the rows show this wheel's results only.
-  wheel_.ResetResults();
   SetCurrent(FilterCount());
   return true;
 }

@@ -117,11 +117,13 @@ class tFilterManagerModel {
   // Deletes the filters of the rows, from the bottom row up.
   bool Delete(const std::set<int>& rows);
   bool Clear();
+  // Moves keep the filters' combination counters.
   bool MoveUp();
   bool MoveDown();
   // A row dragged from row a to row b.
   bool MoveRow(int from, int to);
-  // Appends the filters of the saved wheel of the item's tag.
+  // Appends the filters of the saved wheel of the item's tag with their counters; the
+  // results stay.
   bool Import(int tag);
 
   // Apply: without filters, the message and false. Otherwise the results are reset and
@@ -141,10 +143,18 @@ class tFilterManagerModel {
   // The record DefaultFilter builds for a kind, with its proposal; false when the kind
   // has none (then nothing is appended).
   bool DefaultFilter(int kind, tFilterRec& filter) const;
-  // The record's kind's dialog; on OK the results are reset.
+  // The record's kind's dialog; on OK the results are reset and so are the record's
+  // combination counters.
   bool EditFilter(tFilterRec& filter);
 
  private:
+  // The filters' combination counters, in list order.
+  struct tRunCounters {
+    std::int32_t Omitted = 0;
+    std::int32_t Tested = 0;
+  };
+  std::vector<tRunCounters> Counters() const;
+  void RestoreCounters(const std::vector<tRunCounters>& counters);
   void AddFilter(const tFilterRec& filter);
   void ReadStandardTypes();
   void FillSavedItems();

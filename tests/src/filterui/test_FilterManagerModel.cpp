@@ -448,11 +448,19 @@ TEST_F(FilterManagerModelTest, EditResetsTheResultsAndCopyAppends) {
   EXPECT_EQ(w->Filters()[1].High, 45);
   EXPECT_FALSE(w->Filtered());
   EXPECT_EQ(m->NetText(), "924");
+  // No filter shows the counters of the run before the edit.
+  for (const tFilterRec& f : w->Filters()) EXPECT_EQ(std::make_pair(f.Omitted, f.Tested), std::make_pair(0, 0));
+  EXPECT_EQ(m->Cell(4, 1), "Not Applied");
+  EXPECT_EQ(m->Cell(4, 2), "Not Applied");
+  ASSERT_TRUE(m->Apply([&] { w->ApplyFilters({}, {}, 1000000); }));
+  ASSERT_NE(w->Filters()[0].Tested, 0);
   ASSERT_TRUE(m->CopyToNew(1));
   EXPECT_EQ(Lows(*w), (std::vector<int>{10, 12, 10}));
   EXPECT_EQ(w->Filters()[0].High, 40);  // the one copied from stays
   EXPECT_EQ(w->Filters()[2].High, 45);
   EXPECT_EQ(m->Current(), 3);
+  for (const tFilterRec& f : w->Filters()) EXPECT_EQ(std::make_pair(f.Omitted, f.Tested), std::make_pair(0, 0));
+  EXPECT_EQ(m->Cell(4, 3), "Not Applied");
   ScriptDialogs(false);
   EXPECT_FALSE(m->CopyToNew(1));
   EXPECT_EQ(w->FilterCount(), 3);
@@ -533,6 +541,35 @@ TEST_F(FilterManagerModelTest, MovesAskForApplyAgain) {
   EXPECT_FALSE(w->Filtered());
   EXPECT_EQ(Lows(*w), (std::vector<int>{2, 1}));
   EXPECT_FALSE(m->Ok());
+}
+
+// The list back-test of a move clears the counters; the filters keep theirs, moved with
+// them, and the rows keep their net effect.
+TEST_F(FilterManagerModelTest, MovesKeepTheCounters) {
+  UseHistory(FourDraws());
+  auto w = Loaded({Spread(6, 50), Spread(8, 50), Spread(10, 50)});
+  auto m = Open(*w);
+  m->Apply([&] { w->ApplyFilters({}, CurrentFilterContext(), 1000000); });
+  const std::string net = m->NetText();
+  std::vector<std::pair<int, int>> before;
+  for (const tFilterRec& f : w->Filters()) before.emplace_back(f.Omitted, f.Tested);
+  ASSERT_NE(before[0], before[1]);
+  ASSERT_NE(before[1], before[2]);
+  const auto counters = [&] {
+    std::vector<std::pair<int, int>> v;
+    for (const tFilterRec& f : w->Filters()) v.emplace_back(f.Omitted, f.Tested);
+    return v;
+  };
+  m->SetCurrent(3);
+  ASSERT_TRUE(m->MoveUp());
+  EXPECT_EQ(counters(), (std::vector<std::pair<int, int>>{before[0], before[2], before[1]}));
+  m->SetCurrent(1);
+  ASSERT_TRUE(m->MoveDown());
+  EXPECT_EQ(counters(), (std::vector<std::pair<int, int>>{before[2], before[0], before[1]}));
+  ASSERT_TRUE(m->MoveRow(1, 3));
+  EXPECT_EQ(counters(), before);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(m->Cell(4, row).find("(est)"), std::string::npos) << row;
+  EXPECT_EQ(m->NetText(), net);
 }
 
 // ---- Apply and OK
@@ -670,13 +707,19 @@ TEST_F(FilterManagerModelTest, ApplyEndsBusyAlsoWhenTheRunFails) {
 class FilterManagerStoreTest : public FilterManagerModelTest {
  protected:
   FilterManagerStoreTest() { store_ = std::make_unique<tSavedWheels>(dir_.File("saved.tav")); }
-  void Save(const std::string& name, int k, int filters, bool retrievable = true) {
+  // Filters with Low 100, 101, ...; counted: Tested 900 and Omitted 10, 11, ... as a run
+  // on the saved wheel left them.
+  void Save(const std::string& name, int k, int filters, bool retrievable = true, bool counted = false) {
     tFilteredWheel w(Def(12, k));
     tFilterList list;
     for (int i = 0; i < filters; ++i) {
       list.push_back(NewFilterRec(ftSpread, k, 49, 0));
       list.back().Low = static_cast<std::uint16_t>(100 + i);
       list.back().High = 200;
+      if (counted) {
+        list.back().Omitted = 10 + i;
+        list.back().Tested = 900;
+      }
     }
     w.AssignLoaded(w.Definition(), list, {});
     w.SetName(name);
@@ -720,29 +763,41 @@ TEST_F(FilterManagerStoreTest, CaptionOfAnOlderRecord) {
   EXPECT_EQ(SavedItemKey(100), "100");
 }
 
-TEST_F(FilterManagerStoreTest, ImportAppendsInOrderAndResetsTheResults) {
+TEST_F(FilterManagerStoreTest, ImportAppendsInOrderAndKeepsTheCountersAndTheResults) {
   Save("three", 6, 3);
+  Save("counted", 6, 2, true, true);
   UseHistory(FourDraws());
   auto w = Loaded({Spread(7, 50)});
   auto m = Open(*w);
   m->Apply([&] { w->ApplyFilters({}, CurrentFilterContext(), 1000000); });
-  ASSERT_EQ(m->SavedItems().size(), 1u);
-  ASSERT_TRUE(m->Import(m->SavedItems()[0].Tag));
+  const tFilterRec applied = w->Filters()[0];
+  const std::string net = m->NetText();
+  ASSERT_NE(applied.Tested, 0);
+  ASSERT_NE(net, "924");
+  ASSERT_EQ(m->SavedItems().size(), 2u);
+  ASSERT_TRUE(m->Import(m->SavedItems()[1].Tag));
   EXPECT_EQ(Lows(*w), (std::vector<int>{7, 100, 101, 102}));
-  for (const tFilterRec& f : w->Filters()) {
-    EXPECT_EQ(f.Owner, w.get());
-    EXPECT_EQ(f.Tested, 0);
-  }
+  for (const tFilterRec& f : w->Filters()) EXPECT_EQ(f.Owner, w.get());
+  EXPECT_EQ(std::make_pair(w->Filters()[0].Omitted, w->Filters()[0].Tested),
+            std::make_pair(applied.Omitted, applied.Tested));
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(w->Filters()[static_cast<std::size_t>(i)].Tested, 0);
   EXPECT_FALSE(w->Filtered());
-  EXPECT_EQ(m->NetText(), "924");
+  EXPECT_EQ(m->NetText(), net);  // the results stay
   EXPECT_EQ(m->Current(), 4);
+  ASSERT_TRUE(m->Import(m->SavedItems()[0].Tag));
+  EXPECT_EQ(Lows(*w), (std::vector<int>{7, 100, 101, 102, 100, 101}));
+  EXPECT_EQ(std::make_pair(w->Filters()[4].Omitted, w->Filters()[4].Tested), std::make_pair(10, 900));
+  EXPECT_EQ(std::make_pair(w->Filters()[5].Omitted, w->Filters()[5].Tested), std::make_pair(11, 900));
+  EXPECT_EQ(w->Filters()[0].Tested, applied.Tested);
+  EXPECT_EQ(m->Cell(4, 5), "1.11% (890)");
+  EXPECT_EQ(m->Current(), 6);
   // The imported filters have no wheel size: the estimate uses this wheel's total.
   const tFilterRec& f = w->Filters()[1];
   EXPECT_EQ(f.WheelSize, 0);
   EXPECT_EQ(m->Cell(4, 2), Format("%.0n (est)", {double(f.HistTested - f.HistOmitted) / 4 * 924}));
   // A failed load appends nothing.
   EXPECT_FALSE(m->Import(5));
-  EXPECT_EQ(w->FilterCount(), 4);
+  EXPECT_EQ(w->FilterCount(), 6);
 }
 
 }  // namespace
