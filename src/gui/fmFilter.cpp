@@ -327,6 +327,8 @@ void TFilterForm::Init() {
   model_.Init();
   setWindowTitle(ToQString(model_.Caption()));
   // The application's hint delay, as the manager cycles it.
+  if (!pauseTaken_) foundPause_ = HintSettings().Pause;
+  pauseTaken_ = true;
   hintPause_ = model_.HintDelay();
   HintSettings().Pause = hintPause_;
   lbTitle->setText(ToQString(model_.TitleText()));
@@ -502,6 +504,10 @@ void TFilterForm::CancelRun() {
   if (run_) run_->reject();
 }
 
+void TFilterForm::RestoreHintPause() {
+  if (pauseTaken_) HintSettings().Pause = foundPause_;
+}
+
 void TFilterForm::closeEvent(QCloseEvent* event) {
   if (model_.Applying()) {
     CancelRun();
@@ -509,7 +515,7 @@ void TFilterForm::closeEvent(QCloseEvent* event) {
     return;
   }
   model_.Cancel();
-  HintSettings().Pause = model_.HintDelay();
+  RestoreHintPause();
   QDialog::closeEvent(event);
 }
 
@@ -549,13 +555,13 @@ void TFilterForm::acRunAllExecute() {
 
 void TFilterForm::acOKExecute() {
   if (!model_.Ok()) return;
-  HintSettings().Pause = model_.HintDelay();
+  RestoreHintPause();
   accept();
 }
 
 void TFilterForm::acCancelExecute() {
   if (!model_.Cancel()) return;
-  HintSettings().Pause = model_.HintDelay();
+  RestoreHintPause();
   reject();
 }
 

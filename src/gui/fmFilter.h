@@ -123,6 +123,10 @@ class TFilterForm final : public QDialog {
   TFilterGridModel* gridModel_ = nullptr;
   QPointer<TProgressForm> run_;
   int hintPause_ = kHintPause;
+  // The application's hint delay when the manager opened; it gets it back on closing.
+  int foundPause_ = 0;
+  bool pauseTaken_ = false;
+  void RestoreHintPause();
   std::array<int, 2> nameWidths_{};
   int effectWidth_ = 0;
   int openingGrowth_ = 0;  // what the opening widths widened the window by

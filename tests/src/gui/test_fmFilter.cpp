@@ -290,6 +290,26 @@ TEST_F(FilterForm, AllDefaultsAndTheHints) {
   EXPECT_EQ(HintSettings().Pause, 200);
 }
 
+// The manager cycles the hint delay from 200 ms while it is open; closed by OK, Cancel or
+// the close box it gives the application back the delay it found.
+TEST_F(FilterForm, ClosingGivesBackTheHintDelayItFound) {
+  const std::function<void(TFilterForm&)> closings[] = {
+      [](TFilterForm& f) { f.acOK->trigger(); },
+      [](TFilterForm& f) { f.acCancel->trigger(); },
+      [](TFilterForm& f) { f.close(); },
+  };
+  int i = 0;
+  for (const auto& closeIt : closings) {
+    HintSettings().Pause = 1000;
+    tFilteredWheel w(Def());
+    auto form = Show(w);
+    EXPECT_EQ(HintSettings().Pause, 200);
+    closeIt(*form);
+    EXPECT_FALSE(form->isVisible()) << i;
+    EXPECT_EQ(HintSettings().Pause, 1000) << i++;
+  }
+}
+
 TEST_F(FilterForm, DoubleClickEditsTheRow) {
   tFilterRec cut = NewFilterRec(ftKeepEveryNth, 6, 49, 924);
   cut.xback = 2;
