@@ -1,5 +1,6 @@
 #include "filterui/CutFilterModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Format.h"
@@ -12,7 +13,8 @@ namespace tavo {
 std::int32_t tCutFilterModel::NMin() const { return Working().FilterType == ftKeepEveryNth ? 1 : 0; }
 
 void tCutFilterModel::Init() {
-  if (N() == 0) SetN(NMin());
+  // A new record (0) starts at the lower bound; a stored N beyond the bounds is cut.
+  SetN(std::clamp<std::int32_t>(N(), NMin(), NMax()));
   Refresh();
 }
 
@@ -31,7 +33,12 @@ void tCutFilterModel::TypedChange(std::string_view text) {
   // An emptied box is no number yet.
   if (text.find_first_of("0123456789") == std::string_view::npos) return;
   const std::int32_t n = ParseInt(text);
-  if (n < NMin() || n > NMax() || n == N()) return;
+  if (n < NMin() || n > NMax()) {
+    // Refused: the box shows N again, the value the effect and OK use.
+    Update(true);
+    return;
+  }
+  if (n == N()) return;
   SetN(n);
   // The box keeps what the user typed; only the effect follows.
   Update(false);

@@ -24,7 +24,7 @@ class tCutFilterModel final : public tFilterDialogModel {
   void Up();
   void Down();
   // The box's text changed (ignored while the dialog writes it): a number within the
-  // bounds becomes N.
+  // bounds becomes N; one beyond them is refused and the box shows N again.
   void TypedChange(std::string_view text);
   bool Updating() const { return updating_; }
   // Called by the refresh, with the updating flag set, to write N into the box.

@@ -65,10 +65,11 @@ void tForceNumbersModel::Init() {
     rangeLow_ = std::clamp(Env().LowRange, 0, 99);
     rangeHigh_ = std::min(std::max(Env().HighRange(w.PickSize), w.MaxNumber + 1), 99);
   }
-  // The picked list holds at most M numbers, ascending; the set follows it.
+  // The picked list holds at most M numbers of the pad's 0 to 99, ascending; the set
+  // follows it.
   picked_.clear();
   tNumberSet kept;
-  for (int n = 0; n < 104 && static_cast<int>(picked_.size()) < w.MaxNumber; ++n)
+  for (int n = 0; n < 100 && static_cast<int>(picked_.size()) < w.MaxNumber; ++n)
     if (w.Choices.Has(n)) {
       picked_.push_back(n);
       kept.Include(n);

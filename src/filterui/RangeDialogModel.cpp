@@ -61,6 +61,11 @@ void tRangeDialogModel::TypedHigh(std::string_view text) {
   Refresh();
 }
 
+void tRangeDialogModel::ClampBounds() {
+  SetLow(std::clamp(Low(), limits_.TypedMin, limits_.TypedMax));
+  SetHigh(std::clamp(High(), limits_.TypedMin, limits_.TypedMax));
+}
+
 bool tRangeDialogModel::AcceptsChar(char c) const { return (c >= '0' && c <= '9') || TypedCharsExtra(c); }
 
 std::string tRangeDialogModel::BoundText(std::int32_t value) { return Format("%d", {value}); }

@@ -84,6 +84,8 @@ class tRangeDialogModel : public tFilterDialogModel {
 
  protected:
   void SetLimits(const tRangeLimits& limits) { limits_ = limits; }
+  // Bounds from a stored record are cut into the typed limits, as a typed bound is.
+  void ClampBounds();
   virtual double Share() = 0;
   virtual void AfterRecalculate() {}
   virtual bool TypedCharsExtra(char) const { return false; }

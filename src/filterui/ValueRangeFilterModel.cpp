@@ -146,6 +146,7 @@ void tValueRangeFilterModel::CalcDefaults(tFilterRec& filter, const tFilterDialo
 void tValueRangeFilterModel::Init() {
   data_ = MakeValueHistogram(Working(), Env().Generator());
   SetLimits(UniformRangeLimits(0, ValueLimit(Working())));
+  ClampBounds();
   ProposeIfNew();
   Refresh();
 }

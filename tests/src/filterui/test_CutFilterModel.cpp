@@ -109,6 +109,37 @@ TEST_F(CutFilter, TypedNumberWithinTheBoundsIsTaken) {
   EXPECT_EQ(keep.N(), 3);
 }
 
+// The box as the user types into it: a number beyond the bounds is refused and the box
+// shows N again, so it never reads another value than the effect and OK use.
+TEST_F(CutFilter, TheBoxShowsTheNThatIsUsed) {
+  struct tCase {
+    tFiltType kind;
+    int n;
+    const char* typed;
+    int used;
+    const char* box;
+  };
+  const tCase cases[] = {
+      {ftRandomPct, 30, "305", 30, "30"},  // a digit typed after the value
+      {ftRandomPct, 14, "104", 14, "14"},  // one typed between the digits
+      {ftRandomPct, 30, "35", 35, "35"},
+      {ftOmitEveryNth, 4, "0", 0, "0"},
+      {ftKeepEveryNth, 3, "0", 3, "3"},  // below the lower bound 1
+      {ftKeepEveryNth, 3, "", 3, ""},    // no number yet
+  };
+  for (const tCase& c : cases) {
+    tCutFilterModel m(CutRec(c.kind, c.n), EnvWithout());
+    std::string box;
+    m.WriteN = [&] { box = std::to_string(m.N()); };
+    m.Open();
+    box = c.typed;
+    m.TypedChange(box);
+    EXPECT_EQ(m.N(), c.used) << c.typed;
+    EXPECT_EQ(box, c.box) << c.typed;
+    EXPECT_EQ(m.Working().xback, c.used) << c.typed;
+  }
+}
+
 TEST_F(CutFilter, WheelSizeUnknownUsesTheOwnerWheelsTotal) {
   tWheelDef d;
   d.PickSize = 3;

@@ -4,7 +4,10 @@
 #include "FilterUiTestSupport.h"
 #include "core/Errors.h"
 #include "engine/uEngineSettings.h"
+#include "filterui/CutFilterModel.h"
 #include "filterui/FilterKinds.h"
+#include "filterui/ForceNumbersModel.h"
+#include "filterui/ValueRangeFilterModel.h"
 #include "settings/uData.h"
 
 namespace tavo {
@@ -14,6 +17,70 @@ class FilterKinds : public ::testing::Test {
  protected:
   void TearDown() override { RestoreFilterKindEntries(); }
 };
+
+// Values from a saved wheel or a filter file beyond what the kind's dialog allows: the
+// dialog opens with them cut into its limits, as its boxes cut what the user types; the
+// caller's record changes only on OK.
+TEST_F(FilterKinds, StoredValuesBeyondTheLimitsAreCutWhenTheDialogOpens) {
+  const auto record = [](tFiltType kind, int low, int high, int xback, std::initializer_list<int> choices = {}) {
+    tFilterRec f = NewFilterRec(kind, 6, 49, 924);
+    f.Low = static_cast<std::uint16_t>(low);
+    f.High = static_cast<std::uint16_t>(high);
+    f.xback = static_cast<std::uint8_t>(xback);
+    for (int c : choices) f.Choices.Include(c);
+    return f;
+  };
+  struct tCase {
+    tFilterRec stored;
+    tFilterRec opened;
+  };
+  const tCase cases[] = {
+      {record(ftKeepEveryNth, 0, 0, 150), record(ftKeepEveryNth, 0, 0, 100)},
+      {record(ftOmitEveryNth, 0, 0, 255), record(ftOmitEveryNth, 0, 0, 100)},
+      {record(ftRandomPct, 0, 0, 150), record(ftRandomPct, 0, 0, 100)},
+      {record(ftRandomPct, 0, 0, 40), record(ftRandomPct, 0, 0, 40)},
+      {record(ftUniqueGaps, 3, 50, 0), record(ftUniqueGaps, 3, 10, 0)},  // (k - 1)(k - 2) / 2
+      {record(ftSpread, 60, 300, 0), record(ftSpread, 49, 49, 0)},       // M
+      {record(ftStdDev, 5, 500, 0), record(ftStdDev, 5, 44, 0)},         // M - k + 1
+      {record(ftSpread, 20, 40, 0), record(ftSpread, 20, 40, 0)},
+      {record(ftForced, 1, 2, 0, {1, 5, 100, 103}), record(ftForced, 1, 2, 0, {1, 5})},
+  };
+  const tFilterDialogEnv env = test::EnvWithout(49);
+  for (const tCase& c : cases) {
+    const auto open = [&](auto& model) {
+      model.Open();
+      const tFilterRec& w = model.Working();
+      EXPECT_EQ(w.Low, c.opened.Low) << int(c.stored.FilterType);
+      EXPECT_EQ(w.High, c.opened.High) << int(c.stored.FilterType);
+      EXPECT_EQ(w.xback, c.opened.xback) << int(c.stored.FilterType);
+      EXPECT_EQ(w.Choices, c.opened.Choices) << int(c.stored.FilterType);
+    };
+    const tFilterRec caller = c.stored;
+    switch (c.stored.FilterType) {
+      case ftForced: {
+        tForceNumbersModel m(caller, env);
+        open(m);
+        break;
+      }
+      case ftUniqueGaps:
+      case ftSpread:
+      case ftStdDev: {
+        tValueRangeFilterModel m(caller, env);
+        open(m);
+        break;
+      }
+      default: {
+        tCutFilterModel m(caller, env);
+        open(m);
+        // Random Reduce of 100 at most: no negative count.
+        if (c.stored.FilterType == ftRandomPct && c.stored.xback > 100)
+          EXPECT_EQ(m.CombLeftText(), "Resulting combinations: 0.");
+        break;
+      }
+    }
+    EXPECT_EQ(caller, c.stored);
+  }
+}
 
 TEST_F(FilterKinds, BuiltInProposals) {
   for (int kind = 1; kind <= 19; ++kind) {

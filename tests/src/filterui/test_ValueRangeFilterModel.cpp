@@ -139,19 +139,23 @@ TEST_F(ValueRange, LimitsByKind) {
   }
 }
 
-TEST_F(ValueRange, AnOversizedStoredHighIsKept) {
+// A stored High beyond the limit opens at the limit (M for the spread); the caller's
+// record keeps it until OK copies the working copy back.
+TEST_F(ValueRange, AnOversizedStoredHighOpensAtTheLimit) {
   tFilterRec f = Rec(ftSpread, 6, 49);
   f.Low = 30;
   f.High = 65535;
   tValueRangeFilterModel m(f, test::EnvWith(test::Canada649()));
   m.Open();
-  EXPECT_EQ(m.High(), 65535);
+  EXPECT_EQ(m.High(), 49);
+  EXPECT_EQ(m.HighText(), "49");
+  EXPECT_EQ(f.High, 65535);
   EXPECT_GT(m.ShareValue(), 50.0);
   EXPECT_LE(m.ShareValue(), 100.0);
   EXPECT_EQ(m.Working().HistTested, test::Canada649().Cvh().DrawsInRange());
   tFilterRec back;
   m.CopyBack(back);
-  EXPECT_EQ(back.High, 65535);
+  EXPECT_EQ(back.High, 49);
 }
 
 TEST_F(ValueRange, RealSamplesProposeAboutSeventyPercent) {

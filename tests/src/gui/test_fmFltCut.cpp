@@ -87,6 +87,43 @@ TEST_F(CutForm, TypedPercentWithTheHistoryEffect) {
   EXPECT_EQ(help, std::vector<int>{10690});
 }
 
+// The box shows the N that the effect line, OK and the stored filter use: a digit that
+// would take N beyond 100 is refused, and a stored N beyond it opens at 100.
+TEST_F(CutForm, TheBoxShowsTheNThatIsUsed) {
+  struct tCase {
+    int stored;
+    std::function<void(QSpinBox*)> place;  // the cursor before the "5" or "0" is typed
+    const char* typed;
+    const char* box;
+    const char* effects;
+  };
+  const tCase cases[] = {
+      {30, [](QSpinBox* b) { QTest::keyClick(b, Qt::Key_End); }, "5", "30", "This will reduce the wheel by 30.0%."},
+      {14,
+       [](QSpinBox* b) {
+         QTest::keyClick(b, Qt::Key_Home);
+         QTest::keyClick(b, Qt::Key_Right);
+       },
+       "0", "14", "This will reduce the wheel by 14.0%."},
+      {150, [](QSpinBox* b) { QTest::keyClick(b, Qt::Key_End); }, "", "100", "This will reduce the wheel by 100.0%."},
+  };
+  for (const tCase& c : cases) {
+    tFilterRec f = NewFilterRec(ftRandomPct, 6, 49, 924);
+    f.xback = static_cast<std::uint8_t>(c.stored);
+    const bool ok = Run(f, [&](tCutForm* form) {
+      form->edXBack->setFocus();
+      c.place(form->edXBack);
+      QTest::keyClicks(form->edXBack, c.typed);
+      EXPECT_EQ(form->edXBack->text().toStdString(), c.box) << c.stored;
+      EXPECT_EQ(form->lbEffects->text().toStdString(), c.effects) << c.stored;
+      if (c.stored > 100) test::Screenshot(form, "fmFltCut_StoredBeyondTheLimit");
+      QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(f.xback, std::stoi(c.box)) << c.stored;
+  }
+}
+
 TEST_F(CutForm, EscapeAndTheCloseBoxCancel) {
   tFilterRec f = NewFilterRec(ftOmitEveryNth, 6, 49, 924);
   f.xback = 5;
