@@ -35,7 +35,7 @@ void tCutFilterModel::TypedChange(std::string_view text) {
   const std::int32_t n = ParseInt(text);
   if (n < NMin() || n > NMax()) {
     // Refused: the box shows N again, the value the effect and OK use.
-    Update(true);
+    WriteBox();
     return;
   }
   if (n == N()) return;
@@ -46,12 +46,15 @@ void tCutFilterModel::TypedChange(std::string_view text) {
 
 void tCutFilterModel::Refresh() { Update(true); }
 
+void tCutFilterModel::WriteBox() {
+  if (!WriteN) return;
+  updating_ = true;
+  WriteN();
+  updating_ = false;
+}
+
 void tCutFilterModel::Update(bool writeBox) {
-  if (writeBox && WriteN) {
-    updating_ = true;
-    WriteN();
-    updating_ = false;
-  }
+  if (writeBox) WriteBox();
   // The back-test prepares the record itself.
   if (HistoryUsable())
     BacktestFilter(Working(), Env().Context());

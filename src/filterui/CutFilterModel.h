@@ -60,6 +60,7 @@ class tCutFilterModel final : public tFilterDialogModel {
 
  private:
   void SetN(std::int32_t n) { Working().xback = static_cast<std::uint8_t>(n); }
+  void WriteBox();
   void Update(bool writeBox);
   bool updating_ = false;
 };
