@@ -73,8 +73,9 @@ TEST_F(FilterKinds, StoredValuesBeyondTheLimitsAreCutWhenTheDialogOpens) {
         tCutFilterModel m(caller, env);
         open(m);
         // Random Reduce of 100 at most: no negative count.
-        if (c.stored.FilterType == ftRandomPct && c.stored.xback > 100)
+        if (c.stored.FilterType == ftRandomPct && c.stored.xback > 100) {
           EXPECT_EQ(m.CombLeftText(), "Resulting combinations: 0.");
+        }
         break;
       }
     }
