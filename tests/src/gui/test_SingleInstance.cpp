@@ -17,14 +17,6 @@
 namespace tavo {
 namespace {
 
-// A process id that no process has.
-long UnusedPid() {
-  std::ifstream in("/proc/sys/kernel/pid_max");
-  long max = 4194304;
-  in >> max;
-  return max;
-}
-
 TEST(SingleInstance, ASecondStartSignalsTheFirstAndEnds) {
   test::tMainFormEnv main;
   test::TempDir runtime;
@@ -61,7 +53,7 @@ TEST(SingleInstance, ASecondStartSignalsTheFirstAndEnds) {
 TEST(SingleInstance, AStaleLockIsTakenOver) {
   test::TempDir runtime;
   const std::string lock = InstanceLockPath(runtime.Path().string());
-  test::WriteFileBytes(lock, std::to_string(UnusedPid()) + "\nnessatavo\n\n");
+  test::WriteFileBytes(lock, std::to_string(test::UnusedPid()) + "\nnessatavo\n\n");
   test::WriteFileBytes(InstanceSocketPath(runtime.Path().string()), "left behind");
   tSingleInstance first(runtime.Path().string());
   EXPECT_EQ(first.Start(), tInstanceRole::First);
