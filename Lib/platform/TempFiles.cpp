@@ -81,7 +81,7 @@ bool FormatTemporaryName(char* out, std::size_t size, const char* target, long p
 }
 
 std::string TemporaryNameFor(const std::string& target, long pid, unsigned n) {
-  std::string out(target.size() + kTag.size() + 32, '\0');
+  std::string out(target.size() + kTag.size() + 48, '\0');
   FormatTemporaryName(out.data(), out.size(), target.c_str(), pid, n);
   out.resize(std::strlen(out.c_str()));
   return out;

@@ -65,8 +65,9 @@ tDefaultHistoryResult InstallDefaultHistories(tConfigdata& config, const std::ve
   }
   if (!result.Written.empty() || result.Installed)
     LogFmt("DefaultHistories: %d files written, cvh folder %s", {static_cast<int>(result.Written.size()), DisplayPath(folder)});
+  // Only the start that makes the folder the one in force opens a history of it.
   const std::string standard = folder + kDefaultHistoryFile;
-  if (!config.HistoryLoaded() && FileExists(standard)) {
+  if (result.Installed && !config.HistoryLoaded() && FileExists(standard)) {
     config.SetHistory(standard);
     result.Opened = config.HistoryLoaded();
   }

@@ -171,10 +171,12 @@ TEST_F(DefaultHistoriesTest, HistoriesAFullDiskKeptOutComeAtALaterStart) {
     EXPECT_EQ(r.Written, big);
     EXPECT_TRUE(r.Failed.empty());
     EXPECT_EQ(env_.dialogs.Messages.size(), 1u);
+    // The user's choice of history stays.
+    EXPECT_FALSE(r.Opened);
   }
   for (const tEmbeddedHistory& file : carried.Files) {
-    if (file.FileName != mine)
-      EXPECT_EQ(test::ReadFileBytes(Folder() + file.FileName), file.Bytes) << file.FileName;
+    if (file.FileName == mine) continue;
+    EXPECT_EQ(test::ReadFileBytes(Folder() + file.FileName), file.Bytes) << file.FileName;
   }
   EXPECT_EQ(test::ReadFileBytes(Folder() + mine), "mine");
 }
