@@ -8,14 +8,18 @@ int main(int argc, char** argv) {
   tavo::TavoApplication app(argc, argv);
   app.setApplicationName("Tavo");
   tavo::tSingleInstance instance;
-  if (instance.Start() == tavo::tInstanceRole::Second) {
+  const tavo::tInstanceRole role = instance.Start();
+  if (role == tavo::tInstanceRole::Second) {
     // The running instance comes to the front; this one ends without a window.
-    instance.SignalFirst();
-    return 0;
+    if (instance.SignalFirst()) return 0;
+    tavo::ReportInstanceProblem(instance.Problem());
+    return 1;
   }
   tavo::tProgramSeams seams(argc, argv);
   tavo::TTavMainForm form;
   if (form.Terminating()) return 1;
+  // Running without the check: the user learns why.
+  if (role == tavo::tInstanceRole::Alone) tavo::ReportInstanceProblem(instance.Problem());
   instance.OnRaise = [&form] { form.BringToFront(); };
   form.show();
   const int code = app.exec();

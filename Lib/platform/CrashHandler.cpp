@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
 #include <string>
+
+#include "platform/TempFiles.h"
 
 namespace tavo {
 
@@ -66,11 +69,32 @@ void PutNumber(int fd, long long value) {
   Put(fd, digits + i);
 }
 
+// A fresh file beside Target, made only by us, never through a link, owner-only; its name
+// is left in Temp. -1 when none can be made.
+int CreateBeside(const char* target, char (&temp)[kPathMax]) {
+  if (!target[0]) return -1;
+  const long pid = static_cast<long>(::getpid());
+  for (unsigned n = 0; n < 100; ++n) {
+    if (!FormatTemporaryName(temp, sizeof temp, target, pid, n)) return -1;
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Renames the finished temporary over Target: whatever had that name (a link included)
+// is replaced, and nothing it pointed to is touched.
+void Finish(int fd, const char* temp, const char* target) {
+  ::close(fd);
+  if (::rename(temp, target) != 0) ::unlink(temp);
+}
+
 void CopyFile(const char* from, const char* to) {
   if (!from[0] || !to[0]) return;
-  const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+  const int in = ::open(from, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return;
-  const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  char temp[kPathMax];
+  const int out = CreateBeside(to, temp);
   if (out >= 0) {
     char buffer[8192];
     ssize_t n;
@@ -83,7 +107,7 @@ void CopyFile(const char* from, const char* to) {
         n -= w;
       }
     }
-    ::close(out);
+    Finish(out, temp, to);
   }
   ::close(in);
 }
@@ -102,7 +126,8 @@ const char* SignalName(int sig) {
 // Safe in a signal handler.
 bool WriteReport(const char* reason, const char* detail) {
   if (!gInstalled || gReported.test_and_set()) return false;
-  const int fd = ::open(gPaths.Report, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  char temp[kPathMax];
+  const int fd = CreateBeside(gPaths.Report, temp);
   if (fd >= 0) {
     Put(fd, "Tavo crash report\nReason: ");
     Put(fd, reason);
@@ -122,7 +147,7 @@ bool WriteReport(const char* reason, const char* detail) {
     void* frames[64];
     const int count = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, count, fd);
-    ::close(fd);
+    Finish(fd, temp, gPaths.Report);
   }
   CopyFile(gPaths.Log, gPaths.LogCopy);
   CopyFile(gPaths.Ini, gPaths.IniCopy);
@@ -172,6 +197,8 @@ void InstallCrashHandler(const tCrashFiles& f) {
   Copy(gPaths.IniCopy, CrashIniCopyPath(f));
   Copy(gPaths.Log, f.LogFile);
   Copy(gPaths.Ini, f.IniFile);
+  for (const std::string& file : {CrashReportPath(f), CrashLogCopyPath(f), CrashIniCopyPath(f)})
+    RemoveStaleTemporaries(file);
   // Loads the unwinder now: the first backtrace may allocate.
   void* frame[1];
   ::backtrace(frame, 1);

@@ -5,11 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 
 #include "platform/PosixFiles.h"
+#include "platform/TempFiles.h"
 
 namespace tavo {
 
@@ -163,18 +162,10 @@ bool tAtomicFileWriter::Begin(const std::string& fileName) {
     if (FlockNoIntr(targetFd_, LOCK_EX | LOCK_NB) != 0) return Fail(tReplaceResult::tStage::Locked, errno);
   }
 
-  static std::atomic<unsigned> counter{0};
   folder_ = FolderOf(fileName);
-  const auto slash = fileName.find_last_of('/');
-  const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter++);
-    temp_ = (folder_ == "/" ? std::string("/") : folder_ + "/") + "." + base + suffix;
-    fd = OpenNoIntr(temp_, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  // What a killed writer of this file left goes first.
+  RemoveStaleTemporaries(fileName);
+  const int fd = CreateTemporaryBeside(fileName, 0666, temp_);
   if (fd < 0) return Fail(tReplaceResult::tStage::CreateTemp, errno);
   fd_ = fd;
   if (exists) (void)::fchmod(fd_, old.st_mode & 07777);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace tavo {
 
@@ -77,6 +79,37 @@ bool SyncFolder(const std::string& path) {
 bool PathExists(const std::string& path) {
   struct stat st{};
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsPrivateFolder(const std::string& path, std::string& why) {
+  // "folder/" would be looked at through a link in its place.
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat st{};
+  if (folder.empty() || ::lstat(folder.c_str(), &st) != 0) {
+    why = "cannot be found";
+    return false;
+  }
+  char text[64];
+  if (S_ISLNK(st.st_mode)) why = "is a link";
+  else if (!S_ISDIR(st.st_mode)) why = "is not a folder";
+  else if (st.st_uid != ::geteuid()) {
+    std::snprintf(text, sizeof text, "belongs to another user (uid %u)", static_cast<unsigned>(st.st_uid));
+    why = text;
+  } else if ((st.st_mode & 077) != 0) {
+    std::snprintf(text, sizeof text, "can be used by other users (mode %04o)", static_cast<unsigned>(st.st_mode & 07777));
+    why = text;
+  } else
+    return true;
+  return false;
+}
+
+bool EnsurePrivateFolder(const std::string& folder, std::string& why) {
+  if (!folder.empty() && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    why = std::string("cannot be made: ") + std::strerror(errno);
+    return false;
+  }
+  return IsPrivateFolder(folder, why);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, bool noFollow) {

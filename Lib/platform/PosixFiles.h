@@ -27,6 +27,13 @@ bool SyncFolder(const std::string& path);
 
 // Something (a link included, dangling or not) has this name.
 bool PathExists(const std::string& path);
+// A folder only this user can reach: a real folder (no link), owned by the user, with no
+// permission for group or others. False with the reason (a sentence's end, such as
+// "belongs to another user") otherwise.
+bool IsPrivateFolder(const std::string& folder, std::string& why);
+// Makes the folder (mode 0700) when missing, then IsPrivateFolder.
+bool EnsurePrivateFolder(const std::string& folder, std::string& why);
+
 // Reads the whole file; with NoFollow a link in its place is refused (ELOOP).
 bool ReadWholeFile(const std::string& path, std::string& out, bool noFollow = false);
 

@@ -1,40 +1,73 @@
 #include "app/DefaultHistories.h"
 
+#include <cstring>
+
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
+#include "platform/FileLocks.h"
+#include "platform/PosixFiles.h"
+#include "platform/UserDialogs.h"
 #include "settings/uData.h"
 #include "web/uWWW.h"
 
 namespace tavo {
+
+namespace {
+
+void TellNotWritten(const std::string& folder, const std::vector<std::string>& names, int error) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  tMessageRequest request;
+  const std::string shown = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  request.Text = "These lottery histories could not be written to " + shown + ": " + list + ".";
+  request.Detail = "The error reported is: " + std::string(std::strerror(error)) +
+                   ". They will be written the next time the program starts.";
+  request.Icon = tDialogIcon::Warning;
+  UserDialogs().ShowMessage(request);
+}
+
+}  // namespace
 
 std::string DefaultHistoryFolder() { return CommonDocsDir() + "corvanta/cvh/"; }
 
 tDefaultHistoryResult InstallDefaultHistories(tConfigdata& config, const std::vector<tEmbeddedHistory>& files) {
   tDefaultHistoryResult result;
   if (files.empty() || config.IsSuite() || config.UseAnzFiles()) return result;
-  if (MultipleFilesMatch(AddBackslash(config.GetCvhDir()) + "*.cvh")) return result;
-
   std::string folder = DefaultHistoryFolder();
+  const std::string inForce = AddBackslash(config.GetCvhDir());
+  const bool isDefault = !inForce.empty() && inForce == AddBackslash(folder);
+  if (!isDefault && MultipleFilesMatch(inForce + "*.cvh")) return result;
+
   if (!EnsureDirExists(folder)) {
     LogFmt("DefaultHistories: cannot make %s", {DisplayPath(folder)});
     return result;
   }
   folder = AddBackslash(folder);
+  int error = 0;
   for (const tEmbeddedHistory& file : files) {
     if (!IsPlainFileName(file.FileName)) continue;
     const std::string path = folder + file.FileName;
-    if (FileExists(path)) continue;
-    if (WriteFileAtomic(path, file.Bytes))
+    if (PathExists(path)) continue;
+    const tReplaceResult r = ReplaceFileAtomically(path, file.Bytes);
+    if (r.Ok) {
       result.Written.push_back(file.FileName);
-    else
-      LogFmt("DefaultHistories: cannot write %s", {DisplayPath(path)});
+      continue;
+    }
+    result.Failed.push_back(file.FileName);
+    if (error == 0) error = r.Error;
+    LogFmt("DefaultHistories: cannot write %s: %s", {DisplayPath(path), std::strerror(r.Error)});
   }
-  if (!MultipleFilesMatch(folder + "*.cvh")) return result;
-  config.SetCvhDir(folder);
-  result.Installed = true;
-  LogFmt("DefaultHistories: %d files written, cvh folder %s", {static_cast<int>(result.Written.size()), DisplayPath(folder)});
+  if (!result.Failed.empty()) TellNotWritten(folder, result.Failed, error);
+  if (!isDefault) {
+    if (!MultipleFilesMatch(folder + "*.cvh")) return result;
+    config.SetCvhDir(folder);
+    result.Installed = true;
+  }
+  if (!result.Written.empty() || result.Installed)
+    LogFmt("DefaultHistories: %d files written, cvh folder %s", {static_cast<int>(result.Written.size()), DisplayPath(folder)});
+  // Only the start that makes the folder the one in force opens a history of it.
   const std::string standard = folder + kDefaultHistoryFile;
-  if (!config.HistoryLoaded() && FileExists(standard)) {
+  if (result.Installed && !config.HistoryLoaded() && FileExists(standard)) {
     config.SetHistory(standard);
     result.Opened = config.HistoryLoaded();
   }

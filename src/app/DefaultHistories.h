@@ -3,7 +3,8 @@
 // machine without history files they become the default history folder, so a new user
 // starts with real lotteries: written into CommonDocsDir() + "corvanta/cvh/" when they are
 // missing there, never over a file, and never in place of a folder that holds history
-// files.
+// files. While that folder is the one in force, a file that could not be written (a full
+// disk) is written at a later start.
 #include <string>
 #include <vector>
 
@@ -25,11 +26,13 @@ std::string DefaultHistoryFolder();
 struct tDefaultHistoryResult {
   bool Installed = false;               // the folder became the ".cvh" folder
   std::vector<std::string> Written;     // files written (names)
+  std::vector<std::string> Failed;      // files that could not be written (the user is told)
   bool Opened = false;                  // the default history was opened
 };
 
 // Run right after the settings object is made: outside a suite installation, with ".cvh"
-// files in use, and when the ".cvh" folder in force holds fewer than two of them.
+// files in use, and when the ".cvh" folder in force holds fewer than two of them or is the
+// default folder.
 tDefaultHistoryResult InstallDefaultHistories(tConfigdata& config, const std::vector<tEmbeddedHistory>& files);
 
 }  // namespace tavo

@@ -1,7 +1,7 @@
 #pragma once
-// The single-instance protocol: the running instance holds a lock file in the user's
-// runtime folder and listens on a user-private local socket beside it; a second start
-// that cannot take the lock sends one fixed word and ends. This is the protocol's
+// The single-instance protocol: the running instance holds a lock file in a folder private
+// to the user and listens on a user-private local socket beside it; a second start that
+// cannot take the lock sends one fixed word and ends. This is the protocol's
 // logic; the lock and the socket are the window side's.
 #include <string>
 
@@ -22,7 +22,7 @@ std::string InstanceSocketPath(const std::string& runtimeFolder);
 enum class tInstanceRole {
   First,   // took the lock (perhaps from a crashed instance): run, and listen
   Second,  // another instance holds it: send the word and end without a window
-  Alone,   // the lock cannot be made at all: run without the single-instance check
+  Alone,   // no lock can be had (no private folder): run without the check, and say so
 };
 tInstanceRole InstanceRole(bool lockTaken, bool heldByAnother);
 

@@ -4,11 +4,17 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/uLogging.h"
+#include "platform/PosixFiles.h"
 #include "platform/QtText.h"
+#include "settings/uBaseData.h"
 
 namespace tavo {
 
@@ -17,17 +23,72 @@ namespace {
 constexpr char kAnswer[] = "ok\n";
 // A peer that says nothing useful is dropped after this time (ms).
 constexpr int kPeerTimeoutMs = 2000;
-}  // namespace
+// The private folder made in the user's runtime or cache folder.
+constexpr char kFolderName[] = "tavo";
 
-std::string UserRuntimeFolder() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  QDir().mkpath(folder);
-  return FromQString(folder);
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
 }
 
-tSingleInstance::tSingleInstance(const std::string& runtimeFolder)
-    : folder_(runtimeFolder.empty() ? UserRuntimeFolder() : runtimeFolder) {}
+// The folder the user's own folder holds ours in: owned by the user and writable by no
+// one else, so no one else can put a folder of theirs in its place.
+bool IsUsersOwn(const std::string& folder, std::string& why) {
+  if (IsPrivateFolder(folder, why)) return true;
+  struct stat st{};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & 022) != 0)
+    return false;
+  why.clear();
+  return true;
+}
+}  // namespace
+
+std::string UserInstanceFolder(std::string* why) {
+  std::string reasons;
+  std::string reason;
+  // The runtime folder the session names, or the system's for the user; never a folder
+  // made in the shared temporary folder in its place.
+  const char* named = std::getenv("XDG_RUNTIME_DIR");
+  const std::string runtime =
+      named && named[0] == '/' ? std::string(named) : "/run/user/" + std::to_string(static_cast<unsigned>(::geteuid()));
+  if (IsPrivateFolder(runtime, reason)) {
+    const std::string folder = WithSlash(runtime) + kFolderName;
+    if (EnsurePrivateFolder(folder, reason)) return WithSlash(folder);
+    reasons += "The folder " + folder + " " + reason + ". ";
+  } else if (named && named[0]) {
+    reasons += "The runtime folder " + runtime + " " + reason + ". ";
+  }
+  const std::string cache = FromQString(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+  if (!cache.empty()) {
+    QDir().mkpath(ToQString(cache));
+    const std::string folder = WithSlash(cache) + kFolderName;
+    if (!IsUsersOwn(cache, reason))
+      reasons += "The folder " + cache + " " + reason + ". ";
+    else if (EnsurePrivateFolder(folder, reason))
+      return WithSlash(folder);
+    else
+      reasons += "The folder " + folder + " " + reason + ". ";
+  } else {
+    reasons += "The user has no cache folder. ";
+  }
+  if (why) *why = reasons;
+  return {};
+}
+
+tSingleInstance::tSingleInstance(const std::string& folder) {
+  if (folder.empty()) {
+    folder_ = UserInstanceFolder(&problem_);
+    refused_ = folder_.empty();
+    return;
+  }
+  folder_ = WithSlash(folder);
+  std::string why;
+  if (!IsPrivateFolder(folder_, why)) {
+    refused_ = true;
+    problem_ = "The folder " + folder_ + " " + why + ". ";
+  }
+}
 
 tSingleInstance::~tSingleInstance() {
   if (server_) server_->close();
@@ -35,13 +96,22 @@ tSingleInstance::~tSingleInstance() {
 }
 
 tInstanceRole tSingleInstance::Start() {
+  if (refused_) {
+    problem_ += "Tavo cannot check that it runs only once and starts without that check.";
+    LogFmt("SingleInstance: %s", {problem_});
+    return tInstanceRole::Alone;
+  }
   lock_ = std::make_unique<QLockFile>(ToQString(InstanceLockPath(folder_)));
   // Never stale by age: only a lock whose process is gone is taken over.
   lock_->setStaleLockTime(0);
   const bool taken = lock_->tryLock(0);
   const tInstanceRole role = InstanceRole(taken, !taken && lock_->error() == QLockFile::LockFailedError);
   if (role != tInstanceRole::First) {
-    if (role == tInstanceRole::Alone) LogFmt("SingleInstance: no lock in %s", {folder_});
+    if (role == tInstanceRole::Alone) {
+      problem_ = "The lock file " + InstanceLockPath(folder_) +
+                 " cannot be made. Tavo cannot check that it runs only once and starts without that check.";
+      LogFmt("SingleInstance: %s", {problem_});
+    }
     lock_.reset();
     return role;
   }
@@ -78,15 +148,33 @@ void tSingleInstance::Accept() {
 bool tSingleInstance::SignalFirst(int timeoutMs) {
   QLocalSocket socket;
   socket.connectToServer(ToQString(InstanceSocketPath(folder_)));
-  if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(kRaiseWord);
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
-  QByteArray answer;
-  while (answer.size() < static_cast<int>(sizeof kAnswer) - 1) {
-    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeoutMs)) break;
-    answer += socket.read(16);
+  bool answered = false;
+  if (socket.waitForConnected(timeoutMs)) {
+    socket.write(kRaiseWord);
+    if (socket.waitForBytesWritten(timeoutMs)) {
+      QByteArray answer;
+      while (answer.size() < static_cast<int>(sizeof kAnswer) - 1) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeoutMs)) break;
+        answer += socket.read(16);
+      }
+      answered = answer.startsWith(kAnswer);
+    }
   }
-  return answer.startsWith(kAnswer);
+  if (!answered) {
+    qint64 pid = 0;
+    QString host, app;
+    QLockFile(ToQString(InstanceLockPath(folder_))).getLockInfo(&pid, &host, &app);
+    problem_ = "Tavo seems to be running already (process " + std::to_string(pid) +
+               ", lock file " + InstanceLockPath(folder_) +
+               "), but it does not answer. Close that copy of Tavo, or end that process, and start Tavo again.";
+  }
+  return answered;
+}
+
+void ReportInstanceProblem(const std::string& text) {
+  if (!LogEnabled) InitLog(TBaseData::IniFilePath("tavo"), true);
+  LogFmt("SingleInstance: %s", {text});
+  QMessageBox::warning(nullptr, QStringLiteral("Tavo"), ToQString(text));
 }
 
 }  // namespace tavo

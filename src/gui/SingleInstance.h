@@ -1,7 +1,8 @@
 #pragma once
-// One running instance per user: a lock file in the user's runtime folder and a
-// user-private local socket beside it. A second start sends the raise word to the first
-// and ends without a window; the first brings its main window to the front.
+// One running instance per user: a lock file in a folder only the user can reach (in the
+// user's runtime or cache folder) and a user-private local socket beside it. A second
+// start sends the raise word to the first and ends without a window; the first brings its
+// main window to the front. A start that cannot do either says why.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -16,30 +17,43 @@ namespace tavo {
 
 class tSingleInstance final : public QObject {
  public:
-  // An empty folder is the user's runtime folder.
-  explicit tSingleInstance(const std::string& runtimeFolder = {});
+  // An empty folder is the user's instance folder (UserInstanceFolder). A folder that is
+  // not private to the user is refused: Start then gives Alone.
+  explicit tSingleInstance(const std::string& folder = {});
   ~tSingleInstance() override;
 
   // Tries the lock. First: this instance now holds it (a lock left by a crashed instance
-  // is taken over) and listens. Second: a running instance holds it.
+  // is taken over) and listens. Second: a running instance holds it. Alone: no lock can
+  // be had here (Problem says why).
   tInstanceRole Start();
   // As a second start: sends the raise word; true when the first took it within the time.
+  // Otherwise Problem says why.
   bool SignalFirst(int timeoutMs = kInstanceAnswerMs);
 
   // Called in the first instance when a second start asked.
   std::function<void()> OnRaise;
 
   const std::string& Folder() const { return folder_; }
+  // Why the lock could not be had, or why the running instance was not reached; empty
+  // when all went well.
+  const std::string& Problem() const { return problem_; }
 
  private:
   void Accept();
 
   std::string folder_;
+  std::string problem_;
+  bool refused_ = false;
   std::unique_ptr<QLockFile> lock_;
   QLocalServer* server_ = nullptr;
 };
 
-// The user's runtime folder (created when missing).
-std::string UserRuntimeFolder();
+// The folder of the lock and the socket: "tavo" (mode 0700) in the user's runtime folder
+// when there is one that only the user can reach, otherwise in the user's cache folder.
+// Empty, with the reason in Why, when neither gives a private folder.
+std::string UserInstanceFolder(std::string* why = nullptr);
+
+// Logs the text (starting the log when it is not yet) and shows it in a warning box.
+void ReportInstanceProblem(const std::string& text);
 
 }  // namespace tavo

@@ -17,6 +17,7 @@
 #include "engine/uWheel.h"
 #include "files/uLogging.h"
 #include "platform/PosixFiles.h"
+#include "platform/TempFiles.h"
 #include "platform/UserDialogs.h"
 #include "store/uWheelStream.h"
 
@@ -35,17 +36,9 @@ const char* const kNewFileText =
 // file it stands in for keeps its own); the name made, or empty.
 std::string WriteTempBeside(const std::string& target, std::string_view bytes, const std::string& what,
                             std::optional<unsigned> mode) {
-  static unsigned counter = 0;
-  const auto slash = target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  RemoveStaleTemporaries(target);
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-    fd = OpenNoIntr(temp, O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = CreateTemporaryBeside(target, 0644, temp);
   if (fd < 0) return {};
   bool ok = !mode || ::fchmod(fd, static_cast<mode_t>(*mode)) == 0;
   try {
@@ -112,6 +105,8 @@ void SetFreeSpaceProbe(tFreeSpaceProbe probe) { FreeSpaceProbe() = std::move(pro
 // ---- The store
 
 tSavedWheels::tSavedWheels(std::string fileName) : fileName_(std::move(fileName)) {
+  // Temporaries of a backup, restore or rewrite that was killed.
+  RemoveStaleTemporaries(fileName_);
   ok_ = OpenFile() && LoadIndex();
 }
 

@@ -27,6 +27,13 @@ std::filesystem::path TestDataDir() {
   return std::filesystem::path(dir ? dir : TAVO_DEFAULT_TEST_DATA);
 }
 
+long UnusedPid() {
+  std::ifstream in("/proc/sys/kernel/pid_max");
+  long max = 4194304;
+  in >> max;
+  return max;
+}
+
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -31,4 +31,7 @@ std::filesystem::path TestDataDir();
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// A process id that no process has (the kernel's limit).
+long UnusedPid();
+
 }  // namespace tavo::test

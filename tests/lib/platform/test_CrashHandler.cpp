@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
 #include <stdexcept>
@@ -67,6 +69,35 @@ TEST_F(CrashHandlerTest, OneReportPerProcessAndNothingWhenRemoved) {
       testing::ExitedWithCode(0), "");
   ExpectReport("Reason: first");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("other-crash.txt")));
+}
+
+// Links planted where the report and its copies go: the one to a file of the user's, and
+// dangling ones where no file is yet. A crash writes its three files in their place; the
+// file a link names stays as it was and no file appears where a dangling one points.
+TEST_F(CrashHandlerTest, PlantedLinksAreReplacedNotFollowed) {
+  namespace fs = std::filesystem;
+  test::WriteFileBytes(dir_.File("precious.txt"), "keep me");
+  fs::create_symlink(dir_.File("precious.txt"), CrashReportPath(files_));
+  fs::create_symlink(dir_.File("made-log"), CrashLogCopyPath(files_));
+  fs::create_symlink(dir_.File("made-ini"), CrashIniCopyPath(files_));
+  EXPECT_EXIT(
+      {
+        InstallCrashHandler(files_);
+        std::raise(SIGSEGV);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EQ(test::ReadFileBytes(dir_.File("precious.txt")), "keep me");
+  EXPECT_FALSE(fs::exists(dir_.File("made-log")));
+  EXPECT_FALSE(fs::exists(dir_.File("made-ini")));
+  ExpectReport("Fatal signal: SIGSEGV");
+  for (const std::string& file : {CrashReportPath(files_), CrashLogCopyPath(files_), CrashIniCopyPath(files_)}) {
+    struct stat st{};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << file;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+  }
+  // The log, the settings, the user's file and the three of the report: no temporary stays.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 6);
 }
 
 }  // namespace

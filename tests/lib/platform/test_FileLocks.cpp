@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,6 +14,7 @@
 
 #include "../files/FilesTestSupport.h"
 #include "TestSupport.h"
+#include "platform/TempFiles.h"
 
 namespace tavo {
 namespace {
@@ -169,6 +173,64 @@ TEST(FileLocks, AbandonedOrFailedPiecewiseReplaceKeepsTheOldFile) {
   tAtomicFileWriter none;
   EXPECT_FALSE(none.Begin(dir.File("missing/g.txt")));
   EXPECT_EQ(none.Result().Stage, tReplaceResult::tStage::CreateTemp);
+}
+
+// A writer killed halfway leaves its temporary under a name that says whose it is; the
+// next write of the same file removes it, and the temporaries of a live process, of
+// another file and other files stay.
+TEST(FileLocks, TemporariesOfAKilledWriterGoAtTheNextWrite) {
+  TempDir dir;
+  const std::string f = dir.File("export.txt");
+  WriteFileBytes(f, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tAtomicFileWriter w;
+    if (w.Begin(f) && w.Write("half")) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::string left;
+  for (const auto& e : fs::directory_iterator(dir.Path()))
+    if (e.path().filename().string().rfind(".export.txt.tmp-" + std::to_string(child) + "-", 0) == 0)
+      left = e.path().filename().string();
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(ReadFileBytes(dir.File(left)), "half");
+
+  const std::string dead = std::to_string(test::UnusedPid());
+  const std::string live = std::to_string(::getpid());
+  const std::vector<std::string> kept = {
+      ".export.txt.tmp-" + live + "-3",  // still being written
+      ".other.txt.tmp-" + dead + "-0",   // another file's
+      ".export.txt.tmp-" + dead,         // not a temporary's name
+      ".export.txt.tmp-" + dead + "-x",
+      "export.txt.tmp-" + dead + "-0",
+  };
+  for (const std::string& name : kept) WriteFileBytes(dir.File(name), "x");
+  WriteFileBytes(dir.File(".export.txt." + dead + ".7.tmp"), "x");  // the earlier form
+  fs::create_directory(dir.File(".export.txt.tmp-" + dead + "-9"));    // a folder is no temporary
+  ASSERT_TRUE(ReplaceFileAtomically(f, "new").Ok);
+  EXPECT_EQ(ReadFileBytes(f), "new");
+  EXPECT_FALSE(fs::exists(dir.File(left)));
+  EXPECT_FALSE(fs::exists(dir.File(".export.txt." + dead + ".7.tmp")));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.File(name))) << name;
+  EXPECT_TRUE(fs::is_directory(dir.File(".export.txt.tmp-" + dead + "-9")));
+  EXPECT_EQ(FilesIn(dir.Path()), kept.size() + 2);
+}
+
+TEST(FileLocks, TemporaryNames) {
+  EXPECT_EQ(TemporaryNameFor("/d/e/wheels.txt", 42, 7), "/d/e/.wheels.txt.tmp-42-7");
+  EXPECT_EQ(TemporaryNameFor("wheels.txt", 42, 0), ".wheels.txt.tmp-42-0");
+  EXPECT_EQ(TemporaryOwner(".wheels.txt.tmp-42-7", "wheels.txt"), 42);
+  EXPECT_EQ(TemporaryOwner(".wheels.txt.42.7.tmp", "wheels.txt"), 42);
+  for (const char* other : {".wheels.txt.tmp--7", ".wheels.txt.tmp-42-", ".wheels.txtx.tmp-42-7", "wheels.txt",
+                            ".wheels.txt.tmp-42-7-1", ".wheels.txt..7.tmp", ".wheels.txt.42.7.tmpx"})
+    EXPECT_EQ(TemporaryOwner(other, "wheels.txt"), 0) << other;
+  // Cut, never overrun, in a buffer too small.
+  char small[12];
+  EXPECT_FALSE(FormatTemporaryName(small, sizeof small, "/d/wheels.txt", 42, 7));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
+#include "../../lib/files/FilesTestSupport.h"
 #include "BaseDataTestSupport.h"
 #include "CvhTestEncoder.h"
 #include "history/cvhu.h"
@@ -120,6 +122,63 @@ TEST_F(DefaultHistoriesTest, NothingIsOverwrittenAndALoadedHistoryStays) {
   EXPECT_FALSE(r.Opened);
   EXPECT_EQ(test::ReadFileBytes(Folder() + "can0649.cvh"), "mine");
   EXPECT_EQ(config.History()->GetBaseName(), "mine1");
+}
+
+// A disk that fills during the first start: the user learns which histories are missing,
+// and a later start writes them, leaving the ones that are there as they are.
+TEST_F(DefaultHistoriesTest, HistoriesAFullDiskKeptOutComeAtALaterStart) {
+  const tCarried& carried = Carried();
+  std::vector<std::size_t> sizes;
+  for (const tEmbeddedHistory& file : carried.Files) sizes.push_back(file.Bytes.size());
+  std::sort(sizes.begin(), sizes.end());
+  const std::size_t limit = sizes[sizes.size() / 2];
+  std::vector<std::string> big;
+  for (const tEmbeddedHistory& file : carried.Files)
+    if (file.Bytes.size() > limit) big.push_back(file.FileName);
+  ASSERT_FALSE(big.empty());
+  ASSERT_GE(carried.Files.size() - big.size(), 2u);
+  {
+    tConfigdata config(env_.Ini(), nullptr);
+    tDefaultHistoryResult r;
+    {
+      test::ScopedFileSizeLimit full(limit);
+      r = InstallDefaultHistories(config, carried.Files);
+    }
+    EXPECT_TRUE(r.Installed);
+    EXPECT_EQ(r.Failed, big);
+    EXPECT_EQ(r.Written.size() + big.size(), carried.Files.size());
+    ASSERT_EQ(env_.dialogs.Messages.size(), 1u);
+    const tMessageRequest& said = env_.dialogs.Messages[0];
+    EXPECT_EQ(said.Icon, tDialogIcon::Warning);
+    EXPECT_NE(said.Text.find(Folder().substr(0, Folder().size() - 1) + ": "), std::string::npos) << said.Text;
+    for (const std::string& name : big) EXPECT_NE(said.Text.find(name), std::string::npos) << said.Text;
+    EXPECT_NE(said.Detail.find("next time"), std::string::npos) << said.Detail;
+    for (const std::string& name : big) EXPECT_FALSE(fs::exists(Folder() + name)) << name;
+  }
+  // Nothing a killed or failed write left is there, and a history of the folder that the
+  // user changed is kept.
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator())),
+            carried.Files.size() - big.size());
+  std::string mine;
+  for (const tEmbeddedHistory& file : carried.Files)
+    if (std::find(big.begin(), big.end(), file.FileName) == big.end()) mine = file.FileName;
+  test::WriteFileBytes(Folder() + mine, "mine");
+  {
+    tConfigdata config(env_.Ini(), nullptr);
+    EXPECT_EQ(config.GetCvhDir(), Folder());
+    const tDefaultHistoryResult r = InstallDefaultHistories(config, carried.Files);
+    EXPECT_FALSE(r.Installed);
+    EXPECT_EQ(r.Written, big);
+    EXPECT_TRUE(r.Failed.empty());
+    EXPECT_EQ(env_.dialogs.Messages.size(), 1u);
+    // The user's choice of history stays.
+    EXPECT_FALSE(r.Opened);
+  }
+  for (const tEmbeddedHistory& file : carried.Files) {
+    if (file.FileName == mine) continue;
+    EXPECT_EQ(test::ReadFileBytes(Folder() + file.FileName), file.Bytes) << file.FileName;
+  }
+  EXPECT_EQ(test::ReadFileBytes(Folder() + mine), "mine");
 }
 
 TEST_F(DefaultHistoriesTest, NotWithAnzFilesInUse) {

@@ -7,7 +7,9 @@
 //      bits 6 and 7 say otherwise): it is played back whole or discarded, never half
 //      applied, and the journal is gone afterwards.
 //   2  a backup restored over a good store: a refused restore leaves store and backup
-//      unchanged; an accepted one was a valid file and opens.
+//      unchanged; an accepted one was a valid file and opens. Either way no temporary
+//      is left beside the store, and one a killed process left there is gone.
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -21,6 +23,7 @@
 #include "core/ByteOrder.h"
 #include "core/DateUtils.h"
 #include "engine/uWheel.h"
+#include "platform/TempFiles.h"
 #include "store/uSavedWheels.h"
 #include "store/uWheelStream.h"
 
@@ -190,17 +193,34 @@ void Journal(std::uint8_t how, const std::string& body) {
   }
 }
 
+// A temporary of the store's, whoever made it, is beside it.
+bool TemporaryBeside(const std::string& file) {
+  const auto slash = file.find_last_of('/');
+  const std::string folder = file.substr(0, slash + 1);
+  const std::string base = file.substr(slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* e = ::readdir(dir)) found = found || TemporaryOwner(e->d_name, base) != 0;
+  ::closedir(dir);
+  return found;
+}
+
 void Restore(const std::string& backup) {
   const std::string file = fz::ScratchFile("fuzz.sw");
   const std::string backupName = fz::ScratchFile("fuzz.swbak");
   const std::string& good = GoodStore();
   fz::WriteFile(file, good);
   fz::WriteFile(backupName, backup);
+  // Left by a killed process: no process has the largest id.
+  fz::WriteFile(TemporaryNameFor(file, 0x7fffffff, 0), "left behind");
   std::string reason;
   const bool valid = ValidateSavedWheelsBytes(backup, reason);
   tSavedWheels s(file);
   FUZZ_CHECK(s.Count() == 2);
-  if (!s.Restore(backupName)) {
+  const bool restored = s.Restore(backupName);
+  FUZZ_CHECK(!TemporaryBeside(file));
+  if (!restored) {
     FUZZ_CHECK(!valid);
     FUZZ_CHECK(fz::ReadFile(file) == good);
     FUZZ_CHECK(fz::ReadFile(backupName) == backup);

@@ -459,6 +459,23 @@ TEST_F(SavedWheels, BackupAndRestore) {
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"copy.swbak", "nessatavo.sw"}));
 }
 
+// What a killed backup or restore left beside the store or the backup goes when the store
+// opens and at the next backup; a live process's temporary stays.
+TEST_F(SavedWheels, TemporariesOfAKilledProcessAreRemoved) {
+  MakeTwo();
+  const std::string backup = dir_.File("copy.swbak");
+  const std::string dead = std::to_string(test::UnusedPid());
+  const std::string live = ".nessatavo.sw.tmp-" + std::to_string(::getpid()) + "-99";
+  for (const std::string& name : {".nessatavo.sw.tmp-" + dead + "-0", ".nessatavo.sw." + dead + ".3.tmp",
+                                  ".copy.swbak.tmp-" + dead + "-1", live})
+    WriteFileBytes(dir_.File(name), std::string(1000, 'x'));
+  tSavedWheels s(file_);
+  ASSERT_TRUE(s.Ok());
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{".copy.swbak.tmp-" + dead + "-1", live, "nessatavo.sw"}));
+  ASSERT_TRUE(s.Backup(backup));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{live, "copy.swbak", "nessatavo.sw"}));
+}
+
 // A store only its owner may read keeps that in its backup, and a restore keeps the
 // live file's mode.
 TEST_F(SavedWheels, BackupAndRestoreKeepTheFilesMode) {
