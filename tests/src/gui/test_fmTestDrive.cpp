@@ -52,6 +52,15 @@ class TestDriveWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_TRUE(test::WaitFor([&] { return form.Model().ResultsReady() || form.Model().CloseRequested(); }));
   }
+  // Runs with a recording progress window, lists every drawing and makes row 2 current.
+  QTableView* OpenEveryDrawingAtRow2(TTestDriveForm& form) {
+    windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
+    Open(form);
+    QTest::mouseClick(Child<QCheckBox>(&form, "ckOnlyWinners"), Qt::LeftButton);
+    auto* grid = Child<QTableView>(&form, "grid");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    return grid;
+  }
   test::tCvhGame game_ = test::SmallGame();
   test::tCheckEnv env_{&game_};
   test::tFakeProgress::tLog log_;
@@ -179,13 +188,9 @@ TEST_F(TestDriveWindow, BonusRangePrizesAndHistoryActionsRunAgain) {
 }
 
 TEST_F(TestDriveWindow, CtrlFAndF3FindTheMatches) {
-  windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
   auto wheel = FullWheel(6, Range(12));
   TTestDriveForm form(*wheel);
-  Open(form);
-  QTest::mouseClick(Child<QCheckBox>(&form, "ckOnlyWinners"), Qt::LeftButton);
-  auto* grid = Child<QTableView>(&form, "grid");
-  grid->setCurrentIndex(grid->model()->index(1, 0));
+  QTableView* grid = OpenEveryDrawingAtRow2(form);
   env_.env.dialogs.InputAnswers = {"3"};
   QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(form.Model().FindText(), "-3#");
@@ -203,15 +208,11 @@ TEST_F(TestDriveWindow, CtrlFAndF3FindTheMatches) {
 // The real input box and message box take the activation; the window's refresh when it is
 // active again keeps the row that Find and F3 made current.
 TEST_F(TestDriveWindow, FindAndF3KeepTheirRowWhenTheWindowIsActiveAgain) {
-  windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
   tQtUserDialogs qt;
   test::tScopedDialogs real(&qt);
   auto wheel = FullWheel(6, Range(12));
   TTestDriveForm form(*wheel);
-  Open(form);
-  QTest::mouseClick(Child<QCheckBox>(&form, "ckOnlyWinners"), Qt::LeftButton);
-  auto* grid = Child<QTableView>(&form, "grid");
-  grid->setCurrentIndex(grid->model()->index(1, 0));
+  QTableView* grid = OpenEveryDrawingAtRow2(form);
   // Back from a box: active again (as a window manager makes it), and the deferred
   // activation handled.
   auto settle = [&] {
