@@ -27,6 +27,7 @@
 #include "gui/uFavMenu.h"
 #include "gui/uHintWin.h"
 #include "platform/QtText.h"
+#include "settings/uBaseData.h"
 
 namespace tavo {
 
@@ -422,6 +423,9 @@ bool TCvhOpenForm::HandleKey(QKeyEvent* key) {
   }
   if (mods != Qt::NoModifier) return false;
   switch (k) {
+    case Qt::Key_F1:
+      if (TBaseData* data = CurrentBaseData()) data->ShowHelp(HelpContext());
+      return true;
     case Qt::Key_Escape:
       reject();
       return true;

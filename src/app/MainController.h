@@ -105,8 +105,6 @@ class tMainController {
 
   // "CorvantaFavoritesChanged" from Sender; the program's own is only logged.
   void FavoritesChanged(std::uintptr_t sender);
-  // "CorvantaAbbrevChanged": consumed, nothing done.
-  bool AbbrevChanged() { return true; }
 
  private:
   void ShowHistoryText();

@@ -9,6 +9,7 @@
 #include "files/QorUtilsFiles.h"
 #include "history/cvhFormat.h"
 #include "history/cvhu.h"
+#include "settings/CvhOpenController.h"
 #include "platform/RunProgress.h"
 #include "settings/uData.h"
 
@@ -117,8 +118,7 @@ bool tNumberTest::ChangeHistory(const tHistoryChooser& choose) {
     config_.SetHistory("");
     return true;
   }
-  std::string state = result, file;
-  SplitHead(state, ";", file);
+  const auto [file, state] = SplitHistoryChoice(result);
   // The same history when the base names agree, ignoring case; a name that merely
   // contains the current one ("ca649" after "ca6") is another history.
   if (!currentBase.empty() && BaseNameLower(file) == currentBase) return false;

@@ -274,12 +274,12 @@ tWheelTextPlan PlanWheelText(const tFilteredWheel& wheel, tExportRules rules) {
     if (!sep.empty() && !one.empty() && one.back() == sep[0]) one.pop_back();
     for (int c = 0; c < plan.Columns; ++c) plan.ColumnHeadings += (c > 0 ? sep : std::string()) + one;
   }
-  // A page holds at most LinesPerPage lines, the two heading lines counting as one, the
-  // your-numbers block and the column headings on the first page; the blocks of a
+  // A page holds at most LinesPerPage lines: the two heading lines, on the first page the
+  // your-numbers block and the column headings, and the rows; the blocks of a
   // multi-column export are sized from it whether or not pages are marked. Without
   // paging, a multi-column block is one line.
   if (rules.LinesPerPage > 0) {
-    const std::int64_t heading = rules.Has(erPageHeadings) ? 1 : 0;
+    const std::int64_t heading = rules.Has(erPageHeadings) ? 2 : 0;
     const std::int64_t firstOnly = static_cast<std::int64_t>(plan.YourNumbers.size()) +
                                    (rules.Has(erColHeadings) ? 1 : 0);
     plan.PageRows = std::max<std::int64_t>(1, rules.LinesPerPage - heading);

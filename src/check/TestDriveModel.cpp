@@ -65,7 +65,7 @@ void tTestDriveModel::Initialize() {
 
 bool tTestDriveModel::Unchanged() const {
   return hasLastRun_ && SameText(lastFile_, history_->FileName()) && lastFirst_ == history_->FirstDraw() &&
-         lastLast_ == history_->LastDraw() && WinSetsEqual(lastPrize_, prize_);
+         lastLast_ == history_->LastDraw() && lastBonus_ == history_->BonusUsed() && WinSetsEqual(lastPrize_, prize_);
 }
 
 bool tTestDriveModel::Activate() { return Run(); }
@@ -132,6 +132,7 @@ bool tTestDriveModel::Run() {
   lastFile_ = history_->FileName();
   lastFirst_ = history_->FirstDraw();
   lastLast_ = history_->LastDraw();
+  lastBonus_ = history_->BonusUsed();
   lastPrize_ = prize_;
   ready_ = true;
   return true;

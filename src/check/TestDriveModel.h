@@ -174,6 +174,9 @@ class tTestDriveModel {
   bool hasLastRun_ = false;
   std::string lastFile_;
   std::int32_t lastFirst_ = 0, lastLast_ = 0;
+  // The history's bonus numbers in use: Win Check sets them, and the grid, totals and
+  // bonus button must show one state.
+  int lastBonus_ = 0;
   tWinSet lastPrize_{};
 
   std::string findText_;

@@ -124,8 +124,11 @@ std::string tWinCheckModel::EnterNumbersHint() const {
                       : "Use selected history file to check for winners.";
 }
 
-// History mode is offered only while a history with draws is loaded.
-bool tWinCheckModel::EnterNumbersVisible() const { return historyMode_ || HistoryLoaded(); }
+// History mode is offered from typed mode only when the pick's history was opened at
+// start and a history with draws is loaded.
+bool tWinCheckModel::EnterNumbersVisible() const {
+  return historyMode_ || (config_.PickHistoryOpened() && HistoryLoaded());
+}
 
 std::string tWinCheckModel::NumCountText() const { return entry_.CountText(); }
 

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <limits>
 
 #include "check/WinCheckModel.h"
 #include "history/cvhu.h"
@@ -60,7 +61,11 @@ TRangeForm::TRangeForm(tCvh& history, std::int32_t start, std::int32_t end, bool
   lvLayout->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvLayout->setSelectionMode(QAbstractItemView::SingleSelection);
   lvLayout->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvLayout->setStyleSheet("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+  // Items styled by the sheet draw no selection of their own: the selected row gets the
+  // highlight colours, focused or not.
+  lvLayout->setStyleSheet(
+      "QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+      "QTreeWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   lvLayout->setToolTip("Click on a range to select it.");
   lvLayout->header()->resizeSection(0, 100);
   lvLayout->header()->resizeSection(1, 160);
@@ -145,7 +150,9 @@ TRangeForm::TRangeForm(tCvh& history, std::int32_t start, std::int32_t end, bool
   edStart->setToolTip(
       "Enter the starting draw (record) number. Use a negative number to indicate a fixed range from the last "
       "drawing. Ex: -500 indicates to use only the most recent 500 drawings.");
-  edStop->setRange(1, d);
+  // Any count of digits is taken; a value above the draw count becomes the draw count
+  // as it is typed, instead of the box refusing its last digit.
+  edStop->setRange(1, std::numeric_limits<int>::max());
   connect(edStart, &QSpinBox::valueChanged, this, [this](int value) {
     if (showing_ || !edStart->hasFocus()) return;
     model_.StartChanged(value);

@@ -430,7 +430,10 @@ void TTestDriveForm::Refresh() {
   btnBonus->setToolTip(ToQString(model_->BonusHint()));
   panTotal->Panel3->setText(ToQString(model_->TotalCaption()));
   ckOnlyWinners->setChecked(model_->OnlyWinners());
+  // The reset forgets the current row; Find and F3 go on from it.
+  const int row = CurrentRow();
   gridModel_->Reset();
+  if (row >= 1 && row <= gridModel_->rowCount()) grid->setCurrentIndex(gridModel_->index(row - 1, 0));
   LayOut();
   panTotal->update();
   Panel1->update();

@@ -19,8 +19,11 @@
 #include "HistoryFolderFixture.h"
 #include "gui/uFavMenu.h"
 #include "core/QorUtilsText.h"
+#include "files/QorUtilsFiles.h"
+#include "files/uLogging.h"
 #include "platform/QtText.h"
 #include "settings/HistoryUpdater.h"
+#include "settings/uBaseData.h"
 #include "settings/ufavorites.h"
 
 namespace tavo {
@@ -115,6 +118,20 @@ TEST_F(CvhOpenFormTest, CancelAndEscapeKeepTheCallersFileAndState) {
   EXPECT_FALSE(Run([](TCvhOpenForm* form) { QTest::keyClick(Tree(form), Qt::Key_Escape); }, a + "pb0569.cvh", "nj"));
   EXPECT_EQ(result, a + "pb0569.cvh;nj");
   EXPECT_EQ(TCvhOpenForm::Active(), nullptr);
+}
+
+TEST_F(CvhOpenFormTest, F1OpensTheDialogsHelpTopic) {
+  TBaseData data(env.Ini(), nullptr, "tavo");
+  SetCurrentBaseData(&data);
+  InitLog(env.Ini(), true);
+  EXPECT_FALSE(Run([](TCvhOpenForm* form) {
+    QTest::keyClick(Tree(form), Qt::Key_F1);
+    EXPECT_TRUE(form->isVisible());
+    form->reject();
+  }));
+  LogEnabled = false;
+  SetCurrentBaseData(nullptr);
+  EXPECT_NE(test::ReadFileBytes(ChangeFileExt(env.Ini(), ".log")).find("ShowHelp context 10900"), std::string::npos);
 }
 
 TEST_F(CvhOpenFormTest, NoFileGivesAnEmptyResult) {

@@ -398,7 +398,6 @@ TEST_F(MainControllerTest, NotificationsAndTheWebSite) {
   open = true;
   c.FavoritesChanged(7);
   EXPECT_EQ(forwarded, 2);
-  EXPECT_TRUE(c.AbbrevChanged());
 
   env.dialogs.OpenResult = false;
   c.OpenWebSite("https://www.corvanta.example/");

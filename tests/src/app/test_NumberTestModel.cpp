@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,13 @@ TEST_F(NumberTestModelTest, ChangingTheHistory) {
   EXPECT_TRUE(test.ChangeHistory(choose(true, app_.env.Hist("ca649x.cvh"))));
   EXPECT_EQ(app_.History().FileName(), app_.env.Hist("Ca649X.cvh"));
   EXPECT_EQ(app_.config.LastState(), "ON");
+  // A folder whose name holds ";" is kept whole; the state follows the last one.
+  const std::string odd = app_.env.Hist("a;b/Odd.cvh");
+  std::filesystem::create_directories(std::filesystem::path(odd).parent_path());
+  test::WriteFileBytes(odd, bytes);
+  EXPECT_TRUE(test.ChangeHistory(choose(true, odd + ";NY")));
+  EXPECT_EQ(app_.History().FileName(), odd);
+  EXPECT_EQ(app_.config.LastState(), "NY");
   // No file: no history, and the test finds nothing to count.
   EXPECT_TRUE(test.ChangeHistory(choose(true, "")));
   EXPECT_FALSE(test.HistoryLoaded());

@@ -116,6 +116,17 @@ void ExpectGolden(const std::string& name, const std::string& text) {
   EXPECT_EQ(readable, test::ReadFileBytes(file)) << name;
 }
 
+// Lines of each page, the pages cut at the form feeds.
+std::vector<std::size_t> PageLengths(const std::string& text) {
+  std::vector<std::size_t> pages{0};
+  for (const char c : text) {
+    if (c == '\n') ++pages.back();
+    if (c == '\f') pages.push_back(0);
+  }
+  if (pages.back() == 0) pages.pop_back();
+  return pages;
+}
+
 class WheelTextTest : public ::testing::Test {
  protected:
   // 2025-03-07, 14:30.
@@ -197,6 +208,8 @@ TEST_F(WheelTextTest, PageHeadingsFormFeedsAndTheWrappedNumbers) {
   EXPECT_EQ(lines[2], "Your Numbers: 01-02-03-04-05-06-07-08");
   EXPECT_EQ(lines[3], "              09");
   EXPECT_EQ(lines[4], "Line,B1,B2,B3,B4,B5,Sum");
+  // Every page holds at most LinesPerPage lines, headings included, and a full page that many.
+  EXPECT_EQ(PageLengths(text), (std::vector<std::size_t>{12, 12, 12, 10}));
   ExpectGolden("headings_footers_numbers", text);
   // A wider line pads the headings with blanks up to the width.
   const std::vector<std::string> wide = Lines(Text(*w, Rules(erPageHeadings, esComma, 60, 0, 0)));
@@ -209,7 +222,9 @@ TEST_F(WheelTextTest, MultiColumnPagesWithHeadingsAndTabs) {
   w->SetName("tabbed");
   const tExportRules rules = Rules(
       erPageHeadings | erPageFooters | erMultiColumn | erLineNumbers | erSums | erColHeadings, esTab, 80, 3, 8);
-  ExpectGolden("multi_headings_tabs", Text(*w, rules));
+  const std::string text = Text(*w, rules);
+  EXPECT_EQ(PageLengths(text), (std::vector<std::size_t>(6, 8)));
+  ExpectGolden("multi_headings_tabs", text);
 }
 
 TEST_F(WheelTextTest, DegenerateSettingsStillEnd) {

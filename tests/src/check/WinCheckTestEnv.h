@@ -53,6 +53,12 @@ class tCheckEnv {
     if (game) Config().SetHistory(path);
   }
   ~tCheckEnv() { FreeConfigData(); }
+  // The settings object made again, as at the program's start: the pick's last history
+  // is opened.
+  void Restart() {
+    FreeConfigData();
+    InitConfig(env.Ini(), nullptr);
+  }
   tCheckEnv(const tCheckEnv&) = delete;
   tCheckEnv& operator=(const tCheckEnv&) = delete;
 

@@ -267,6 +267,14 @@ TEST(TestDriveModel, NothingChangedRunsNotAgainButTheBonusSwitchDoes) {
   m.ToggleBonus();
   EXPECT_EQ(drive.log.Made, 4);
   EXPECT_EQ(env.History().BonusUsed(), 1);
+  // Win Check set the bonus numbers in use from its prize set: the grid and totals follow
+  // the button's new state.
+  env.History().SetBonusUsed(0);
+  EXPECT_TRUE(m.Activate());
+  EXPECT_EQ(drive.log.Made, 5);
+  EXPECT_EQ(m.Results().Bonus, 0);
+  EXPECT_EQ(m.BonusCaption(), "B-");
+  EXPECT_FALSE(m.Activate());
 }
 
 TEST(TestDriveModel, FindMatchAndFindNext) {

@@ -37,6 +37,8 @@ void TypeNumbers(tWinCheckModel& model, const std::string& main, const std::stri
 TEST(WinCheckModel, TheModeFollowsTheHistoryAndTheWheelsHighestNumber) {
   const test::tCvhGame game = test::SmallGame();
   tCheckEnv env(&game);
+  env.Restart();  // the pick's history opened at start
+  ASSERT_TRUE(env.Config().PickHistoryOpened());
   struct {
     std::vector<int> numbers;
     int power;
@@ -61,6 +63,25 @@ TEST(WinCheckModel, TheModeFollowsTheHistoryAndTheWheelsHighestNumber) {
   EXPECT_FALSE(model.HistoryMode());
   EXPECT_FALSE(model.EnterNumbersVisible());
   EXPECT_EQ(model.HistoryText(), kNoLottoSelectedText);
+}
+
+// "Check History" shows in typed mode only while the pick's history was opened at start.
+TEST(WinCheckModel, CheckHistoryNeedsThePickHistoryOpenedAtStart) {
+  const test::tCvhGame game = test::SmallGame();
+  for (const bool atStart : {true, false}) {
+    tCheckEnv env(&game);
+    if (atStart) env.Restart();
+    ASSERT_EQ(env.Config().PickHistoryOpened(), atStart);
+    ASSERT_TRUE(env.Config().HistoryLoaded());
+    auto wheel = FullWheel(6, Range(8));
+    tWinCheckModel model(*wheel, env.Config());
+    model.Initialize(0);
+    ASSERT_TRUE(model.Start());
+    EXPECT_TRUE(model.EnterNumbersVisible());  // history mode
+    model.ToggleMode();
+    EXPECT_FALSE(model.HistoryMode());
+    EXPECT_EQ(model.EnterNumbersVisible(), atStart);
+  }
 }
 
 TEST(WinCheckModel, TextsOfTheWindow) {
@@ -457,7 +478,9 @@ TEST(WinCheckModel, AFileChosenWithoutACurrentHistoryIsTaken) {
   EXPECT_EQ(offered, "");
   EXPECT_TRUE(env.Config().HistoryLoaded());
   EXPECT_EQ(model.DrawNumber(), 5);
-  EXPECT_TRUE(model.EnterNumbersVisible());
+  // Still typed mode; history mode is offered only when the pick's history was opened at start.
+  EXPECT_FALSE(model.HistoryMode());
+  EXPECT_FALSE(model.EnterNumbersVisible());
 }
 
 TEST(WinCheckModel, PrizeSettingsReplaceTheSetOnOkOnly) {

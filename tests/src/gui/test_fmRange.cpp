@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
@@ -120,6 +121,54 @@ TEST_F(RangeWindow, TheListTheEditsAndThePickersByKeysAndClicks) {
   // The history is not changed by the dialog.
   EXPECT_EQ(h.FirstDraw(), 1);
   EXPECT_EQ(h.LastDraw(), 120);
+}
+
+// An ending drawing typed above the draw count becomes the draw count, with the fixed
+// range too; none is cut to its first digits.
+TEST_F(RangeWindow, AnEndTypedAboveTheDrawCountBecomesTheDrawCount) {
+  tCvh& h = env_.History();
+  for (const bool fixed : {false, true}) {
+    for (const char* typed : {"500", "999", "99999"}) {
+      TRangeForm form(h, 1, 100, false);
+      form.show();
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+      if (fixed) QTest::mouseClick(Child<QCheckBox>(&form, "cbFixedRange"), Qt::LeftButton);
+      auto* stop = Child<QSpinBox>(&form, "edStop");
+      TypeInto(stop, typed);
+      EXPECT_EQ(stop->value(), 120) << typed << (fixed ? " fixed" : "");
+      QTest::keyClick(&form, Qt::Key_Return);
+      EXPECT_EQ(form.Model().Ok().End, 120) << typed << (fixed ? " fixed" : "");
+    }
+  }
+}
+
+// The selected row of the structure list stays readable: its text stands out from its
+// background, with the list focused or not.
+TEST_F(RangeWindow, TheSelectedStructureRowIsReadable) {
+  TRangeForm form(env_.History(), 1, 120, false);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* list = Child<QTreeWidget>(&form, "lvLayout");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+  ASSERT_TRUE(list->topLevelItem(1)->isSelected());
+  for (const bool focused : {true, false}) {
+    if (focused)
+      list->setFocus();
+    else
+      Child<QSpinBox>(&form, "edStop")->setFocus();
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect row = list->visualItemRect(list->topLevelItem(1));
+    int lightest = 0, darkest = 255;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      for (int x = row.left(); x <= row.right(); ++x) {
+        const int gray = qGray(image.pixel(x, y));
+        lightest = std::max(lightest, gray);
+        darkest = std::min(darkest, gray);
+      }
+    EXPECT_GT(lightest - darkest, 100) << (focused ? "focused" : "not focused");
+  }
 }
 
 TEST_F(RangeWindow, ExecuteReturnsTheValuesOnOkAndNothingOnEsc) {

@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include "PlainTestDrive.h"
 #include "WinCheckTestEnv.h"
 #include "files/QorUtilsFiles.h"
+#include "gui/QtUserDialogs.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/fmtdProgress.h"
@@ -48,6 +51,15 @@ class TestDriveWindow : public ::testing::Test {
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_TRUE(test::WaitFor([&] { return form.Model().ResultsReady() || form.Model().CloseRequested(); }));
+  }
+  // Runs with a recording progress window, lists every drawing and makes row 2 current.
+  QTableView* OpenEveryDrawingAtRow2(TTestDriveForm& form) {
+    windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
+    Open(form);
+    QTest::mouseClick(Child<QCheckBox>(&form, "ckOnlyWinners"), Qt::LeftButton);
+    auto* grid = Child<QTableView>(&form, "grid");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    return grid;
   }
   test::tCvhGame game_ = test::SmallGame();
   test::tCheckEnv env_{&game_};
@@ -176,13 +188,9 @@ TEST_F(TestDriveWindow, BonusRangePrizesAndHistoryActionsRunAgain) {
 }
 
 TEST_F(TestDriveWindow, CtrlFAndF3FindTheMatches) {
-  windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
   auto wheel = FullWheel(6, Range(12));
   TTestDriveForm form(*wheel);
-  Open(form);
-  QTest::mouseClick(Child<QCheckBox>(&form, "ckOnlyWinners"), Qt::LeftButton);
-  auto* grid = Child<QTableView>(&form, "grid");
-  grid->setCurrentIndex(grid->model()->index(1, 0));
+  QTableView* grid = OpenEveryDrawingAtRow2(form);
   env_.env.dialogs.InputAnswers = {"3"};
   QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(form.Model().FindText(), "-3#");
@@ -195,6 +203,50 @@ TEST_F(TestDriveWindow, CtrlFAndF3FindTheMatches) {
   QTest::keyClick(grid, Qt::Key_F3);  // stops before row 2, where the find began
   EXPECT_EQ(env_.env.dialogs.MessageTexts(), (std::vector<std::string>{"-3# not found."}));
   EXPECT_EQ(form.CurrentRow(), 1);
+}
+
+// The real input box and message box take the activation; the window's refresh when it is
+// active again keeps the row that Find and F3 made current.
+TEST_F(TestDriveWindow, FindAndF3KeepTheirRowWhenTheWindowIsActiveAgain) {
+  tQtUserDialogs qt;
+  test::tScopedDialogs real(&qt);
+  auto wheel = FullWheel(6, Range(12));
+  TTestDriveForm form(*wheel);
+  QTableView* grid = OpenEveryDrawingAtRow2(form);
+  // Back from a box: active again (as a window manager makes it), and the deferred
+  // activation handled.
+  auto settle = [&] {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  test::OnNextModalOf<QInputDialog>([](QInputDialog* box) {
+    QTest::keyClicks(box->findChild<QLineEdit*>(), "3");
+    QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return);
+  });
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(form.Model().FindText(), "-3#");
+  EXPECT_EQ(form.CurrentRow(), 3);
+  EXPECT_TRUE(grid->selectionModel()->isRowSelected(2, {}));
+  for (const int next : {4, 1}) {
+    QTest::keyClick(grid, Qt::Key_F3);
+    settle();
+    EXPECT_EQ(form.CurrentRow(), next);
+  }
+  std::string said;
+  test::OnNextModalOf<QMessageBox>([&](QMessageBox* box) {
+    said = FromQString(box->text());
+    box->accept();
+  });
+  QTest::keyClick(grid, Qt::Key_F3);  // stops before row 2, where the find began
+  settle();
+  EXPECT_EQ(said, "-3# not found.");
+  EXPECT_EQ(form.CurrentRow(), 1);
+  EXPECT_EQ(log_.Made, 1);
 }
 
 // Checks during a run that every action of the window waits; then acts as the user.
