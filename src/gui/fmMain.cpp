@@ -72,8 +72,8 @@ class tMainIdle final : public tFirstIdleHost {
   bool Terminating() const override { return form_.Terminating(); }
   void ShowAboutAsSplash() override { TAboutForm::ShowAbout(ExeVersionText(), true, &form_); }
   void ShowWhatsNew() override {
-    // "&See What's New"
-    if (tConfigdata* config = Configdata()) config->ShowHelp(10950);
+    // "&See What's New", unasked: without a help file only the log.
+    if (tConfigdata* config = Configdata()) config->ShowHelp(10950, "See What's New", false);
   }
   tBaseMainWindow* MainWindow() override { return &form_.MainWindowAdapter(); }
 
