@@ -23,16 +23,27 @@ QPushButton* AcceptButton(QFileDialog& dialog) {
   return nullptr;
 }
 
-TEST(FolderPicker, OkFollowsTheAcceptTestAndRefusesAFailingFolder) {
+// A picker that accepts only the folder "good" of good, bad and bad2, shown at their parent.
+class FolderPicker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    picker.show();
+    ok = AcceptButton(picker);
+    ASSERT_NE(ok, nullptr);
+  }
+  static bool MakeFolders(const test::TempDir& dir) {
+    for (const char* sub : {"good", "bad", "bad2"}) std::filesystem::create_directories(dir.Path() / sub);
+    return true;
+  }
   test::TempDir dir;
-  std::filesystem::create_directories(dir.Path() / "good");
-  std::filesystem::create_directories(dir.Path() / "bad");
+  const bool made = MakeFolders(dir);  // before the picker reads the folder
   const std::string good = dir.File("good");
-  TFolderPickerDialog picker(nullptr, "Pick", ToQString(dir.Path().string()),
-                             [&](const std::string& folder) { return folder == good; });
-  picker.show();
-  QPushButton* ok = AcceptButton(picker);
-  ASSERT_NE(ok, nullptr);
+  TFolderPickerDialog picker{nullptr, "Pick", ToQString(dir.Path().string()),
+                             [this](const std::string& folder) { return folder == good; }};
+  QPushButton* ok = nullptr;
+};
+
+TEST_F(FolderPicker, OkFollowsTheAcceptTestAndRefusesAFailingFolder) {
   EXPECT_FALSE(ok->isEnabled());  // the start folder fails the test
   picker.setDirectory(ToQString(good));
   test::WaitFor([&] { return picker.CanAccept(); }, 2000);
@@ -48,15 +59,7 @@ TEST(FolderPicker, OkFollowsTheAcceptTestAndRefusesAFailingFolder) {
 
 // The button is enabled exactly when the folder would be accepted, also after the
 // dialog's own updates (a folder clicked in the list fills the name box).
-TEST(FolderPicker, TheButtonIsEnabledExactlyWhenTheFolderWouldBeAccepted) {
-  test::TempDir dir;
-  for (const char* sub : {"good", "bad", "bad2"}) std::filesystem::create_directories(dir.Path() / sub);
-  const std::string good = dir.File("good");
-  TFolderPickerDialog picker(nullptr, "Pick", ToQString(dir.Path().string()),
-                             [&](const std::string& folder) { return folder == good; });
-  picker.show();
-  QPushButton* ok = AcceptButton(picker);
-  ASSERT_NE(ok, nullptr);
+TEST_F(FolderPicker, TheButtonIsEnabledExactlyWhenTheFolderWouldBeAccepted) {
   auto* model = picker.findChild<QFileSystemModel*>();
   auto* list = picker.findChild<QListView*>(QStringLiteral("listView"));
   ASSERT_TRUE(model && list);
