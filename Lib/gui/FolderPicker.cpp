@@ -1,7 +1,10 @@
 #include "gui/FolderPicker.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/QtText.h"
@@ -21,19 +24,13 @@ TFolderPickerDialog::TFolderPickerDialog(QWidget* parent, const QString& caption
     setOption(QFileDialog::ReadOnly, true);
     if (auto* make = findChild<QToolButton*>(QStringLiteral("newFolderButton"))) make->hide();
   }
-  connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
-    current_ = path;
-    UpdateAcceptButton();
-  });
-  connect(this, &QFileDialog::directoryEntered, this, [this](const QString&) {
-    current_.clear();
-    UpdateAcceptButton();
-  });
+  connect(this, &QFileDialog::currentChanged, this, [this](const QString&) { UpdateSoon(); });
+  connect(this, &QFileDialog::directoryEntered, this, [this](const QString&) { UpdateSoon(); });
   UpdateAcceptButton();
 }
 
 QString TFolderPickerDialog::ChosenFolder() const {
-  if (!current_.isEmpty()) return current_;
+  // What QFileDialog::accept takes: the folder named or selected, else the one shown.
   const QStringList selected = selectedFiles();
   return selected.isEmpty() ? directory().absolutePath() : selected.first();
 }
@@ -49,8 +46,36 @@ QPushButton* TFolderPickerDialog::AcceptButton() const {
 }
 
 void TFolderPickerDialog::UpdateAcceptButton() {
-  // QFileDialog re-enables its button as the selection changes; follow it once more.
-  if (QPushButton* b = AcceptButton()) b->setEnabled(CanAccept());
+  if (QPushButton* b = AcceptButton()) {
+    const bool can = CanAccept();
+    if (b->isEnabled() != can) b->setEnabled(can);
+  }
+}
+
+void TFolderPickerDialog::UpdateSoon() {
+  if (updatePending_) return;
+  updatePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    updatePending_ = false;
+    UpdateAcceptButton();
+  });
+}
+
+void TFolderPickerDialog::showEvent(QShowEvent* event) {
+  QFileDialog::showEvent(event);
+  if (!watched_) {
+    // QFileDialog enables its button again as its selection and name box change: each
+    // of its changes is followed by the test once more.
+    if ((watched_ = AcceptButton())) watched_->installEventFilter(this);
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      connect(name, &QLineEdit::textChanged, this, [this] { UpdateSoon(); });
+  }
+  UpdateAcceptButton();
+}
+
+bool TFolderPickerDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watched_ && event->type() == QEvent::EnabledChange) UpdateAcceptButton();
+  return QFileDialog::eventFilter(watched, event);
 }
 
 void TFolderPickerDialog::accept() {

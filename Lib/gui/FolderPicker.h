@@ -1,6 +1,6 @@
 #pragma once
-// A folder picker whose accept button follows a test of the folder under the cursor
-// (the current folder when nothing is selected).
+// A folder picker whose accept button follows a test of the folder that it would take:
+// enabled exactly when the folder would be accepted, also after the dialog's own updates.
 #include <QFileDialog>
 
 #include "platform/UserDialogs.h"
@@ -18,12 +18,19 @@ class TFolderPickerDialog final : public QFileDialog {
   bool CanAccept() const;
   void accept() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void UpdateAcceptButton();
+  // Once the dialog has handled what is pending (its selection and name box follow).
+  void UpdateSoon();
   QPushButton* AcceptButton() const;
 
   tFolderAcceptTest accept_;
-  QString current_;
+  QPushButton* watched_ = nullptr;
+  bool updatePending_ = false;
 };
 
 }  // namespace tavo

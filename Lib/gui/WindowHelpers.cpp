@@ -48,15 +48,17 @@ void CenterInParent(QWidget* control) {
   control->move((control->parentWidget()->width() - control->width()) / 2, control->y());
 }
 
-int tWidgetPlacement::Left() const { return widget_->x(); }
-int tWidgetPlacement::Top() const { return widget_->y(); }
+// The client's corner: a window manager's frame is not known until the window is shown,
+// and a window placed before (the frame's corner taken as the client's) would creep by
+// the frame's size at every start.
+int tWidgetPlacement::Left() const { return widget_->geometry().x(); }
+int tWidgetPlacement::Top() const { return widget_->geometry().y(); }
 int tWidgetPlacement::Width() const { return widget_->width(); }
 int tWidgetPlacement::Height() const { return widget_->height(); }
 bool tWidgetPlacement::IsMaximized() const { return widget_->isMaximized(); }
 
 void tWidgetPlacement::SetBounds(int left, int top, int width, int height) {
-  widget_->move(left, top);
-  widget_->resize(width, height);
+  widget_->setGeometry(left, top, width, height);
 }
 
 void tWidgetPlacement::Maximize() { widget_->setWindowState(widget_->windowState() | Qt::WindowMaximized); }

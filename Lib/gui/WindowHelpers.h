@@ -1,7 +1,7 @@
 #pragma once
 // Small window helpers: centring a control in its parent, and the one placement rule by
-// which the settings store saves and restores windows: the frame's top-left corner
-// (QWidget::pos) with the client size (QWidget::size), restored by move and resize.
+// which the settings store saves and restores windows: the client's rectangle
+// (QWidget::geometry), restored by setGeometry, with or without a window manager's frame.
 #include "files/cnfigini.h"
 #include "settings/uBaseData.h"
 

@@ -4,7 +4,8 @@
 
 namespace tavo {
 
-// Moves a file or folder to the trash; false when it cannot.
+// Moves a file or folder to the trash (the per-user one is made when missing); false
+// when it cannot, the file then stays where it was.
 bool MoveToTrash(const std::string& path);
 
 }  // namespace tavo

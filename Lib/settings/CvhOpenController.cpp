@@ -11,6 +11,7 @@
 #include "files/uLogging.h"
 #include "history/uStates.h"
 #include "platform/UserDialogs.h"
+#include "settings/uBaseData.h"
 #include "settings/uCvcommon.h"
 
 namespace tavo {
@@ -46,9 +47,12 @@ void tCvhOpenController::Setup(const std::string& currentFile, const std::string
 
   auto favorites = std::make_unique<tFavorites>();
   tCvcommon& common = favorites->Cvcommon();
-  if (!currentFile.empty() && FileExists(currentFile)) {
-    folder_ = ExtractFilePath(currentFile);
-    const std::string name = ExtractFileName(currentFile);
+  // The caller offers its history folder when it has no file.
+  const bool currentFolder = DirectoryExists(currentFile);
+  bool shared = false;
+  if (currentFolder || FileExists(currentFile)) {
+    folder_ = currentFolder ? AddBackslash(currentFile) : ExtractFilePath(currentFile);
+    const std::string name = currentFolder ? std::string() : ExtractFileName(currentFile);
     if (const auto dot = name.rfind('.'); dot != std::string::npos) {
       extension_ = LowerCase(name.substr(dot));
     } else {
@@ -57,11 +61,25 @@ void tCvhOpenController::Setup(const std::string& currentFile, const std::string
   } else if (common.UseAnzFiles()) {
     extension_ = ".anz";
     folder_ = common.GetAnzDir();
+    shared = true;
   } else {
     extension_ = ".cvh";
     folder_ = common.GetCvhDir();
+    shared = true;
   }
   folder_ = AddBackslash(folder_);
+  if (shared && !MultipleFilesMatch(folder_ + "*" + extension_)) {
+    // The shared settings may name a folder that is gone while the program's own settings
+    // hold the histories in use.
+    if (TBaseData* data = CurrentBaseData()) {
+      const std::string own = AddBackslash(data->HistoryDir());
+      const std::string ownExtension = data->UseAnzFiles() ? ".anz" : ".cvh";
+      if (MultipleFilesMatch(own + "*" + ownExtension)) {
+        folder_ = own;
+        extension_ = ownExtension;
+      }
+    }
+  }
 
   switches_.ShowOneNrFiles = common.ShowOneNrFiles();
   switches_.ShowDeadFiles = common.ShowDeadFiles();

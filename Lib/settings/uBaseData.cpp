@@ -679,9 +679,19 @@ void TBaseData::InitHelp() {
   helpFile_.clear();
 }
 
-void TBaseData::ShowHelp(int context) {
+void TBaseData::ShowHelp(int context, const std::string& topic, bool asked) {
   LogFmt("ShowHelp context %d", {context});
-  if (!helpFile_.empty()) UserDialogs().OpenDocument(helpFile_);
+  if (!helpFile_.empty()) {
+    UserDialogs().OpenDocument(helpFile_);
+    return;
+  }
+  if (!asked || noHelpShown_) {
+    Log("ShowHelp: no help file");
+    return;
+  }
+  noHelpShown_ = true;
+  const std::string named = topic.empty() ? Format("help topic %d", {context}) : "\"" + topic + "\"";
+  InfoBox("No help file is installed with this program, so " + named + " cannot be shown.");
 }
 
 }  // namespace tavo

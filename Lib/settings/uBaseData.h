@@ -209,7 +209,10 @@ class TBaseData : public tConfig {
   void InitHints();
   void InitHelp();
   // Opens the help file with the desktop's viewer; the topic's context number is logged.
-  void ShowHelp(int context);
+  // Without a help file, the first topic the user asks for in a run gets a message naming
+  // it (the topic's name, else its number), later ones only the log; a topic the program
+  // opens by itself (asked false) only the log.
+  void ShowHelp(int context, const std::string& topic = {}, bool asked = true);
 
  protected:
   std::unique_ptr<tCvh> history_;
@@ -246,6 +249,7 @@ class TBaseData : public tConfig {
   std::string updaterPath_;
   std::unique_ptr<tCvcommon> cvcommon_;
   std::string helpFile_;
+  bool noHelpShown_ = false;
   bool suite_ = false;
   std::string cvhDir_;
   std::unique_ptr<tAlertLog> alertLog_;

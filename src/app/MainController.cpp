@@ -171,7 +171,7 @@ void tMainController::TabChanged(int index) {
   view_.InitSavedWheelList(view_.PickSize());
 }
 
-void tMainController::ShowHelp(int context) { config_.ShowHelp(context); }
+void tMainController::ShowHelp(int context, const std::string& topic) { config_.ShowHelp(context, topic); }
 
 void tMainController::OpenWebSite(const std::string& address) {
   view_.ProcessEvents();

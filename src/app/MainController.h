@@ -100,7 +100,8 @@ class tMainController {
   void Preferences();
   void Print();
   void TabChanged(int index);
-  void ShowHelp(int context);
+  // A help topic, named for the message that tells there is no help file.
+  void ShowHelp(int context, const std::string& topic = {});
   void OpenWebSite(const std::string& address);
 
   // "CorvantaFavoritesChanged" from Sender; the program's own is only logged.

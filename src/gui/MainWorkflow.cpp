@@ -97,8 +97,10 @@ void FillMenus(TTavMainForm& form) {
   auto controller = [f](void (tMainController::*call)()) {
     return [f, call] { WithMainController(*f, [call](tMainController& c) { (c.*call)(); }); };
   };
-  auto help = [f](int context) {
-    return [f, context] { WithMainController(*f, [context](tMainController& c) { c.ShowHelp(context); }); };
+  auto help = [f](int context, const char* topic) {
+    return [f, context, topic] {
+      WithMainController(*f, [context, topic](tMainController& c) { c.ShowHelp(context, topic); });
+    };
   };
   auto config = [](void (*call)(tConfigdata&, TTavMainForm&), TTavMainForm* form) {
     return [call, form] {
@@ -118,9 +120,10 @@ void FillMenus(TTavMainForm& form) {
   // "About Tavo".
   QMenu* menu = form.HelpMenu();
   QAction* about = menu->findChild<QAction*>("acAbout");
-  AddAction(menu, about, "miHelpContents", "&Help Contents", help(kHelpContents));
-  AddAction(menu, about, "acQuickSteps", "Quick Steps to Make a Wheel", help(kHelpQuickSteps));
-  AddAction(menu, about, "acReadme", "&See What's New", help(kHelpWhatsNew));
+  AddAction(menu, about, "miHelpContents", "&Help Contents", help(kHelpContents, "Help Contents"));
+  AddAction(menu, about, "acQuickSteps", "Quick Steps to Make a Wheel",
+            help(kHelpQuickSteps, "Quick Steps to Make a Wheel"));
+  AddAction(menu, about, "acReadme", "&See What's New", help(kHelpWhatsNew, "See What's New"));
   menu->insertSeparator(about);
   AddAction(menu, about, "acUpgradeCheck", "Check for Software Update",
             config([](tConfigdata& c, TTavMainForm& w) { c.UpgradeCheck(&w.MainWindowAdapter()); }, f));

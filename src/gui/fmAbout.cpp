@@ -1,6 +1,7 @@
 #include "gui/fmAbout.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -9,7 +10,6 @@
 
 #include "files/QorUtilsFiles.h"
 #include "gui/WindowHelpers.h"
-#include "gui/fmMain.h"
 #include "gui/fmSplash.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
@@ -131,17 +131,22 @@ void TAboutForm::Fill(const std::string& build, bool asSplash) {
   }
 }
 
-TAboutForm* TAboutForm::ShowAbout(const std::string& build, bool asSplash) {
+TAboutForm* TAboutForm::ShowAbout(const std::string& build, bool asSplash, const QWidget* mainWindow) {
   FreeAboutForm();
   auto* box = new TAboutForm();
   gAbout = box;
   box->Fill(build, asSplash);
   // Centred on the main window or the screen.
-  const QWidget* main = TavMainForm();
-  const QRect area = main && main->isVisible() ? main->frameGeometry() : box->screen()->availableGeometry();
+  const QRect area = mainWindow && mainWindow->isVisible() ? mainWindow->frameGeometry()
+                                                           : box->screen()->availableGeometry();
   box->move(area.center() - QPoint(box->width() / 2, box->height() / 2));
   box->show();
   box->raise();
+  if (!asSplash) {
+    // Keys (Escape) and hints go to the box, not to the main window under it.
+    box->activateWindow();
+    box->BtnOK->setFocus();
+  }
   return box;
 }
 
@@ -165,6 +170,14 @@ void TAboutForm::closeEvent(QCloseEvent* event) {
   StopFade();
   if (gAbout == this) gAbout = nullptr;
   QWidget::closeEvent(event);
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TAboutForm::mousePressEvent(QMouseEvent* event) {

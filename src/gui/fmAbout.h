@@ -19,9 +19,10 @@ class TAboutForm final : public QWidget {
   TAboutForm();
   ~TAboutForm() override;
 
-  // Creates the box, fills it, keeps it on top and shows it (not modal); as a splash it
-  // fades out after 5 seconds. Returns the box.
-  static TAboutForm* ShowAbout(const std::string& build, bool asSplash);
+  // Creates the box, fills it, keeps it on top and shows it (not modal), centred on the
+  // main window it belongs to (else on the screen); as a splash it fades out after 5
+  // seconds, from the menu it takes the keyboard. Returns the box.
+  static TAboutForm* ShowAbout(const std::string& build, bool asSplash, const QWidget* mainWindow = nullptr);
 
   // The fade's timer (a Qt timer unless a test sets another); null restores Qt's.
   using tTimerFactory = std::function<std::unique_ptr<tFadeTimer>()>;
@@ -33,6 +34,8 @@ class TAboutForm final : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes the box (and only the box).
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -70,10 +70,10 @@ class tMainIdle final : public tFirstIdleHost {
  public:
   explicit tMainIdle(TTavMainForm& form) : form_(form) {}
   bool Terminating() const override { return form_.Terminating(); }
-  void ShowAboutAsSplash() override { TAboutForm::ShowAbout(ExeVersionText(), true); }
+  void ShowAboutAsSplash() override { TAboutForm::ShowAbout(ExeVersionText(), true, &form_); }
   void ShowWhatsNew() override {
-    // "&See What's New"
-    if (tConfigdata* config = Configdata()) config->ShowHelp(10950);
+    // "&See What's New", unasked: without a help file only the log.
+    if (tConfigdata* config = Configdata()) config->ShowHelp(10950, "See What's New", false);
   }
   tBaseMainWindow* MainWindow() override { return &form_.MainWindowAdapter(); }
 
@@ -240,7 +240,7 @@ void TTavMainForm::BuildMenus() {
   menuHelp_->setObjectName(QStringLiteral("Help1"));
   acAbout = menuHelp_->addAction(QStringLiteral("About TAVO"));
   acAbout->setObjectName(QStringLiteral("acAbout"));
-  connect(acAbout, &QAction::triggered, this, [] { TAboutForm::ShowAbout(ExeVersionText(), false); });
+  connect(acAbout, &QAction::triggered, this, [this] { TAboutForm::ShowAbout(ExeVersionText(), false, this); });
 }
 
 void TTavMainForm::FormCreate() {

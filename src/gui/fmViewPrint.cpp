@@ -347,12 +347,16 @@ void TViewPrint::acTestDriveExecute() {
   if (!config || !model_.TestDriveAllowed(*config)) return;
   const windows::tWheelWindow& window = windows::TestDrive();
   if (!window) return;
-  hide();
-  // Shown again also when the test drive fails.
+  // Shown again where it was, also when the test drive fails.
   struct tShowAgain {
     TViewPrint* form;
-    ~tShowAgain() { form->show(); }
-  } showAgain{this};
+    QPoint at;
+    ~tShowAgain() {
+      form->move(at);
+      form->show();
+    }
+  } showAgain{this, pos()};
+  hide();
   window(model_.Wheel());
 }
 

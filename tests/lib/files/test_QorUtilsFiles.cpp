@@ -318,6 +318,31 @@ TEST(QorUtilsFiles, DeleteToRecycleBinAndDeletePath) {
   EXPECT_TRUE(fs::exists(dir.Path() / "share" / "Trash" / "files" / "tree2"));
 }
 
+// A new user has no ~/.local/share yet: the trash is made there, and where it cannot be
+// made nothing is deleted (never "files" and "info" in the working folder).
+TEST(QorUtilsFiles, DeleteToRecycleBinWithoutADataFolderYet) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "work");
+  const fs::path wasIn = fs::current_path();
+  fs::current_path(dir.Path() / "work");
+  WriteFileBytes(dir.Path() / "blocked", "a file where a folder would go");
+  const struct {
+    std::string dataHome;
+    bool trashed;
+  } cases[] = {{dir.File("new/share"), true}, {dir.File("blocked/share"), false}};
+  for (const auto& t : cases) {
+    ScopedEnv xdg("XDG_DATA_HOME", t.dataHome);
+    const std::string f = dir.File("ny0649.cvh");
+    WriteFileBytes(f, "x");
+    EXPECT_EQ(DeleteToRecycleBin(f), t.trashed) << t.dataHome;
+    EXPECT_EQ(fs::exists(f), !t.trashed) << t.dataHome;
+    EXPECT_EQ(fs::exists(fs::path(t.dataHome) / "Trash" / "files" / "ny0649.cvh"), t.trashed) << t.dataHome;
+    EXPECT_FALSE(fs::exists(dir.Path() / "work" / "files")) << t.dataHome;
+    fs::remove(f);
+  }
+  fs::current_path(wasIn);
+}
+
 TEST(QorUtilsLinks, DesktopFilesAndPif) {
   TempDir dir;
   const std::string link = dir.File("Updater.desktop");

@@ -82,5 +82,25 @@ TEST(WindowHelpers, PlacementThroughTheSettingsStore) {
   EXPECT_EQ(c.GetString("Win", "Other", ""), "10,20,640,200,0");
 }
 
+// A window manager's frame is not known before the window is shown: the stored corner is
+// the client's, so a window placed at start-up, closed and opened again stays put. The
+// offscreen platform gives top-level windows a frame.
+TEST(WindowHelpers, AWindowPlacedClosedAndReopenedLandsWhereItWas) {
+  test::TempDir dir;
+  tConfig c(dir.File("w.ini"));
+  c.WriteString("Win", "Main", "100,110,400,500,0");
+  for (int start = 0; start < 3; ++start) {
+    QWidget w;
+    tWidgetPlacement place(&w);
+    c.ReadFormPlacement("Win", "Main", &place);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_NE(w.frameGeometry().topLeft(), w.geometry().topLeft());
+    EXPECT_EQ(w.geometry(), QRect(100, 110, 400, 500)) << "start " << start;
+    c.WriteFormPlacement("Win", "Main", &place);
+    EXPECT_EQ(c.GetString("Win", "Main", ""), "100,110,400,500,0") << "start " << start;
+  }
+}
+
 }  // namespace
 }  // namespace tavo

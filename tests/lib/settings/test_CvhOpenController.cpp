@@ -10,6 +10,7 @@
 #include "HistoryFolderFixture.h"
 #include "core/QorUtilsText.h"
 #include "files/cnfigini.h"
+#include "settings/uBaseData.h"
 #include "settings/uCvcommon.h"
 
 namespace tavo {
@@ -311,6 +312,29 @@ TEST_F(CvhOpenTest, WhereTheDialogLooks) {
   EXPECT_EQ(d.Folder(), anz);
   EXPECT_EQ(d.Extension(), ".anz");
   EXPECT_FALSE(d.FolderChangeHidden());
+}
+
+// After "No File" the main window offers its history folder, Win Check and Test Drive
+// nothing; the shared settings may still name a folder that is gone.
+TEST_F(CvhOpenTest, AFolderThatIsGoneGivesWayToTheProgramsHistories) {
+  {
+    tCvcommon common(false);
+    common.SetCvhDir(env.dir.File("nz") + "/");
+  }
+  TBaseData data(env.Ini(), nullptr, "tavo");
+  data.SetCvhDir(folder);
+  SetCurrentBaseData(&data);
+  for (const std::string& offered : {folder, std::string()}) {
+    tCvhOpenController c;
+    c.Setup(offered, "ny", "", "");
+    EXPECT_EQ(c.Folder(), folder) << offered;
+    EXPECT_EQ(c.Extension(), ".cvh");
+    EXPECT_FALSE(c.UpdaterDueAtOnce());
+    c.Fill(offered, "ny");
+    EXPECT_EQ(c.Caption(), "Select History File - " + LowerCase(env.dir.File("hist")));
+    EXPECT_GE(c.FindFileNode("ny0649"), 0);
+  }
+  SetCurrentBaseData(nullptr);
 }
 
 TEST_F(CvhOpenTest, AFolderWithFewerThanTwoFilesWantsTheUpdater) {

@@ -328,6 +328,29 @@ TEST(BaseData, NumberGroupsAreTakenOnlyWhenTheyFitTheHistory) {
   EXPECT_EQ(d.Cvcommon()->ReadScoreboard("pa"), "");
 }
 
+// Without a help file the first topic asked for in a run says so, by its name or else its
+// number; later ones, and a topic the program opens by itself, go to the log only.
+TEST(BaseData, WithoutAHelpFileTheFirstTopicAskedForSaysSo) {
+  test::tSettingsEnv env;
+  {
+    TBaseData d(env.Ini(), nullptr, "tavo");
+    ASSERT_EQ(d.HelpFile(), "");
+    d.ShowHelp(10950, "See What's New", false);
+    EXPECT_TRUE(env.dialogs.Messages.empty());
+    d.ShowHelp(10700, "Quick Steps to Make a Wheel");
+    d.ShowHelp(10000, "Help Contents");
+    d.ShowHelp(10200);
+    ASSERT_EQ(env.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(env.dialogs.Messages[0].Text,
+              "No help file is installed with this program, so \"Quick Steps to Make a Wheel\" cannot be shown.");
+  }
+  TBaseData next(env.Ini(), nullptr, "tavo");
+  next.ShowHelp(10200);
+  ASSERT_EQ(env.dialogs.Messages.size(), 2u);
+  EXPECT_EQ(env.dialogs.Messages[1].Text, "No help file is installed with this program, so help topic 10200 cannot be shown.");
+  EXPECT_TRUE(env.dialogs.Opened.empty());
+}
+
 TEST(BaseData, LastStateAndHelpFile) {
   test::tSettingsEnv env;
   test::WriteFileBytes(env.dir.Path() / "app/nessatavo.chm", "help");

@@ -84,6 +84,10 @@ TEST_F(MainWorkflowTest, TheMenus) {
   const std::string log = Log();
   for (const char* line : {"ShowHelp context 10700", "ShowHelp context 10000", "ShowHelp context 10001"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
+  // No help file here: the first topic asked for says so, once.
+  ASSERT_EQ(Dialogs().Messages.size(), 1u);
+  EXPECT_NE(Dialogs().Messages[0].Text.find("\"Quick Steps to Make a Wheel\""), std::string::npos);
+  Dialogs().Messages.clear();
 
   // The web site: a failure is logged and not shown.
   Dialogs().OpenResult = false;

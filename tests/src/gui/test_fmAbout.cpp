@@ -128,6 +128,23 @@ TEST_F(AboutBoxTest, FromTheMenuItNeverFades) {
   EXPECT_DOUBLE_EQ(AboutForm()->windowOpacity(), 1.0);
 }
 
+TEST_F(AboutBoxTest, FromTheMenuItTakesTheKeyboardAndEscapeClosesOnlyIt) {
+  TTavMainForm& form = main_.Start();
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.HelpMenu()->actions().last()->trigger();
+  QPointer<TAboutForm> box = AboutForm();
+  ASSERT_TRUE(box);
+  // Centred on the main window.
+  EXPECT_NEAR(box->frameGeometry().center().x(), form.frameGeometry().center().x(), 2);
+  EXPECT_NEAR(box->frameGeometry().center().y(), form.frameGeometry().center().y(), 2);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(box.data()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(test::WaitFor([&] { return box.isNull(); }));
+  EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(AboutBoxTest, FolderLabels) {
   main_.Start();
   tRecordingDialogs& dialogs = main_.env.dialogs;

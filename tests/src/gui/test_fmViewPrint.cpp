@@ -147,14 +147,18 @@ TEST_F(ViewPrintWindow, WinInfoAndTestDrive) {
     Child<QPushButton>(v, "btnTestDrive")->click();
     EXPECT_EQ(env.env.dialogs.Messages.size(), 1u);
     env.Config().SetHistory(test::MakeHistory(env.env.Hist("pa.cvh"), 30));
+    const QPoint at = v->pos();
     windows::TestDrive() = [&](tFilteredWheel& w) {
       ++drives;
       hiddenMeanwhile = !v->isVisible() && &w == &v->Model().Wheel();
+      // Mapped again, a window manager puts the client where the frame was.
+      v->move(v->geometry().topLeft());
     };
     Child<QPushButton>(v, "btnTestDrive")->click();
     EXPECT_EQ(drives, 1);
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_TRUE(v->isVisible());  // shown again, and still running
+    EXPECT_EQ(v->pos(), at);      // where it was
     // A filter makes Win Info a formula no more.
     v->Model().Wheel().AddFilter(NewFilterRec(ftSums, 6, 49, 924));
     Child<QPushButton>(v, "btnWinInfo")->click();
