@@ -21,20 +21,9 @@
 namespace tavo {
 namespace {
 
-tWheelDef TwelveOf49() {
-  tWheelDef def;
-  def.PickSize = 6;
-  def.NumberCount = 12;
-  def.MaxNumber = 49;
-  const int numbers[] = {3, 7, 11, 12, 19, 23, 27, 31, 38, 41, 45, 49};
-  def.Numbers[0] = 12;
-  for (int i = 0; i < 12; ++i) def.Numbers[static_cast<std::size_t>(i + 1)] = static_cast<std::uint8_t>(numbers[i]);
-  return def;
-}
-
 class FilterDialogKeys : public ::testing::Test {
  protected:
-  FilterDialogKeys() : wheel_(TwelveOf49()) {
+  FilterDialogKeys() : wheel_(test::TwelveOf49()) {
     RegisterFilterDialogs();
     env_.Dialogs = &dialogs_;
   }
