@@ -1,5 +1,7 @@
 #include "gui/MarkupDelegate.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -94,10 +96,27 @@ void TMarkupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   QFont plainFont = opt.font;
   QFont boldFont = opt.font;
   boldFont.setBold(true);
-  int width = 0;
-  for (const auto& run : runs) width += QFontMetrics(run.Bold ? boldFont : plainFont).horizontalAdvance(run.Text);
+  auto textWidth = [&] {
+    int w = 0;
+    for (const auto& run : runs) w += QFontMetrics(run.Bold ? boldFont : plainFont).horizontalAdvance(run.Text);
+    return w;
+  };
+  int width = textWidth();
 
   const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
+  // A text wider than its cell is drawn smaller (down to 6 points or 8 pixels) rather than cut.
+  while (width > area.width()) {
+    if (plainFont.pixelSize() > 0) {
+      if (plainFont.pixelSize() <= 8) break;
+      plainFont.setPixelSize(plainFont.pixelSize() - 1);
+      boldFont.setPixelSize(plainFont.pixelSize());
+    } else {
+      if (plainFont.pointSizeF() <= 6) break;
+      plainFont.setPointSizeF(std::max<qreal>(6, plainFont.pointSizeF() - 0.5));
+      boldFont.setPointSizeF(plainFont.pointSizeF());
+    }
+    width = textWidth();
+  }
   int x = area.left();
   if (opt.displayAlignment & Qt::AlignRight) x = area.right() - width + 1;
   if (opt.displayAlignment & Qt::AlignHCenter) x = area.left() + (area.width() - width) / 2;

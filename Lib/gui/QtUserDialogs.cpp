@@ -3,14 +3,18 @@
 #include "gui/FolderPicker.h"
 #include "gui/WindowHelpers.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QStringList>
 #include <QUrl>
 
@@ -23,6 +27,15 @@ QString BoxText(const std::string& text) {
   s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
+}
+// A width at which a window manager's title bar shows the whole caption beside its icon
+// and buttons (kept within the screen).
+int TitleFitWidth(const QWidget& window) {
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  int width = QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + 160;
+  if (const QScreen* screen = window.screen()) width = std::min(width, screen->availableGeometry().width());
+  return width;
 }
 }  // namespace
 
@@ -64,11 +77,15 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
 }
 
 bool tQtUserDialogs::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(DialogOwner(), ToQString(caption), BoxText(prompt),
-                                             QLineEdit::Normal, ToQString(value), &ok);
-  if (ok) value = FromQString(text);
-  return ok;
+  QInputDialog box(DialogOwner());
+  box.setWindowTitle(ToQString(caption));
+  box.setLabelText(BoxText(prompt));
+  box.setTextValue(ToQString(value));
+  // The box's layout sizes it by its controls: the edit carries the width.
+  if (auto* edit = box.findChild<QLineEdit*>()) edit->setMinimumWidth(TitleFitWidth(box) - 40);
+  if (box.exec() != QDialog::Accepted) return false;
+  value = FromQString(box.textValue());
+  return true;
 }
 
 bool tQtUserDialogs::OpenDocument(const std::string& pathOrUrl) {

@@ -270,6 +270,7 @@ void TPrintDialogForm::BuildControls() {
   });
   connect(cbxColHdg, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) model_.Settings.ColHdgBack = cbxColHdg->itemData(index).toUInt();
+    ShowFonts();
   });
   connect(BtnSetup, &QPushButton::clicked, this, [this] { SetupClicked(); });
   connect(btnDefault, &QPushButton::clicked, this, [this] {
@@ -304,7 +305,6 @@ void TPrintDialogForm::LoadControls() {
   rbFullDoc->setChecked(true);
 
   CapHeadingFont(model_.Settings);
-  ShowFonts();
   SelectColorBox(s.ColHdgBack);
   cbLineHdg->setChecked(s.HdgLines);
   cbLinesVert->setChecked(s.VertLines);
@@ -347,6 +347,12 @@ void TPrintDialogForm::ShowFonts() {
   };
   show(lbMainFont, model_.Settings.MainFont);
   show(lbColHdg, model_.Settings.ColHdgFont);
+  // The heading caption on the heading band's background, as it prints (white on the
+  // dialog's grey could not be read).
+  QPalette palette = lbColHdg->palette();
+  palette.setColor(QPalette::Window, ColorRefToQColor(model_.Settings.ColHdgBack));
+  lbColHdg->setPalette(palette);
+  lbColHdg->setAutoFillBackground(true);
 }
 
 void TPrintDialogForm::ChooseFont(bool mainFont) {
@@ -360,6 +366,7 @@ void TPrintDialogForm::ChooseFont(bool mainFont) {
 
 void TPrintDialogForm::SelectColorBox(tColorRef color) {
   cbxColHdg->setCurrentIndex(cbxColHdg->findData(QVariant::fromValue(static_cast<uint>(color))));
+  ShowFonts();
 }
 
 void TPrintDialogForm::SetupClicked() {

@@ -135,10 +135,12 @@ void tPrintSupport::pageHdg(const std::string& line1, const std::string& line2, 
 
   const int x = right + DpiX / 18;
   TextAtFont(x, mtop, TitleFont, line1);
+  const int line2Top = mtop + LastTextHeight;
   tFontRec small = TitleFont;
   small.Size = -6;
   small.Style = 0;
-  TextAtFont(x, mtop + LastTextHeight, small, line2);
+  TextAtFont(x, line2Top, small, line2);
+  const int titleBottom = line2Top + LastTextHeight;
 
   tFontRec dateFont = TitleFont;
   dateFont.Style = 0;
@@ -155,6 +157,9 @@ void tPrintSupport::pageHdg(const std::string& line1, const std::string& line2, 
   headFont.Size = 11;
   int y = top + height / 2;
   if (!second.empty()) y -= LastTextHeight;
+  // Never above the end of the title lines: a logo shorter than them would let the
+  // heading run into them.
+  y = std::max(y, titleBottom);
   CenterTextAt(y, headFont, first);
   if (!second.empty()) {
     y += LastTextHeight;

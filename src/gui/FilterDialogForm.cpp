@@ -178,6 +178,12 @@ bool TFilterDialogForm::eventFilter(QObject* watched, QEvent* event) {
       if (EscapeCancels()) reject();
       return true;
     }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !qobject_cast<QPushButton*>(watched)) {
+      // Enter is OK from every control but a button, before a box can take it as a character.
+      if (btnOK != nullptr && btnOK->isEnabled()) btnOK->click();
+      return true;
+    }
     if (key->key() == Qt::Key_F1) {
       model_.ShowHelp();
       return true;

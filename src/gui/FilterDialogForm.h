@@ -1,6 +1,6 @@
 #pragma once
 // The window every filter dialog shares: a fixed-size dialog centred over the main
-// window that sees keys before its controls (Escape and the close box cancel, also with
+// window that sees keys before its controls (Enter is OK, Escape and the close box cancel, also with
 // an edit box focused; F1 opens the kind's help topic), with Default, OK and Cancel at the
 // bottom. It is a thin view over a tFilterDialogModel (filterui/FilterDialogModel.h).
 //

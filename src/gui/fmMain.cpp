@@ -255,7 +255,9 @@ void TTavMainForm::FormCreate() {
   const int frameWidth = std::max(0, frameGeometry().width() - width());
   setMaximumHeight(screen.height() - frameHeight);
   setMinimumHeight(height() / 2);
-  setMaximumWidth(screen.width() - frameWidth);
+  // The greatest width is the screen's available width (a panel takes the rest).
+  const QRect available = this->screen() ? this->screen()->availableGeometry() : screen;
+  setMaximumWidth(available.width() - frameWidth);
 
   historyControlsWidth_ = cbxLocked->width() + edSelectedCvh->width() + tbCvhRange->width() + BtnSelectCvh->width() + 15;
   cbxLocked->setToolTip(ToHintText(kLockedHint));
@@ -403,13 +405,19 @@ void TTavMainForm::BuildIndex() {
     for (QWidget* level = tavrid; level; level = level == this ? nullptr : level->parentWidget())
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   };
+  // A hidden index page passes no layout requests up: its least width is then taken from
+  // the width around the grid measured when it last showed.
+  const bool measurable = gridChrome_ < 0 || tavrid->isVisible();
   tavrid->setMinimumWidth(outer);
-  settle();
-  const int full = minimumSizeHint().width();
+  if (measurable) {
+    settle();
+    gridChrome_ = std::max(0, minimumSizeHint().width() - outer);
+  }
+  const int full = outer + gridChrome_;
   const int wanted = std::min(full, maximumWidth());
   if (wanted < full) {
     tavrid->setMinimumWidth(std::max(0, outer - (full - wanted)));
-    settle();
+    if (measurable) settle();
   }
   resize(wanted, height());
   // A wider window stays on its screen.

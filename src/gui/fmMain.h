@@ -128,6 +128,8 @@ class TTavMainForm final : public QMainWindow {
   bool firstShow_ = true;
   bool firstIdlePending_ = false;
   int historyControlsWidth_ = 0;
+  // The window's least width beyond the index grid's, measured while the index shows.
+  int gridChrome_ = -1;
   int helpContext_ = 0;
 
   QTabWidget* AdvPageControl1 = nullptr;

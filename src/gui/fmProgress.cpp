@@ -149,6 +149,8 @@ void TProgressForm::ShowModel() {
   btnPause->setVisible(model_.PauseVisible());
   btnCancel->setText(ToQString(model_.CancelCaption()));
   btnCancel->setToolTip(ToQString(model_.CancelHint()));
+  // Enter closes the finished window ("OK"); while the run lasts it cancels nothing.
+  btnCancel->setDefault(model_.Finished());
   if (model_.Finished()) btnCancel->move((kWidth - kButtonWidth) / 2, kButtonTop);
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -54,10 +55,15 @@ QToolButton* Button(QWidget* parent, const QString& text, const char* name, int 
   return b;
 }
 
-// A hint's "\r" line breaks as rich text.
+// A hint's "\r" line breaks as rich text, and its <font size="N"> as N points (rich text
+// would take N as an HTML size step and draw it huge).
 QString RichHint(const std::string& hint) {
   QString text = ToQString(hint);
   text.replace('\r', "<br>");
+  static const QRegularExpression fontSize(QStringLiteral("<font size=\"(\\d+)\">(.*?)</font>"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+  text.replace(fontSize, QStringLiteral("<span style=\"font-size:\\1pt\">\\2</span>"));
   return text;
 }
 
@@ -179,39 +185,48 @@ void tDriveTotalsPanel::paintEvent(QPaintEvent*) {
   if (painting_) return;
   painting_ = true;
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
+  PaintDriveTotals(painter, rect(), Panel3->geometry().bottom() + 1, form_.Model().TotalRows(), palette());
+  painting_ = false;
+}
+
+void PaintDriveTotals(QPainter& painter, const QRect& area, int top, const std::vector<tDriveTotalRow>& rows,
+                      const QPalette& palette) {
+  const int width = area.width();
+  painter.fillRect(area, Qt::white);
   QFont font = painter.font();
   font.setPointSize(8);
   painter.setFont(font);
   const QFontMetrics fm(font);
   const int h = fm.height() + 2;
-  const int half = width() / 2;
-  int y = Panel3->geometry().bottom() + 1;
-  painter.fillRect(0, y, width(), h, palette().color(QPalette::Button));
+  const int half = width / 2;
+  int y = top;
+  painter.fillRect(0, y, width, h, palette.color(QPalette::Button));
   painter.setPen(Qt::black);
   painter.drawText(QRect(0, y, half, h), Qt::AlignCenter, "Match");
   painter.drawText(QRect(half, y, half, h), Qt::AlignCenter, "Times");
   const int categoryWidth = fm.horizontalAdvance("9 + b");
-  const int totalWidth = fm.horizontalAdvance("9,999,999");
+  // Aligned by the width of "9,999,999", wider when a total needs it: totals show in full.
+  int totalWidth = fm.horizontalAdvance("9,999,999");
+  for (const tDriveTotalRow& row : rows) totalWidth = std::max(totalWidth, fm.horizontalAdvance(ToQString(row.Total)));
+  totalWidth = std::min(totalWidth, width - half - 2);
   painter.setPen(QColor(0xC0, 0xC0, 0xC0));
-  painter.drawLine(0, y + h, width(), y + h);
-  painter.drawLine(half, y, half, height());
+  painter.drawLine(0, y + h, width, y + h);
+  painter.drawLine(half, y, half, area.height());
   y += h;
-  for (const tDriveTotalRow& row : form_.Model().TotalRows()) {
-    if (y + h > height()) break;
+  for (const tDriveTotalRow& row : rows) {
+    if (y + h > area.height()) break;
     painter.setPen(Qt::black);
     const int cx = std::max(0, (half - categoryWidth) / 2);
     painter.drawText(QRect(cx, y, half - cx, h), Qt::AlignLeft | Qt::AlignVCenter, ToQString(row.Category));
-    const int right = half + std::max(0, (half - totalWidth) / 2) + totalWidth;
-    painter.drawText(QRect(half, y, std::min(width(), right) - half - 2, h), Qt::AlignRight | Qt::AlignVCenter,
+    const int right = std::min(width - 2, half + std::max(0, (half - totalWidth) / 2) + totalWidth);
+    painter.drawText(QRect(right - totalWidth, y, totalWidth, h), Qt::AlignRight | Qt::AlignVCenter,
                      ToQString(row.Total));
     painter.setPen(QColor(0xC0, 0xC0, 0xC0));
-    painter.drawLine(0, y + h, width(), y + h);
+    painter.drawLine(0, y + h, width, y + h);
     y += h;
   }
   painter.setPen(QColor(0xC0, 0xC0, 0xC0));
-  painter.drawRect(0, 0, width() - 1, height() - 1);
-  painting_ = false;
+  painter.drawRect(0, 0, width - 1, area.height() - 1);
 }
 
 // ---- The window

@@ -16,6 +16,9 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
+class QPalette;
+class QRect;
 class QTableView;
 class QToolButton;
 
@@ -55,6 +58,11 @@ class tDriveTotalsPanel final : public QWidget {
   TTestDriveForm& form_;
   bool painting_ = false;
 };
+
+// Paints the totals panel's heading row at top and the categories with their totals
+// below it, as many as fit in the area.
+void PaintDriveTotals(QPainter& painter, const QRect& area, int top, const std::vector<tDriveTotalRow>& rows,
+                      const QPalette& palette);
 
 class TTestDriveForm final : public QDialog {
   Q_OBJECT

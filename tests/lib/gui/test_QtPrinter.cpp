@@ -9,7 +9,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <filesystem>
+#include <map>
 
 #include "GuiTest.h"
 #include "TestSupport.h"
@@ -119,6 +121,64 @@ TEST_F(QtPrinterTest, PrintsAPageToPdf) {
   EXPECT_NE(text.find("Printed: "), std::string::npos) << text;
   EXPECT_NE(text.find("Sum of numbers"), std::string::npos) << text;
   EXPECT_NE(text.find("Filter"), std::string::npos) << text;
+}
+
+struct tPdfWord {
+  double Top = 0, Bottom = 0;
+};
+
+// The first page's words with their vertical extent (points), as pdftotext -bbox reads them.
+std::map<std::string, tPdfWord> PdfWords(const std::string& path) {
+  QProcess p;
+  p.start("pdftotext", {"-bbox", "-l", "1", QString::fromStdString(path), "-"});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression word(R"re(<word xMin="[^"]+" yMin="([^"]+)" xMax="[^"]+" yMax="([^"]+)">([^<]*)</word>)re");
+  std::map<std::string, tPdfWord> words;
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    words.emplace(m.captured(3).toStdString(), tPdfWord{m.captured(1).toDouble(), m.captured(2).toDouble()});
+  }
+  return words;
+}
+
+// The page heading of the printouts (Win Information, Number Test, Test Drive) with the
+// program's logo (120 x 60) and title fonts: the centred heading stands below both title
+// lines, its lines and the sub-heading below one another, all above the body's start.
+TEST_F(QtPrinterTest, ThePageHeadingStandsBelowTheTitleLines) {
+  tQtPrintDevice& printer = SystemPrinter();
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
+  struct tCase {
+    const char* heading;
+    const char* sub;
+    std::vector<std::string> order;  // top to bottom
+  };
+  const tCase cases[] = {
+      {"Headline", "Subline", {"Headline", "Subline"}},
+      {"Headline\nSecondline", "Subline", {"Headline", "Secondline", "Subline"}},
+      {"Headline", "", {"Headline"}},
+  };
+  QImage logo(120, 60, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  for (const tCase& c : cases) {
+    const std::string path = dir_.File("heading.pdf");
+    printer.SetPdfFileName(path);
+    tPrintSupport job;
+    job.BeginPrint(tPrintSettings{}, "Tavo test", &logo, {"tahoma", 7, 0, 0}, {"tahoma", 9, 0, 0});
+    ASSERT_TRUE(printer.BeginDoc());
+    job.pageHdg("TAVO Titleone", "Titletwo", c.heading, c.sub);
+    printer.EndDoc();
+    auto words = PdfWords(path);
+    ASSERT_TRUE(words.count("Titleone") && words.count("Titletwo")) << c.heading;
+    double above = std::max(words["Titleone"].Bottom, words["Titletwo"].Bottom);
+    for (const std::string& name : c.order) {
+      ASSERT_TRUE(words.count(name)) << name;
+      EXPECT_GE(words[name].Top, above - 0.5) << name << " under " << c.heading;
+      above = words[name].Bottom;
+    }
+    // The bodies start three quarters of an inch (54 points) below the top margin.
+    EXPECT_LE(above, words["Titleone"].Top + 54) << c.heading;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -45,6 +47,25 @@ TEST(QtUserDialogs, AnInputBoxBreaksItsPromptAtTheProgramsLineBreaks) {
   ASSERT_TRUE(dialogs.InputText("Wheel saved on", "File not found. Please re-Enter\r\nEnter new lottery file name:", value));
   EXPECT_EQ(value, "ca649");
   EXPECT_EQ(label, QStringLiteral("File not found. Please re-Enter\nEnter new lottery file name:"));
+}
+
+// The input boxes of the program are wide enough for their whole titles.
+TEST(QtUserDialogs, AnInputBoxIsWideEnoughForItsTitle) {
+  tQtUserDialogs dialogs;
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  for (const char* title : {"Change Autoname Pattern", "Find Draw next draw iwth specified match",
+                            "Wheel saved on 12/16/26 06:30 am", "Change Favorite Caption"}) {
+    int width = 0;
+    test::OnNextModalOf<QInputDialog>([&](QInputDialog* d) {
+      width = d->width();
+      d->reject();
+    });
+    std::string value = "5";
+    EXPECT_FALSE(dialogs.InputText(title, "Enter # match to find, (Ex 5):", value));
+    // The title, its icon and the window manager's buttons.
+    EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(title) + 120) << title;
+  }
 }
 
 }  // namespace

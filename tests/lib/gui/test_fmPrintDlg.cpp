@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +227,34 @@ TEST_F(PrintDialogTest, ColourAndBlackAndWhite) {
   EXPECT_EQ(form->Settings().ColHdgBack, 0xFF0000u);
   EXPECT_FALSE(form->Settings().Portrait);
   EXPECT_EQ(form->Settings().HorzLines, 0);
+}
+
+// The column-heading caption is drawn on the heading background that the printout uses,
+// so its white default can be read.
+TEST_F(PrintDialogTest, HeadingCaptionIsShownOnTheHeadingBackground) {
+  struct tCase {
+    const char* choose;  // a colour box entry, a radio button, or nothing
+    QRgb back;
+  };
+  const tCase cases[] = {{nullptr, qRgb(0, 0, 255)}, {"rbBlackWhite", qRgb(0, 0, 0)}, {"Yellow", qRgb(255, 255, 0)}};
+  for (const tCase& c : cases) {
+    auto form = Open(tPrintSettings{});
+    auto* colorBox = Find<QComboBox>(*form, "cbxColHdg");
+    if (c.choose != nullptr && c.choose[0] == 'r') {
+      Find<QRadioButton>(*form, c.choose)->click();
+    } else if (c.choose != nullptr) {
+      colorBox->setCurrentIndex(colorBox->findText(c.choose));
+      emit colorBox->activated(colorBox->currentIndex());
+    }
+    auto* caption = Find<QLabel>(*form, "lbColHdg");
+    caption->resize(caption->sizeHint());
+    const QImage shot = caption->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1).rgb(), c.back) << (c.choose ? c.choose : "default");
+    bool white = false;
+    for (int y = 0; y < shot.height() && !white; ++y)
+      for (int x = 0; x < shot.width() && !white; ++x) white = shot.pixelColor(x, y).lightness() > 240;
+    EXPECT_TRUE(white) << "the white caption is drawn";
+  }
 }
 
 TEST_F(PrintDialogTest, PagesTwoToThree) {

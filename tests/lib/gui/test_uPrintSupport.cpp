@@ -184,7 +184,8 @@ TEST_F(PrintSupportTest, HeadingWithoutLogoHeightIsStillPrinted) {
     EXPECT_EQ(line1->X1, 300 + 33);
     const tDrawOp* heading = device_.Paper.FindText("Heading");
     ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->Y1, 300);
+    // Below the two title lines (24 and 12 high), not over them.
+    EXPECT_EQ(heading->Y1, 300 + 24 + 12);
     EXPECT_NE(device_.Paper.FindText("Page 1"), nullptr);
   }
   const std::string log = test::ReadFileBytes(dir.File("print.log"));

@@ -48,6 +48,17 @@ tFilterDialogEnv EnvWith(const tTestHistory& history, int highestNumber, tSumsDb
   return env;
 }
 
+tWheelDef TwelveOf49() {
+  tWheelDef def;
+  def.PickSize = 6;
+  def.NumberCount = 12;
+  def.MaxNumber = 49;
+  const int numbers[] = {3, 7, 11, 12, 19, 23, 27, 31, 38, 41, 45, 49};
+  def.Numbers[0] = 12;
+  for (int i = 0; i < 12; ++i) def.Numbers[static_cast<std::size_t>(i + 1)] = static_cast<std::uint8_t>(numbers[i]);
+  return def;
+}
+
 tNumberSet SetOf(std::initializer_list<int> members) {
   tNumberSet s;
   for (int m : members) s.Include(m);

@@ -8,6 +8,7 @@
 
 #include "CvhTestEncoder.h"
 #include "engine/uEngineSettings.h"
+#include "engine/uWheel.h"
 #include "filterui/FilterDialogEnv.h"
 #include "filterui/HistoryFilterModels.h"
 #include "history/cvhu.h"
@@ -38,6 +39,9 @@ const tTestHistory& Canada649();
 tFilterDialogEnv EnvWithout(int highestNumber = 49, tSumsDb* sums = nullptr);
 // An environment with the history.
 tFilterDialogEnv EnvWith(const tTestHistory& history, int highestNumber = 49, tSumsDb* sums = nullptr);
+
+// A pick-6 wheel of 12 numbers of a 1-to-49 game: 3 7 11 12 19 23 27 31 38 41 45 49.
+tWheelDef TwelveOf49();
 
 // A set of the listed members.
 tNumberSet SetOf(std::initializer_list<int> members);

@@ -15,18 +15,6 @@ namespace {
 using test::Members;
 using tModel = tForceNumbersModel;
 
-// A pick-6 wheel of 12 numbers of a 1-to-49 game.
-tWheelDef TwelveOf49() {
-  tWheelDef def;
-  def.PickSize = 6;
-  def.NumberCount = 12;
-  def.MaxNumber = 49;
-  const int numbers[] = {3, 7, 11, 12, 19, 23, 27, 31, 38, 41, 45, 49};
-  def.Numbers[0] = 12;
-  for (int i = 0; i < 12; ++i) def.Numbers[static_cast<std::size_t>(i + 1)] = static_cast<std::uint8_t>(numbers[i]);
-  return def;
-}
-
 // The centre of a number's cell.
 std::pair<int, int> Centre(int n) {
   const tModel::tCellRect r = tModel::CellRect(n);
@@ -35,7 +23,7 @@ std::pair<int, int> Centre(int n) {
 
 class ForceNumbers : public ::testing::Test {
  protected:
-  ForceNumbers() : wheel_(TwelveOf49()) {
+  ForceNumbers() : wheel_(test::TwelveOf49()) {
     env_ = test::EnvWithout(49);
     env_.Dialogs = &dialogs_;
   }

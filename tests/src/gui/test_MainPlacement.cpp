@@ -2,7 +2,10 @@
 // the offscreen platform a 1280 x 900 screen; the default one is narrower than the index).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "MainFormTestSupport.h"
@@ -35,6 +38,26 @@ TEST(MainPlacement, AFirstRunCentresTheWindowAtItsWidthALaterRunKeepsItsPlace) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
   ASSERT_FALSE(Configdata()->FirstRun());
   EXPECT_EQ(again.pos(), QPoint(30, 40));
+}
+
+// Without a window manager (no frame), the widest index (pick 10) keeps the window within
+// the screen's available width, on the index and on the saved-wheels tab.
+TEST(MainPlacement, AtPickTenTheWindowStaysWithinTheScreen) {
+  test::tMainFormEnv main;
+  TTavMainForm& form = main.Start();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QRect area = form.screen()->availableGeometry();
+  if (area.width() < 1200) GTEST_SKIP() << "needs the desktop-sized screen of its ctest entry";
+  QTest::keyClick(form.Grid(), Qt::Key_1);
+  ASSERT_EQ(form.PickSize(), 10);
+  for (int tab : {0, 1, 0}) {
+    form.Pages()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    EXPECT_LE(form.frameGeometry().width(), area.width()) << "tab " << tab;
+    EXPECT_GE(form.frameGeometry().left(), area.left()) << "tab " << tab;
+    EXPECT_LE(form.frameGeometry().right(), area.right()) << "tab " << tab;
+  }
 }
 
 }  // namespace

@@ -25,17 +25,6 @@ using test::Members;
 using test::RunDialog;
 using tModel = tForceNumbersModel;
 
-tWheelDef TwelveOf49() {
-  tWheelDef def;
-  def.PickSize = 6;
-  def.NumberCount = 12;
-  def.MaxNumber = 49;
-  const int numbers[] = {3, 7, 11, 12, 19, 23, 27, 31, 38, 41, 45, 49};
-  def.Numbers[0] = 12;
-  for (int i = 0; i < 12; ++i) def.Numbers[static_cast<std::size_t>(i + 1)] = static_cast<std::uint8_t>(numbers[i]);
-  return def;
-}
-
 // A point inside a number's cell, clear of its digits.
 QPoint InCell(int n) {
   const tModel::tCellRect r = tModel::CellRect(n);
@@ -48,7 +37,7 @@ void ClickNumber(TForceNumberPad* pad, int n) { QTest::mouseClick(pad, Qt::LeftB
 
 class ForceForm : public ::testing::Test {
  protected:
-  ForceForm() : wheel_(TwelveOf49()) {
+  ForceForm() : wheel_(test::TwelveOf49()) {
     env_ = test::EnvWithout(49);
     env_.Dialogs = &dialogs_;
     env_.Help = [this](int context) { help_.push_back(context); };

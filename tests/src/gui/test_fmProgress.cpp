@@ -92,6 +92,24 @@ TEST_F(ProgressForm, EndStateWaitsForOk) {
   EXPECT_FALSE(small.isVisible());
 }
 
+TEST_F(ProgressForm, EnterIsTheFinishedWindowsOkAndNothingWhileRunning) {
+  form_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  bool cancel = false;
+  form_.Progress(25, 100, 20, cancel);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form_, Qt::Key_Return);
+  form_.Progress(50, 100, 40, cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_FALSE(form_.Model().Cancelled());
+  When([&] { return form_.btnCancel->text() == "OK"; }, [&] {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form_, Qt::Key_Return);
+  });
+  form_.Progress(100, 100, 70, cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_TRUE(form_.Model().Done());
+  EXPECT_FALSE(form_.isVisible());
+}
+
 TEST_F(ProgressForm, PauseAndResume) {
   clock_.Advance(10000);
   bool cancel = false;

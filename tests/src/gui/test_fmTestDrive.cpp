@@ -14,7 +14,11 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QPainter>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -101,6 +105,62 @@ TEST_F(TestDriveWindow, ARunFillsTheGridAndTheTotalsAndTheWinnersOnlySwitchShows
   // No run for the switch.
   EXPECT_EQ(log_.Made, 1);
   test::Screenshot(&form, "TestDrive_AllDrawings");
+}
+
+// The columns of ink that a picture holds (any pixel darker than light grey).
+std::pair<int, int> InkColumns(const QImage& image, int left, int top, int right, int bottom) {
+  int first = -1, last = -1;
+  for (int x = left; x < right; ++x)
+    for (int y = top; y < bottom; ++y)
+      if (image.pixelColor(x, y).lightness() < 128) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+TEST_F(TestDriveWindow, TotalsOfABillionOrMoreShowInFull) {
+  const QRect area(0, 0, 210, 200);
+  for (const char* total : {"2,617,091,478", "58,872,865,360"}) {
+    QImage panel(area.size(), QImage::Format_RGB32);
+    {
+      QPainter painter(&panel);
+      PaintDriveTotals(painter, area, 0, {{"6", total}}, QApplication::palette());
+    }
+    // The same text drawn alone, unclipped, in the panel's font.
+    QImage alone(400, 40, QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    const int rowTop = QFontMetrics(font).height() + 2;
+    {
+      QPainter painter(&alone);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(10, 0, 380, 40), Qt::AlignLeft | Qt::AlignVCenter, total);
+    }
+    const auto [aloneLeft, aloneRight] = InkColumns(alone, 0, 0, alone.width(), alone.height());
+    const auto [left, right] = InkColumns(panel, area.width() / 2 + 1, rowTop + 1, area.width() - 1, 2 * rowTop);
+    ASSERT_GE(left, 0) << total;
+    EXPECT_NEAR(right - left, aloneRight - aloneLeft, 1) << total;
+  }
+}
+
+TEST_F(TestDriveWindow, TheRowHintsSizeIsReadAsPoints) {
+  windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
+  auto wheel = FullWheel(6, Range(12));
+  TTestDriveForm form(*wheel);
+  Open(form);
+  auto* grid = Child<QTableView>(&form, "grid");
+  QTextDocument hint;
+  hint.setHtml(grid->model()->index(0, 1).data(Qt::ToolTipRole).toString());
+  QTextCursor cursor(hint.firstBlock());
+  cursor.movePosition(QTextCursor::NextCharacter);
+  const QFont first = cursor.charFormat().font();
+  EXPECT_EQ(first.pointSizeF(), 11.0);
+  EXPECT_EQ(hint.toPlainText().count('\n'), 1) << hint.toPlainText().toStdString();
+  EXPECT_TRUE(hint.toPlainText().endsWith("Double-Click row to see winners"));
 }
 
 TEST_F(TestDriveWindow, ShowWinnersOpensWinCheckForTheRowAndComingBackDoesNotRunAgain) {
