@@ -1,5 +1,6 @@
 #include "app/DefaultHistories.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/QorUtilsFiles.h"
@@ -26,6 +27,28 @@ void TellNotWritten(const std::string& folder, const std::vector<std::string>& n
   UserDialogs().ShowMessage(request);
 }
 
+// The carried histories a full disk kept out, written at a later start. Only these come
+// back: a carried history the user deleted stays deleted.
+constexpr const char* kMissingKey = "MissingHistories";
+
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) names.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ",") + name;
+  return list;
+}
+
 }  // namespace
 
 std::string DefaultHistoryFolder() { return CommonDocsDir() + "corvanta/cvh/"; }
@@ -43,9 +66,11 @@ tDefaultHistoryResult InstallDefaultHistories(tConfigdata& config, const std::ve
     return result;
   }
   folder = AddBackslash(folder);
+  const std::vector<std::string> missing = SplitNames(config.GetString(config.Section(), kMissingKey, ""));
   int error = 0;
   for (const tEmbeddedHistory& file : files) {
     if (!IsPlainFileName(file.FileName)) continue;
+    if (isDefault && std::find(missing.begin(), missing.end(), file.FileName) == missing.end()) continue;
     const std::string path = folder + file.FileName;
     if (PathExists(path)) continue;
     const tReplaceResult r = ReplaceFileAtomically(path, file.Bytes);
@@ -58,6 +83,7 @@ tDefaultHistoryResult InstallDefaultHistories(tConfigdata& config, const std::ve
     LogFmt("DefaultHistories: cannot write %s: %s", {DisplayPath(path), std::strerror(r.Error)});
   }
   if (!result.Failed.empty()) TellNotWritten(folder, result.Failed, error);
+  config.WriteStringDef(config.Section(), kMissingKey, JoinNames(result.Failed), "");
   if (!isDefault) {
     if (!MultipleFilesMatch(folder + "*.cvh")) return result;
     config.SetCvhDir(folder);

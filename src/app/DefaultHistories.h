@@ -4,7 +4,7 @@
 // starts with real lotteries: written into CommonDocsDir() + "corvanta/cvh/" when they are
 // missing there, never over a file, and never in place of a folder that holds history
 // files. While that folder is the one in force, a file that could not be written (a full
-// disk) is written at a later start.
+// disk) is written at a later start; a file the user deleted is not.
 #include <string>
 #include <vector>
 

@@ -181,6 +181,20 @@ TEST_F(DefaultHistoriesTest, HistoriesAFullDiskKeptOutComeAtALaterStart) {
   EXPECT_EQ(test::ReadFileBytes(Folder() + mine), "mine");
 }
 
+// Only what a full disk kept out comes back: a carried history the user deleted stays
+// deleted at the next start.
+TEST_F(DefaultHistoriesTest, ACarriedHistoryTheUserDeletedStaysDeleted) {
+  {
+    tConfigdata config(env_.Ini(), nullptr);
+    ASSERT_TRUE(InstallDefaultHistories(config, Carried().Files).Installed);
+  }
+  ASSERT_TRUE(fs::remove(Folder() + "ny1080.cvh"));
+  tConfigdata config(env_.Ini(), nullptr);
+  const tDefaultHistoryResult r = InstallDefaultHistories(config, Carried().Files);
+  EXPECT_TRUE(r.Written.empty());
+  EXPECT_FALSE(fs::exists(Folder() + "ny1080.cvh"));
+}
+
 TEST_F(DefaultHistoriesTest, NotWithAnzFilesInUse) {
   test::WriteFileBytes(env_.Ini(), "[nessatavo]\r\nuse_anzfiles=1\r\n");
   tConfigdata config(env_.Ini(), nullptr);
