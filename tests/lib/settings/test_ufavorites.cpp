@@ -61,6 +61,7 @@ TEST(FavoritesText, CleanTextTable) {
     const char* out;
   } cases[] = {
       {"NY649", "NY649"}, {"A|B", "A B"}, {"say \"hi\"", "say  hi "}, {"[x]", "x"}, {"<a>{b}", "ab"}, {"Lotto 6/49", "Lotto 6/49"},
+      {"NY\r\n649", "NY  649"}, {"a\tb\x7F", "a b "},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanFavoriteText(c.in), c.out) << c.in;
 }
@@ -173,6 +174,33 @@ TEST_F(FavoritesTest, CaptionWithABarOrBracesKeepsTheOtherFavorites) {
   EXPECT_EQ(f.State(1), "nj");
   EXPECT_EQ(f.Caption(1), "nj x");
   EXPECT_EQ(f.Caption(2), "C D");
+}
+
+// A game name holding a line break and a key=value, made a favourite: the shared file
+// gets no key of it, and the favourite keeps its state.
+TEST_F(FavoritesTest, ALineBreakInATitleOrCaptionStaysInsideTheFavorite) {
+  const auto keys = [this] {
+    tMemIniFile f(ini);
+    f.LoadFromFile();
+    return f.ReadSection("cvcommon");
+  };
+  { tFavorites made; }  // the shared file as it is before
+  std::vector<std::string> before = keys();
+  {
+    tFavorites f;
+    f.Add("ny0649", "Lotto\r\nshow_one_nr_files=1", "ny", "NY\n649");
+    f.Add("nj0542", "Pick 6", "nj", "NJ542");
+    f.SetCaption(1, "NJ\r\nusedby=0");
+  }
+  before.push_back("favorites");
+  EXPECT_EQ(keys(), before);
+  tFavorites f;
+  ASSERT_EQ(f.Count(), 2);
+  EXPECT_EQ(f.Title(0), "Lotto  show_one_nr_files=1");
+  EXPECT_EQ(f.Caption(0), "NY 649");
+  EXPECT_EQ(f.State(0), "ny");
+  EXPECT_EQ(f.Caption(1), "NJ  usedby=0");
+  EXPECT_EQ(f.State(1), "nj");
 }
 
 TEST_F(FavoritesTest, FailedSaveKeepsTheListAndSendsNothing) {
