@@ -159,48 +159,40 @@ TEST_F(FavoritesTest, SaveStoresReadsBackAndTellsTheWindows) {
   EXPECT_FALSE(again.Changed());
 }
 
-TEST_F(FavoritesTest, CaptionWithABarOrBracesKeepsTheOtherFavorites) {
-  {
-    tFavorites f;
-    f.Add("ny0649", "Lotto \"big\"", "ny", "A|B");
-    f.Add("nj0542", "Pick 6", "nj", "{nj} [x]");
-    f.Add("can0649", "Lotto 6/49", "can", "CN649");
-    f.SetCaption(2, "C|D");
-  }
-  tFavorites f;
-  ASSERT_EQ(f.Count(), 3);
-  EXPECT_EQ(f.Caption(0), "A B");
-  EXPECT_EQ(f.Title(0), "Lotto  big");
-  EXPECT_EQ(f.State(1), "nj");
-  EXPECT_EQ(f.Caption(1), "nj x");
-  EXPECT_EQ(f.Caption(2), "C D");
-}
-
-// A game name holding a line break and a key=value, made a favourite: the shared file
-// gets no key of it, and the favourite keeps its state.
-TEST_F(FavoritesTest, ALineBreakInATitleOrCaptionStaysInsideTheFavorite) {
+// A game name holding a line break and a key=value writes no key of it into the shared
+// file, and the favourite keeps its state.
+TEST_F(FavoritesTest, CaptionWithABarBracesOrALineBreakKeepsTheOtherFavorites) {
   const auto keys = [this] {
     tMemIniFile f(ini);
     f.LoadFromFile();
     return f.ReadSection("cvcommon");
   };
   { tFavorites made; }  // the shared file as it is before
-  std::vector<std::string> before = keys();
+  std::vector<std::string> expected = keys();
+  expected.push_back("favorites");
   {
     tFavorites f;
-    f.Add("ny0649", "Lotto\r\nshow_one_nr_files=1", "ny", "NY\n649");
-    f.Add("nj0542", "Pick 6", "nj", "NJ542");
-    f.SetCaption(1, "NJ\r\nusedby=0");
+    f.Add("ny0649", "Lotto \"big\"", "ny", "A|B");
+    f.Add("nj0542", "Pick 6", "nj", "{nj} [x]");
+    f.Add("can0649", "Lotto 6/49", "can", "CN649");
+    f.SetCaption(2, "C|D");
+    f.Add("pa0649", "Lotto\r\nshow_one_nr_files=1", "pa", "PA\n649");
+    f.Add("fl0653", "Lotto", "fl", "FL653");
+    f.SetCaption(4, "FL\r\nusedby=0");
   }
-  before.push_back("favorites");
-  EXPECT_EQ(keys(), before);
+  EXPECT_EQ(keys(), expected);
   tFavorites f;
-  ASSERT_EQ(f.Count(), 2);
-  EXPECT_EQ(f.Title(0), "Lotto  show_one_nr_files=1");
-  EXPECT_EQ(f.Caption(0), "NY 649");
-  EXPECT_EQ(f.State(0), "ny");
-  EXPECT_EQ(f.Caption(1), "NJ  usedby=0");
+  ASSERT_EQ(f.Count(), 5);
+  EXPECT_EQ(f.Caption(0), "A B");
+  EXPECT_EQ(f.Title(0), "Lotto  big");
   EXPECT_EQ(f.State(1), "nj");
+  EXPECT_EQ(f.Caption(1), "nj x");
+  EXPECT_EQ(f.Caption(2), "C D");
+  EXPECT_EQ(f.Title(3), "Lotto  show_one_nr_files=1");
+  EXPECT_EQ(f.Caption(3), "PA 649");
+  EXPECT_EQ(f.State(3), "pa");
+  EXPECT_EQ(f.Caption(4), "FL  usedby=0");
+  EXPECT_EQ(f.State(4), "fl");
 }
 
 TEST_F(FavoritesTest, FailedSaveKeepsTheListAndSendsNothing) {
