@@ -148,7 +148,104 @@ bool ParseTime(std::string_view text, tDateTime& value) {
   return true;
 }
 
+// One line of a text: [Start, End) its bytes, Next where the following line begins.
+struct tTextLine {
+  std::size_t Start = 0, End = 0, Next = 0;
+};
+
+// The lines as SetText splits them (CRLF, CR or LF ends).
+std::vector<tTextLine> TextLines(std::string_view text) {
+  std::vector<tTextLine> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    tTextLine line;
+    line.Start = pos;
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    line.End = end;
+    pos = end;
+    if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+    line.Next = pos;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A "[name]" line (trimmed), its name trimmed.
+bool SectionLine(const std::string& line, std::string& name) {
+  if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
+  name = Trim(std::string_view(line).substr(1, line.size() - 2));
+  return true;
+}
+
 }  // namespace
+
+std::string IniLineText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7F') c = ' ';
+  return out;
+}
+
+bool ReadIniFileText(const std::string& fileName, std::string& text) {
+  text.clear();
+  if (!FileExists(fileName)) return true;
+  auto f = tLockedFile::Open(fileName, tLockedFile::tMode::OpenRead, tLockedFile::tShare::DenyNone);
+  if (!f) return false;
+  const std::int64_t size = f->Size();
+  if (size < 0) return false;
+  std::string data(static_cast<size_t>(size), '\0');
+  const std::int64_t got = f->Read(data.data(), size);
+  if (got < 0) return false;
+  data.resize(static_cast<size_t>(got));
+  text = std::move(data);
+  return true;
+}
+
+std::string SetIniValueInText(const std::string& text, const std::string& section, const std::string& key,
+                              const std::string& value) {
+  const std::string cleanValue = IniLineText(value);
+  const std::vector<tTextLine> lines = TextLines(text);
+  std::string eol = "\r\n";
+  if (!lines.empty() && lines.front().End < lines.front().Next)
+    eol = text.substr(lines.front().End, lines.front().Next - lines.front().End);
+
+  bool inSection = false;      // a line of an instance of the section
+  bool firstInstance = false;  // of its first instance
+  bool seen = false;
+  std::size_t lastOfFirst = 0;  // the line after which a new key goes
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const tTextLine& l = lines[i];
+    const std::string line = Trim(std::string_view(text).substr(l.Start, l.End - l.Start));
+    if (line.empty() || line[0] == ';') continue;
+    std::string name;
+    if (SectionLine(line, name)) {
+      inSection = SameText(name, section);
+      firstInstance = inSection && !seen;
+      if (firstInstance) {
+        seen = true;
+        lastOfFirst = i;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    if (firstInstance) lastOfFirst = i;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || !SameText(Trim(std::string_view(line).substr(0, eq)), key)) continue;
+    // The value runs from after the "=" to the end of the line.
+    const std::size_t at = text.find('=', l.Start) + 1;
+    return text.substr(0, at) + cleanValue + text.substr(l.End);
+  }
+  const std::string newLine = IniLineText(key) + "=" + cleanValue + eol;
+  if (seen) {
+    const tTextLine& l = lines[lastOfFirst];
+    const std::string end = l.End < l.Next ? std::string() : eol;  // the file's last line has no end
+    return text.substr(0, l.Next) + end + newLine + text.substr(l.Next);
+  }
+  std::string out = text;
+  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
+  return out + "[" + IniLineText(section) + "]" + eol + newLine;
+}
 
 // ---- tMemIniFile
 
@@ -225,14 +322,8 @@ std::string tMemIniFile::GetText() const {
 
 bool tMemIniFile::LoadFromFile() {
   if (!FileExists(fileName_)) return true;
-  auto f = tLockedFile::Open(fileName_, tLockedFile::tMode::OpenRead, tLockedFile::tShare::DenyNone);
-  if (!f) return false;
-  const std::int64_t size = f->Size();
-  if (size < 0) return false;
-  std::string data(static_cast<size_t>(size), '\0');
-  const std::int64_t got = f->Read(data.data(), size);
-  if (got < 0) return false;
-  data.resize(static_cast<size_t>(got));
+  std::string data;
+  if (!ReadIniFileText(fileName_, data)) return false;
   SetText(data);
   return true;
 }
@@ -247,14 +338,18 @@ std::string tMemIniFile::ReadString(const std::string& section, const std::strin
 }
 
 void tMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  tSection* s = FindSection(section);
+  // A line break in any of them would start a line of its own in the file.
+  const std::string name = IniLineText(section);
+  const std::string k = IniLineText(key);
+  const std::string line = k + "=" + IniLineText(value);
+  tSection* s = FindSection(name);
   if (!s) {
-    sections_.push_back(tSection{section, {}});
+    sections_.push_back(tSection{name, {}});
     s = &sections_.back();
   }
-  const int i = FindKey(*s, key);
-  if (i >= 0) s->Lines[static_cast<size_t>(i)] = key + "=" + value;
-  else s->Lines.push_back(key + "=" + value);
+  const int i = FindKey(*s, k);
+  if (i >= 0) s->Lines[static_cast<size_t>(i)] = line;
+  else s->Lines.push_back(line);
 }
 
 std::int32_t tMemIniFile::ReadInteger(const std::string& section, const std::string& key, std::int32_t def) const {

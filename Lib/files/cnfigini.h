@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -33,6 +34,21 @@ class tFormPlacementTarget {
   virtual void Maximize() = 0;
 };
 
+// A text as one line of the file can hold it: every control character (CR and LF among
+// them) becomes a blank, so that no value, key or section name written starts a line.
+std::string IniLineText(std::string_view text);
+
+// The whole file, read under a shared lock; false when it exists and cannot be read (a
+// missing file gives an empty text).
+bool ReadIniFileText(const std::string& fileName, std::string& text);
+
+// The text of an ini file with one key set, every other byte kept: the line from which
+// the store reads the key (its first in the section) gets Value after its "="; a missing
+// key becomes a line after the section's last line, a missing section goes at the end.
+// New lines end as the text's first line does (CRLF in a text without one).
+std::string SetIniValueInText(const std::string& text, const std::string& section, const std::string& key,
+                              const std::string& value);
+
 // The in-memory ini file.
 class tMemIniFile {
  public:
@@ -50,6 +66,7 @@ class tMemIniFile {
   bool LoadFromFile();
 
   virtual std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+  // Section, key and value are written as IniLineText makes them.
   virtual void WriteString(const std::string& section, const std::string& key, const std::string& value);
   virtual std::int32_t ReadInteger(const std::string& section, const std::string& key, std::int32_t def) const;
   virtual void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);

@@ -108,7 +108,32 @@ void tStateAbbrev::LoadText(const std::string& text) {
   for (const std::string& line : lines) {
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) continue;
-    lines_.emplace(LowerCase(line.substr(0, eq)), line.substr(eq + 1));
+    const std::string code = line.substr(0, eq);
+    // A state goes after the ";" of the "path;state" answer: a code holding one is refused.
+    if (code.find(';') != std::string::npos) {
+      LogFmt("Abbrev: line of code %s refused, the code holds \";\"", {code});
+      continue;
+    }
+    std::string value = line.substr(eq + 1);
+    const std::size_t semi = value.find(';');
+    if (semi != std::string::npos && value.find(';', semi + 1) != std::string::npos) {
+      std::string kept, rest = value.substr(semi + 1);
+      bool first = true;
+      while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string other = rest.substr(0, comma);
+        if (other.find(';') != std::string::npos) {
+          LogFmt("Abbrev: other state %s of %s refused, it holds \";\"", {other, code});
+        } else {
+          kept += (first ? "" : ",") + other;
+          first = false;
+        }
+        if (comma == std::string::npos) break;
+        rest.erase(0, comma + 1);
+      }
+      value = value.substr(0, semi + 1) + kept;
+    }
+    lines_.emplace(LowerCase(code), std::move(value));
   }
 }
 

@@ -45,7 +45,8 @@ class tStateAbbrev {
   // line lists none or the code is unknown.
   std::string OtherStates(const std::string& code) const;
 
-  // Replaces the lines by those of a text (lines without "=" are skipped).
+  // Replaces the lines by those of a text (lines without "=" are skipped). A code holding
+  // ";" is refused (logged): a line of such a code, and such a code among the others.
   void LoadText(const std::string& text);
 
  private:

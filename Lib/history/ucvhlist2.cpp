@@ -117,6 +117,8 @@ bool DecodeCvhListRec(const std::uint8_t* p, tCvhListRec& rec) {
       !GetShort(p, kRecGameName, kRecGameNameField, rec.GameName))
     return false;
   if (!IsCatalogueName(rec.BaseName)) return false;
+  // The state goes after the ";" of the dialog's "path;state" answer.
+  if (rec.StateCode.find(';') != std::string::npos) return false;
   rec.FileTime = GetU32(p + kRecFileTime);
   return true;
 }
@@ -175,6 +177,16 @@ bool IsCatalogueName(const std::string& baseName) {
                      [](char c) { return IsAlpha(c) || IsDigit(c) || c == '_' || c == '-'; });
 }
 
+std::string HistoryKey(const std::string& fileName) {
+  std::string key = LowerCase(ExtractFileName(fileName));
+  for (const char* ext : {".cvh", ".anz"})
+    if (key.size() > 4 && key.compare(key.size() - 4, 4, ext) == 0) {
+      key.resize(key.size() - 4);
+      break;
+    }
+  return key;
+}
+
 // ---- The catalogue
 
 TCvhList2::TCvhList2(const std::string& folder, const tStateAbbrev& abbreviations, const std::string& extension,
@@ -219,14 +231,14 @@ std::vector<TCvhList2::tScanEntry> TCvhList2::ScanFolder() {
   for (const std::string& disk : FindFiles(folder_ + "*" + extension_)) {
     tScanEntry e;
     e.DiskName = disk;
-    e.Key = BaseNameLower(disk);
+    e.Key = HistoryKey(disk);
     if (!switches_.ShowOneNrFiles && IsOneNumberName(e.Key)) continue;
     if (e.Key.size() > static_cast<std::size_t>(kCvhListMaxName)) {
       LogFmt("cvhlist: %s skipped, its name is longer than %d characters", {disk, kCvhListMaxName});
       continue;
     }
     if (!IsCatalogueName(e.Key)) {
-      LogFmt("cvhlist: %s skipped, its name is not a plain name", {disk});
+      LogFmt("cvhlist: %s skipped, its name is not a history name", {disk});
       continue;
     }
     if (!switches_.ShowDeadFiles) {
@@ -381,7 +393,7 @@ std::string TCvhList2::DisplayName(int i) const {
 }
 
 int TCvhList2::IndexOf(const std::string& name) const {
-  const std::string key = TextBefore(LowerCase(name), '.');
+  const std::string key = HistoryKey(name);
   for (std::size_t i = 0; i < records_.size(); ++i)
     if (records_[i].EntryKind != ekOtherState && records_[i].BaseName == key) return static_cast<int>(i) + 1;
   return -1;

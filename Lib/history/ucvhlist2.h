@@ -51,7 +51,7 @@ struct tCvhListRec {
 std::string EncodeCvhListRec(const tCvhListRec& rec);
 // False for a record that breaks the format: region 0 or 1, entry kind 0 to 2, pick size
 // 1 to 10, every short string within its field, the base name a plain name of letters,
-// digits, "_" and "-".
+// digits, "_" and "-", the state code without ";".
 bool DecodeCvhListRec(const std::uint8_t* bytes, tCvhListRec& rec);
 // The whole cache file: magic, count, zeros, version 5, the records.
 std::string EncodeCvhListCache(const std::vector<tCvhListRec>& records);
@@ -68,6 +68,10 @@ std::string StateCodeFromName(const std::string& baseName);
 bool IsOneNumberName(const std::string& baseName);
 // A base name the catalogue can hold: letters, digits, "_" and "-", 1 to 20 characters.
 bool IsCatalogueName(const std::string& baseName);
+// The key of a history file: its name without folder, lower-cased, without the history
+// extension (".cvh" or ".anz", case ignored). "ny0649.2023.cvh" gives "ny0649.2023",
+// which is no catalogue name.
+std::string HistoryKey(const std::string& fileName);
 
 // The two display switches of the shared settings.
 struct tCvhListSwitches {
@@ -115,8 +119,7 @@ class TCvhList2 {
   bool IsPrimary(int i) const;
   const tCvhListRec& Item(int i) const;
   std::string CodeOf(int i) const;
-  // The first primary record whose base name is Name lower-cased and cut at its first
-  // "."; -1 when there is none.
+  // The first primary record whose base name is HistoryKey (Name); -1 when there is none.
   int IndexOf(const std::string& name) const;
   // The caption a favourite button shows at first.
   std::string CaptionOf(const std::string& name) const;

@@ -111,7 +111,7 @@ void tCvhOpenController::Fill(const std::string& selectFile, const std::string& 
   if (BeforeFill) BeforeFill();
   if (!catalogue_) MakeCatalogue();
   cancelled_ = true;
-  selectName_ = LowerCase(BaseNameLower(selectFile));
+  selectName_ = HistoryKey(selectFile);
   selectState_ = selectState;
   nodes_.clear();
   roots_.clear();

@@ -108,16 +108,18 @@ bool HandFavoritesToUpdater(const std::string& folder, const tFavorites& favorit
   if (folder.empty()) return false;
   const std::string path = AddBackslash(folder) + UpdaterIniFile;
   if (!FileExists(path)) return false;
-  tMemIniFile ini(path);
-  if (!ini.LoadFromFile()) {
+  std::string text;
+  if (!ReadIniFileText(path, text)) {
     LogFmt("Updater ini file %s could not be read", {DisplayPath(path)});
     return false;
   }
-  if (ini.ValueExists(UpdaterIniSection, UpdaterIniKey) &&
-      ini.ReadString(UpdaterIniSection, UpdaterIniKey, "") == favorites.Names())
+  const std::string names = IniLineText(favorites.Names());
+  tMemIniFile ini(path);
+  ini.SetText(text);
+  if (ini.ValueExists(UpdaterIniSection, UpdaterIniKey) && ini.ReadString(UpdaterIniSection, UpdaterIniKey, "") == names)
     return true;
-  ini.WriteString(UpdaterIniSection, UpdaterIniKey, favorites.Names());
-  if (!ini.UpdateFile()) return false;
+  // The file is the updater's: only the one key changes.
+  if (!WriteFileAtomic(path, SetIniValueInText(text, UpdaterIniSection, UpdaterIniKey, names))) return false;
   Log("Updater Ini file favorites synced with favorites");
   return true;
 }
@@ -135,12 +137,13 @@ tUpdaterFavorites TakeFavoritesFromUpdater(const std::string& folder, const TCvh
     return tUpdaterFavorites::Cleared;
   }
   while (!rest.empty()) {
-    std::string name;
-    SplitHead(rest, ",", name);
-    name = LowerCase(TrimBlanks(name));
-    if (name.empty() || favorites.IndexOf(name) >= 0) continue;
-    const int i = catalogue.IndexOf(name);
+    std::string item;
+    SplitHead(rest, ",", item);
+    // "ny0649.cvh" is the favourite ny0649.
+    const int i = catalogue.IndexOf(TrimBlanks(item));
     if (i < 0) continue;
+    const std::string name = catalogue.BaseName(i);
+    if (favorites.IndexOf(name) >= 0) continue;
     favorites.Add(name, catalogue.DisplayName(i), catalogue.CodeOf(i), catalogue.CaptionOf(name));
   }
   return tUpdaterFavorites::Merged;

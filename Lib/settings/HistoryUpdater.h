@@ -49,13 +49,13 @@ enum class tUpdaterRun {
 tUpdaterRun RunHistoryUpdater(const std::string& updaterExe, const std::function<void()>& letPaint = {});
 
 // Writes the favourites' names to [cvhhttp] favorites of the updater's file in the
-// folder, keeping its other lines; nothing when the file does not exist.
+// folder, keeping every other byte of it; nothing when the file does not exist.
 bool HandFavoritesToUpdater(const std::string& folder, const tFavorites& favorites);
 
 enum class tUpdaterFavorites { NoFile, NoKey, Cleared, Merged };
 // Takes back what the updater left in [cvhhttp] favorites: a missing file or key keeps
 // the favourites, an empty key clears them, and names the catalogue holds that are no
-// favourites yet are added.
+// favourites yet are added (a name with the history extension counts by its base name).
 tUpdaterFavorites TakeFavoritesFromUpdater(const std::string& folder, const TCvhList2& catalogue, tFavorites& favorites);
 
 }  // namespace tavo

@@ -191,7 +191,7 @@ bool tCvcommon::WriteStringDef(const std::string& section, const std::string& ke
                                const std::string& value) {
   if (value == def) return DeleteKey(section, key);
   return Modify(iniPath_, [&](tCvcommonIni& ini) {
-    if (ini.ValueExists(section, key) && ini.ReadString(section, key, "") == value) return false;
+    if (ini.ValueExists(section, key) && ini.ReadString(section, key, "") == IniLineText(value)) return false;
     ini.WriteString(section, key, value);
     return true;
   });
@@ -308,7 +308,7 @@ std::string tCvcommon::GetFavorites() { return ReadString(CvcommonSection, "favo
 
 bool tCvcommon::SetFavorites(const std::string& text) {
   return Modify(iniPath_, [&](tCvcommonIni& ini) {
-    if (ini.ValueExists(CvcommonSection, "favorites") && ini.ReadString(CvcommonSection, "favorites", "") == text)
+    if (ini.ValueExists(CvcommonSection, "favorites") && ini.ReadString(CvcommonSection, "favorites", "") == IniLineText(text))
       return false;
     ini.WriteString(CvcommonSection, "favorites", text);
     return true;

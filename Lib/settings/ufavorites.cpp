@@ -137,13 +137,19 @@ std::string CleanFavoriteText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c == '|' || c == '"') {
+    // A line break would split the stored line.
+    if (c == '|' || c == '"' || static_cast<unsigned char>(c) < ' ' || c == '\x7F') {
       out += ' ';
     } else if (c != '[' && c != ']' && c != '<' && c != '>' && c != '{' && c != '}') {
       out += c;
     }
   }
   return out;
+}
+
+std::string FavoriteState(const std::string& text) {
+  const std::string state = CleanFavoriteText(text);
+  return state.find(';') == std::string::npos ? state : std::string();
 }
 
 std::string FavoritesRegistryPath(const std::string& docsDir) {
@@ -180,6 +186,9 @@ void tFavorites::Load() {
     }
   }
   lines_ = FavoritesFromText(text);
+  for (int i = 0; i < Count(); ++i)
+    if (Field(i, '{', '}').find(';') != std::string::npos)
+      LogFmt("Favorites: the state of %s holds \";\" and is not used", {Name(i)});
 }
 
 void tFavorites::Reload() {
@@ -211,7 +220,7 @@ void tFavorites::Add(const std::string& name, const std::string& title, const st
                      const std::string& caption) {
   if (IndexOf(name) >= 0) return;
   lines_.push_back(Format("%s [%s]<%s>{%s}", {LowerCase(name), CleanFavoriteText(caption),
-                                               TrimBlanks(CleanFavoriteText(title)), LowerCase(CleanFavoriteText(state))}));
+                                               TrimBlanks(CleanFavoriteText(title)), LowerCase(FavoriteState(state))}));
   changed_ = true;
 }
 
@@ -263,9 +272,14 @@ void tFavorites::SetField(int i, char open, char close, const std::string& text)
 
 std::string tFavorites::Caption(int i) const { return Field(i, '[', ']'); }
 std::string tFavorites::Title(int i) const { return Field(i, '<', '>'); }
-std::string tFavorites::State(int i) const { return Field(i, '{', '}'); }
+std::string tFavorites::State(int i) const {
+  // A state goes after the ";" of the "path;state" answer.
+  std::string state = Field(i, '{', '}');
+  if (state.find(';') != std::string::npos) state.clear();
+  return state;
+}
 void tFavorites::SetCaption(int i, const std::string& text) { SetField(i, '[', ']', CleanFavoriteText(text)); }
 void tFavorites::SetTitle(int i, const std::string& text) { SetField(i, '<', '>', TrimBlanks(CleanFavoriteText(text))); }
-void tFavorites::SetState(int i, const std::string& text) { SetField(i, '{', '}', CleanFavoriteText(text)); }
+void tFavorites::SetState(int i, const std::string& text) { SetField(i, '{', '}', FavoriteState(text)); }
 
 }  // namespace tavo

@@ -73,9 +73,12 @@ std::vector<std::string> SplitCommaText(std::string_view text);
 // The value of [cvcommon] favorites: the comma text with every double quote as "|".
 std::string FavoritesToText(const std::vector<std::string>& lines);
 std::vector<std::string> FavoritesFromText(const std::string& text);
-// A caption or title as a favourite keeps it: "|" and double quotes become blanks, the
-// brackets of the line's fields ("[", "]", "<", ">", "{", "}") are removed.
+// A caption or title as a favourite keeps it: "|", double quotes and control characters
+// become blanks, the brackets of the line's fields ("[", "]", "<", ">", "{", "}") are
+// removed.
 std::string CleanFavoriteText(const std::string& text);
+// A state as a favourite keeps it: cleaned as above; empty when it holds ";".
+std::string FavoriteState(const std::string& text);
 
 // The old store of the favourites, read while the shared settings never held any: a
 // small ini file of the maker's shared folder that nothing writes.
@@ -118,6 +121,7 @@ class tFavorites {
   void Clear();
 
   // Lines count from 0; outside the list the getters give "" and the setters do nothing.
+  // A state holding ";" reads as "".
   std::string Name(int i) const;
   std::string Names() const;
   std::string Caption(int i) const;

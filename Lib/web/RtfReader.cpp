@@ -111,6 +111,7 @@ class tRtfParser {
     while (p < end && !stopped_) {
       const char c = in_[p];
       if (c == '{') {
+        FlushSurrogate();
         if (static_cast<int>(stack_.size()) >= kMaxRtfDepth) {
           doc_.Truncated = true;
           break;
@@ -119,6 +120,7 @@ class tRtfParser {
         state_.Field = -1;
         ++p;
       } else if (c == '}') {
+        FlushSurrogate();
         if (!stack_.empty()) {
           state_ = stack_.back();
           stack_.pop_back();
@@ -135,6 +137,7 @@ class tRtfParser {
         ++p;
       }
     }
+    FlushSurrogate();
     if (!closedOuter_) doc_.Truncated = true;
     return std::move(doc_);
   }
@@ -235,8 +238,20 @@ class tRtfParser {
     } else if (word == "uc") {
       state_.UnicodeSkip = std::clamp(param, 0, 10);
     } else if (word == "u") {
-      const int code = param < 0 ? param + 65536 : param;
-      Char(static_cast<char32_t>(std::clamp(code, 0, 0x10FFFF)));
+      const int code = std::clamp(param < 0 ? param + 65536 : param, 0, 0x10FFFF);
+      if (pendingSkip_ > 0) {
+        --pendingSkip_;  // the fallback of the \u before, as Char skips it
+      } else if (code >= 0xDC00 && code < 0xE000 && highSurrogate_) {
+        // The second half of a pair: one character beyond U+FFFF.
+        const char32_t high = highSurrogate_;
+        highSurrogate_ = 0;
+        Put(0x10000 + ((high - 0xD800) << 10) + (static_cast<char32_t>(code) - 0xDC00));
+      } else if (code >= 0xD800 && code < 0xDC00) {
+        FlushSurrogate();
+        highSurrogate_ = static_cast<char32_t>(code);
+      } else {
+        Char(static_cast<char32_t>(code));
+      }
       pendingSkip_ = state_.UnicodeSkip;
     } else if (word == "emdash") {
       Char(0x2014);
@@ -280,6 +295,18 @@ class tRtfParser {
       --pendingSkip_;
       return;
     }
+    FlushSurrogate();
+    Put(c);
+  }
+
+  // A first half of a pair that no second half followed: a replacement mark.
+  void FlushSurrogate() {
+    if (!highSurrogate_) return;
+    highSurrogate_ = 0;
+    Put(0xFFFD);
+  }
+
+  void Put(char32_t c) {
     switch (state_.Dest) {
       case tDest::Skip: return;
       case tDest::ColorTable:
@@ -333,6 +360,7 @@ class tRtfParser {
   tColor colorEntry_;
   bool ignorable_ = false;
   int pendingSkip_ = 0;
+  char32_t highSurrogate_ = 0;  // the first half of a pair, waiting for its second
   std::size_t textSize_ = 0;
   bool stopped_ = false;
   bool closedOuter_ = false;

@@ -1,5 +1,6 @@
 #include "web/uEligible.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -221,7 +222,13 @@ void AlertEligible(const std::string& entry, std::string& fileName) {
   const std::string e = LowerCase(entry);
   const auto eq = e.find('=');
   const std::string name = e.substr(0, eq);
-  const std::vector<std::string> fields = SplitQuoted(eq == std::string::npos ? std::string() : e.substr(eq + 1));
+  const std::string body = eq == std::string::npos ? std::string() : e.substr(eq + 1);
+  // A quote left open would swallow the rules behind it: no reading of them is sure.
+  if (std::count(body.begin(), body.end(), '"') % 2 != 0) {
+    LogFmt("AlertEligible: <%s> refused, its quotes are unbalanced", {name});
+    return;
+  }
+  const std::vector<std::string> fields = SplitQuoted(body);
   const auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
   const long long date = static_cast<long long>(MdyToDate(field(0)));
   const long long days = ParseInt(field(1));

@@ -64,7 +64,8 @@ std::string ProductSetText(tProductSet set);
 
 // FileName := the entry's lower-cased name + ".dat" when the alert applies today (the
 // clock in force), else empty. The entry is "name=date,days,caption,all,none,one"; its
-// fields are split honouring double quotes.
+// fields are split honouring double quotes. An entry whose quotes do not pair up never
+// applies: the rules behind an open quote cannot be told from the caption.
 void AlertEligible(const std::string& entry, std::string& fileName);
 
 }  // namespace tavo

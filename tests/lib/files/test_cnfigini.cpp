@@ -345,6 +345,53 @@ TEST(Config, UnwritableFolderIsLoggedOnceAndTheProgramGoesOn) {
   EXPECT_EQ(count, 1u) << log;
 }
 
+// A value holding a line break would write a key of its own into the file.
+TEST(Config, LineBreaksInWritesNeverStartALine) {
+  tMemIniFile ini("");
+  ini.SetText("[cvcommon]\r\nshow_one_nr_files=0\r\n");
+  ini.WriteString("cvcommon", "favorites", "|ny0649 [NY649]<Lotto\r\nshow_one_nr_files=1>{ny}|");
+  ini.WriteString("cvcommon", "other\nkey", "x\ry");
+  ini.WriteString("new]\r\n[cvcommon", "k", "a\t\x01\x7F" "b");
+  tMemIniFile back("");
+  back.SetText(ini.GetText());
+  EXPECT_EQ(back.ReadSections(), (std::vector<std::string>{"cvcommon", "new]  [cvcommon"}));
+  EXPECT_EQ(back.ReadSection("cvcommon"), (std::vector<std::string>{"show_one_nr_files", "favorites", "other key"}));
+  EXPECT_EQ(back.ReadString("cvcommon", "show_one_nr_files", ""), "0");
+  EXPECT_EQ(back.ReadString("cvcommon", "favorites", ""), "|ny0649 [NY649]<Lotto  show_one_nr_files=1>{ny}|");
+  EXPECT_EQ(back.ReadString("cvcommon", "other key", ""), "x y");
+  EXPECT_EQ(back.ReadString("new]  [cvcommon", "k", ""), "a   b");
+  EXPECT_EQ(back.GetText(), ini.GetText());
+  EXPECT_EQ(IniLineText("a\r\nb\tc\x7F\xE9"), "a  b c \xE9");
+}
+
+// The text of a file edited in one key: every other byte stays.
+TEST(Config, SetIniValueInTextKeepsTheRestByteForByte) {
+  const std::string head = "; the updater's file\r\nloose line\r\n";
+  const struct {
+    const char* what;
+    std::string text, result;
+  } cases[] = {
+      {"the key's line", head + "[Cvhhttp]\r\n ; note\r\nFavorites = old \r\nfavorites=again\r\nx=1\r\n",
+       head + "[Cvhhttp]\r\n ; note\r\nFavorites =ny0649,nj0542\r\nfavorites=again\r\nx=1\r\n"},
+      {"a repeated section: the first key read", "[cvhhttp]\nx=1\n[other]\nfavorites=no\n[cvhhttp]\nfavorites=old\n",
+       "[cvhhttp]\nx=1\n[other]\nfavorites=no\n[cvhhttp]\nfavorites=ny0649,nj0542\n"},
+      {"no key: after the section's last line", "[cvhhttp]\nx=1\n\n; comment\n[proxy]\nhost=h",
+       "[cvhhttp]\nx=1\nfavorites=ny0649,nj0542\n\n; comment\n[proxy]\nhost=h"},
+      {"no key, the last line without its end", "[cvhhttp]\r\nx=1", "[cvhhttp]\r\nx=1\r\nfavorites=ny0649,nj0542\r\n"},
+      {"no section", "[proxy]\r\nhost=h", "[proxy]\r\nhost=h\r\n[cvhhttp]\r\nfavorites=ny0649,nj0542\r\n"},
+      {"empty file", "", "[cvhhttp]\r\nfavorites=ny0649,nj0542\r\n"},
+      {"a key before any section is no key", "favorites=x\n", "favorites=x\n[cvhhttp]\nfavorites=ny0649,nj0542\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string out = SetIniValueInText(c.text, "cvhhttp", "favorites", "ny0649,nj0542");
+    EXPECT_EQ(out, c.result) << c.what;
+    tMemIniFile ini("");
+    ini.SetText(out);
+    EXPECT_EQ(ini.ReadString("cvhhttp", "favorites", ""), "ny0649,nj0542") << c.what;
+  }
+  EXPECT_EQ(SetIniValueInText("[a]\r\nk=1\r\n", "a", "k", "2\r\nj=3"), "[a]\r\nk=2  j=3\r\n");
+}
+
 TEST(Config, MissingFileIsCreatedWithItsFolder) {
   TempDir dir;
   const std::string f = dir.File("corvanta/tavo/tavo.ini");

@@ -1,7 +1,7 @@
 // libFuzzer target for the abbreviations file: any bytes, installed beside the program,
 // are copied to the shared folder byte for byte and read from there; every code of a
 // line answers a name and other states that come from the file (or the "no state"
-// text), whatever the case in which the code is asked.
+// text), whatever the case in which the code is asked; no other state holds ";".
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -32,7 +32,8 @@ bool FromFile(const std::string& answer, const std::string& text) { return text.
 std::vector<std::string> tavo::fuzz::Seeds() {
   return {fz::ReadFile((test::TestDataDir() / "abbrev.dat").string()),
           "ny=New York\r\nca=California\r\nmulti=Multi-State;ny,ca,pa\r\ncan=Canada\r\n",
-          "NY=first\nny=second\n=no code\nno equals\n;comment=x\n"};
+          "NY=first\nny=second\n=no code\nno equals\n;comment=x\n",
+          "mm=Multi-State Mega;ny,nj;pa\nn;j=New Jersey\n"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,7 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string code = line.substr(0, eq);
     const std::string name = abbrev.NameOf(code);
     FUZZ_CHECK(FromFile(name, text) || name.rfind(".No ", 0) == 0);
-    FUZZ_CHECK(FromFile(abbrev.OtherStates(code), text));
+    // Each other state comes from the file and can end the "path;state" answer.
+    std::string others = abbrev.OtherStates(code);
+    while (true) {
+      const std::size_t comma = others.find(',');
+      const std::string other = others.substr(0, comma);
+      FUZZ_CHECK(FromFile(other, text));
+      FUZZ_CHECK(other.find(';') == std::string::npos);
+      if (comma == std::string::npos) break;
+      others.erase(0, comma + 1);
+    }
     FUZZ_CHECK(abbrev.NameOf(Upper(code)) == abbrev.NameOf(LowerCase(code)) || name.rfind(".No ", 0) == 0);
   }
   (void)abbrev.NameOf("");

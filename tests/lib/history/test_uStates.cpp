@@ -51,6 +51,22 @@ TEST(StateAbbrev, NameOfAndOtherStates) {
   EXPECT_EQ(a.OtherStates("zz"), "");
 }
 
+// A state code ends the dialog's "path;state" answer: one holding ";" is refused.
+TEST(StateAbbrev, CodesHoldingASemicolonAreRefused) {
+  tStateAbbrev a(kNowhere);
+  a.LoadText(
+      "mm=Multi-State Mega;ny,nj;pa\r\n"
+      "m2=Two;;ny\r\n"
+      "m3=Three;ca,nj;,fl\r\n"
+      "n;j=New;Jersey\r\n");
+  EXPECT_EQ(a.NameOf("mm"), "Multi-State Mega");
+  EXPECT_EQ(a.OtherStates("mm"), "ny");
+  EXPECT_EQ(a.OtherStates("m2"), "");
+  EXPECT_EQ(a.OtherStates("m3"), "ca,fl");
+  EXPECT_EQ(a.NameOf("n;j"), ".No country for n;j");
+  EXPECT_EQ(a.Count(), 3);
+}
+
 // A program folder, a documents folder and the copies of the file.
 struct tLayout {
   TempDir root;

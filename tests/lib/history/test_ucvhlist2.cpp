@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "core/DateUtils.h"
 #include "core/Errors.h"
+#include "files/uLogging.h"
 #include "history/cvhu.h"
 #include "history/uStates.h"
 #include "platform/FileLocks.h"
@@ -188,7 +189,8 @@ TEST_F(CvhListTest, IndexOfFindsPrimaryRecordsOnly) {
   Standard();
   TCvhList2 list(folder, abbrev, ".cvh", {});
   EXPECT_EQ(list.IndexOf("PB0569.CVH"), 1);
-  EXPECT_EQ(list.IndexOf("ny0649.whatever"), list.Count());
+  EXPECT_EQ(list.IndexOf("/x/ny0649.cvh"), list.Count());
+  EXPECT_EQ(list.IndexOf("ny0649.whatever"), -1);  // not the history ny0649
   EXPECT_EQ(list.IndexOf("ny06"), -1);
   EXPECT_EQ(list.IndexOf("pb0569x"), -1);
   // A multi-state game whose own state sorts after its copy: the own record is found.
@@ -283,6 +285,7 @@ TEST_F(CvhListTest, BadCachesGiveAFullRefresh) {
       {"state code past its field", with(257 + 15, "\x04")},
       {"game name past its field", with(257 + 106 + 71, "\x1E")},
       {"base name with a slash", with(257 + 50, "\x06ny/649")},
+      {"state code with a \";\"", with(257 + 15, "\x03n;j")},
       {"region 2", with(257, "\x02")},
       {"entry kind 3", with(257 + 3, "\x03")},
       {"pick size 0", with(257 + 1, std::string("\x00", 1))},
@@ -379,6 +382,46 @@ TEST_F(CvhListTest, OnDiskNamesAreKeptAndLongOrTwinNamesSkipped) {
   TCvhList2 list(folder, abbrev, ".cvh", deadShown);
   EXPECT_EQ(list.HeaderReads(), 0);
   EXPECT_EQ(list.FilePath(list.IndexOf("ny0649")), folder + "NY0649.CVH");
+}
+
+TEST(CvhListNames, HistoryKey) {
+  const struct {
+    const char* name;
+    const char* key;
+  } cases[] = {
+      {"ny0649.cvh", "ny0649"},      {"/x/y/NY0649.CVH", "ny0649"}, {"fra0549.Anz", "fra0549"},
+      {"ny0649", "ny0649"},          {"ny0649.2023.cvh", "ny0649.2023"}, {"ny0649.cvh.bak", "ny0649.cvh.bak"},
+      {".cvh", ".cvh"},              {"a.b/ny0649.cvh", "ny0649"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HistoryKey(c.name), c.key) << c.name;
+}
+
+// An old copy beside the file shares its name up to the first ".": it is no history name
+// of the catalogue and never stands for the file.
+TEST_F(CvhListTest, NamesWithAnotherDotAreSkippedAndLogged) {
+  Game("ny0649.2023.cvh", SmallGame("Lotto of 2023", 6, 59, 2));
+  Game("ny0649.cvh", SmallGame("Lotto", 6, 59));
+  Game("nj0538.x.cvh", SmallGame("Cash 5", 5, 38));
+  InitLog(dir.File("tavo.ini"), true);
+  {
+    TCvhList2 list(folder, abbrev, ".cvh", {});
+    EXPECT_EQ(Listing(list), (std::vector<std::string>{"USA|ny|ny0649|0"}));
+    const int ny = list.IndexOf("ny0649");
+    EXPECT_EQ(list.FileName(ny), "ny0649.cvh");
+    EXPECT_EQ(list.Item(ny).GameName, "Lotto");
+    EXPECT_EQ(list.IndexOf("ny0649.2023.cvh"), -1);
+    EXPECT_EQ(list.IndexOf("nj0538"), -1);
+  }
+  LogEnabled = false;
+  const std::string log = ReadFileBytes(dir.File("tavo.log"));
+  LogFileName.clear();
+  for (const char* name : {"ny0649.2023.cvh", "nj0538.x.cvh"})
+    EXPECT_NE(log.find(std::string("cvhlist: ") + name + " skipped, its name is not a history name"), std::string::npos)
+        << name << "\n" << log;
+  // The cache holds the file itself.
+  TCvhList2 again(folder, abbrev, ".cvh", deadShown);
+  EXPECT_EQ(again.HeaderReads(), 0);
+  EXPECT_EQ(again.FileName(again.IndexOf("ny0649")), "ny0649.cvh");
 }
 
 TEST_F(CvhListTest, OlderRuleCacheIsRebuilt) {

@@ -1,6 +1,8 @@
 // libFuzzer target for the shared settings file: any bytes as cvcommon.ini give every
 // getter an answer (a date that can be shown), a use is counted without harm, a value written is
-// read back, and the sections the program does not own keep their keys and values.
+// read back (one value, whatever line breaks it holds), and the sections the program does
+// not own keep their keys and values.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +31,15 @@ std::vector<std::string> OthersOf(const std::string& path) {
       out.push_back(section + "|" + key + "|" + ini.ReadString(section, key, "<missing>"));
   }
   return out;
+}
+
+// The keys of [cvcommon], lower-cased.
+std::vector<std::string> KeysOf(const std::string& path) {
+  tMemIniFile ini(path);
+  ini.LoadFromFile();
+  std::vector<std::string> keys = ini.ReadSection("cvcommon");
+  for (std::string& k : keys) k = LowerCase(k);
+  return keys;
 }
 
 }  // namespace
@@ -66,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(c.SetLastState("fz"));
   FUZZ_CHECK(c.GetLastState() == "fz");
+  // Favourites taken from the input, line breaks and all, are one value: [cvcommon]
+  // gains no other key, and the text reads back as the file holds it.
+  const std::string favorites = bytes.substr(0, std::min<std::size_t>(bytes.size(), 48));
+  const std::vector<std::string> keys = KeysOf(ini);
+  FUZZ_CHECK(c.SetFavorites(favorites));
+  std::vector<std::string> expected = keys;
+  if (std::find(keys.begin(), keys.end(), "favorites") == keys.end())
+    expected.push_back("favorites");
+  FUZZ_CHECK(KeysOf(ini) == expected);
+  FUZZ_CHECK(c.GetFavorites() == TrimBlanks(IniLineText(favorites)));
   FUZZ_CHECK(c.SetFavorites("one.cvh,two.cvh"));
   tCvcommon again(false, program, docs);
   FUZZ_CHECK(again.GetFavorites() == "one.cvh,two.cvh");

@@ -378,6 +378,30 @@ TEST_F(CvhOpenTest, UpdaterRunRereadsTheFolderAndTakesItsFavorites) {
   EXPECT_EQ(ini.ReadString("cvhhttp", "favorites", ""), "ca0647,ny0649");
 }
 
+// The state follows the last ";" of the answer: a state code holding one is refused where
+// it is read, in the abbreviations and in a stored favourite.
+TEST_F(CvhOpenTest, AStateNeverHoldsTheSemicolonOfTheAnswer) {
+  WriteFileBytes(env.dir.Path() / "docs/corvanta/abbrev.dat",
+                 std::string(test::kFolderAbbrev) + "mm=Multi-State Mega;ny,nj;pa\n");
+  test::WriteGame(folder + "mm0570.cvh", test::SmallGame("Mega", 5, 70));
+  tCvcommon(false).SetFavorites("|ny0649 [NY649]<Lotto>{a;b}|");
+  auto c = Open(folder + "ny0649.cvh", "ny");
+  std::vector<std::string> states;
+  for (int n : c->FileNodesInOrder()) {
+    if (c->CellText(n, kColFilename) != "mm0570") continue;
+    c->Choose(n);
+    const tHistoryChoice choice = SplitHistoryChoice(c->Result());
+    EXPECT_EQ(choice.Path, folder + "mm0570.cvh");
+    states.push_back(choice.State);
+  }
+  EXPECT_EQ(states, (std::vector<std::string>{"m%", "ny"}));
+  ASSERT_EQ(c->Menu().ButtonCount(), 1);
+  ASSERT_TRUE(c->Menu().ClickButton(0));
+  const tHistoryChoice favorite = SplitHistoryChoice(c->Menu().Selected());
+  EXPECT_EQ(favorite.Path, folder + "ny0649.cvh");
+  EXPECT_EQ(favorite.State, "");
+}
+
 TEST(CvhOpenController, TheChoiceSplitsAtItsLastSemicolon) {
   struct tCase {
     std::string Result, Path, State;

@@ -152,6 +152,33 @@ TEST_F(HandOverTest, NamesGoToTheUpdatersFileKeepingItsOtherLines) {
   EXPECT_EQ(ini.ReadString("proxy", "host", ""), "x");
 }
 
+// The updater's file is its own: only the one key changes.
+TEST_F(HandOverTest, HandingOverKeepsEveryOtherByteOfTheFile) {
+  tFavorites f;
+  f.Add("ny0649", "Lotto", "ny", "NY649");
+  f.Add("nj0542", "Pick 6", "nj", "NJ542");
+  const std::string head = "; Kestrin settings\r\nversion 3\r\n\r\n[CvhHttp]\r\n";
+  const std::string tail = "\r\n; proxy\r\nshow_favorites=1\r\nshow_favorites=2\r\n\r\n[proxy]\r\nhost = x \r\n";
+  WriteFileBytes(folder + "cvhhttp.ini", head + "Favorites = old" + tail);
+  EXPECT_TRUE(HandFavoritesToUpdater(folder, f));
+  EXPECT_EQ(ReadFileBytes(folder + "cvhhttp.ini"), head + "Favorites =ny0649,nj0542" + tail);
+  // Without the key, one line joins the section.
+  WriteFileBytes(folder + "cvhhttp.ini", "[cvhhttp]\nx=1\n;end\n[proxy]\n");
+  EXPECT_TRUE(HandFavoritesToUpdater(folder, f));
+  EXPECT_EQ(ReadFileBytes(folder + "cvhhttp.ini"), "[cvhhttp]\nx=1\nfavorites=ny0649,nj0542\n;end\n[proxy]\n");
+}
+
+// A name with its extension is the favourite of its base name.
+TEST_F(HandOverTest, TakingBackComparesBaseNames) {
+  TCvhList2 list(folder, abbrev, ".cvh", {});
+  WriteFileBytes(folder + "cvhhttp.ini", "[cvhhttp]\r\nfavorites=ny0649.cvh,NJ0542.CVH,nj0542,ny0649.2023.cvh,x.y\r\n");
+  tFavorites f;
+  f.Clear();
+  f.Add("ny0649", "Lotto", "ny", "NY649");
+  EXPECT_EQ(TakeFavoritesFromUpdater(folder, list, f), tUpdaterFavorites::Merged);
+  EXPECT_EQ(f.Lines(), (std::vector<std::string>{"ny0649 [NY649]<Lotto>{ny}", "nj0542 [NJ542]<Pick 6>{nj}"}));
+}
+
 TEST_F(HandOverTest, TakingBackTable) {
   TCvhList2 list(folder, abbrev, ".cvh", {});
   const struct {

@@ -61,6 +61,7 @@ TEST(FavoritesText, CleanTextTable) {
     const char* out;
   } cases[] = {
       {"NY649", "NY649"}, {"A|B", "A B"}, {"say \"hi\"", "say  hi "}, {"[x]", "x"}, {"<a>{b}", "ab"}, {"Lotto 6/49", "Lotto 6/49"},
+      {"NY\r\n649", "NY  649"}, {"a\tb\x7F", "a b "},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanFavoriteText(c.in), c.out) << c.in;
 }
@@ -158,21 +159,40 @@ TEST_F(FavoritesTest, SaveStoresReadsBackAndTellsTheWindows) {
   EXPECT_FALSE(again.Changed());
 }
 
-TEST_F(FavoritesTest, CaptionWithABarOrBracesKeepsTheOtherFavorites) {
+// A game name holding a line break and a key=value writes no key of it into the shared
+// file, and the favourite keeps its state.
+TEST_F(FavoritesTest, CaptionWithABarBracesOrALineBreakKeepsTheOtherFavorites) {
+  const auto keys = [this] {
+    tMemIniFile f(ini);
+    f.LoadFromFile();
+    return f.ReadSection("cvcommon");
+  };
+  { tFavorites made; }  // the shared file as it is before
+  std::vector<std::string> expected = keys();
+  expected.push_back("favorites");
   {
     tFavorites f;
     f.Add("ny0649", "Lotto \"big\"", "ny", "A|B");
     f.Add("nj0542", "Pick 6", "nj", "{nj} [x]");
     f.Add("can0649", "Lotto 6/49", "can", "CN649");
     f.SetCaption(2, "C|D");
+    f.Add("pa0649", "Lotto\r\nshow_one_nr_files=1", "pa", "PA\n649");
+    f.Add("fl0653", "Lotto", "fl", "FL653");
+    f.SetCaption(4, "FL\r\nusedby=0");
   }
+  EXPECT_EQ(keys(), expected);
   tFavorites f;
-  ASSERT_EQ(f.Count(), 3);
+  ASSERT_EQ(f.Count(), 5);
   EXPECT_EQ(f.Caption(0), "A B");
   EXPECT_EQ(f.Title(0), "Lotto  big");
   EXPECT_EQ(f.State(1), "nj");
   EXPECT_EQ(f.Caption(1), "nj x");
   EXPECT_EQ(f.Caption(2), "C D");
+  EXPECT_EQ(f.Title(3), "Lotto  show_one_nr_files=1");
+  EXPECT_EQ(f.Caption(3), "PA 649");
+  EXPECT_EQ(f.State(3), "pa");
+  EXPECT_EQ(f.Caption(4), "FL  usedby=0");
+  EXPECT_EQ(f.State(4), "fl");
 }
 
 TEST_F(FavoritesTest, FailedSaveKeepsTheListAndSendsNothing) {

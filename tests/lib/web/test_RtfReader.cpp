@@ -65,6 +65,28 @@ TEST(RtfReader, TableOfDocuments) {
   }
 }
 
+// U+1F600 is written as the pair \u-10179?\u-8704?; a half without its partner stays a
+// replacement mark.
+TEST(RtfReader, SurrogatePairsAreJoined) {
+  const std::string grin = "\xF0\x9F\x98\x80", mark = "\xEF\xBF\xBD";
+  const struct {
+    const char* rtf;
+    std::string text;
+  } cases[] = {
+      {R"({\rtf1 a\u-10179?\u-8704?b})", "a" + grin + "b"},
+      {R"({\rtf1 \uc0\u55357\u56832 \uc2\u55357??\u56832??.})", grin + grin + "."},
+      {R"({\rtf1 \u-10179?x})", mark + "x"},
+      {R"({\rtf1 \u-8704?x})", mark + "x"},
+      {R"({\rtf1 \u-8704?\u-10179?})", mark + mark},
+      {R"({\rtf1 \u-10179?\u-10179?\u-8704?})", mark + grin},
+      {R"({\rtf1 \u-10179?\par\u-8704?})", mark + "\n" + mark},
+      {R"({\rtf1 {\u-10179?}\u-8704?})", mark + mark},
+      {R"({\rtf1 \u-10179?})", mark},
+      {R"({\rtf1 \u-10179?)", mark},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadRtf(c.rtf).PlainText(), c.text) << c.rtf;
+}
+
 TEST(RtfReader, DeepNestingAndHugeTextAreBounded) {
   std::string deep = "{\\rtf1 ";
   for (int i = 0; i < 10000; ++i) deep += "{";

@@ -157,6 +157,11 @@ TEST_F(Eligibility, TableOfEntries) {
       {2024, 1, 20, "hello=1/15/2024,10,News,,,k a", "hello.dat"},
       {2024, 1, 20, "hello=1/15/2024,10,\"Hi, Tavo users\",t,,", "hello.dat"},  // the quoted comma stays
       {2024, 1, 20, "hello=1/15/2024,10,\"Hi, others\",,t,", ""},
+      // A quote left open is refused: the RequireNone behind it still holds.
+      {2024, 1, 20, "news=1/15/2024,10,\"Hello,,t,", ""},
+      {2024, 1, 20, "news=1/15/2024,10,Hello,,t,", ""},
+      {2024, 1, 20, "news=1/15/2024,10,\"Hello,,,", ""},
+      {2024, 1, 20, "news=1/15/2024,10,Say \"hi\" now,,,", "news.dat"},
   };
   for (const auto& c : cases) EXPECT_EQ(On(c.y, c.m, c.d, c.entry), c.file) << c.entry << " on " << c.m << "/" << c.d;
 }
@@ -168,11 +173,13 @@ TEST_F(Eligibility, RulesAreLogged) {
   On(2024, 1, 20, "hello=1/15/2024,10,News,,a,");
   On(2024, 1, 20, "hello=1/15/2024,10,News,,,k");
   On(2024, 1, 20, "hello=1/15/2024,10,News,,,");
+  On(2024, 1, 20, "news=1/15/2024,10,\"Hello,,t,");
   LogEnabled = false;
   const std::string log = test::ReadFileBytes(logDir.File("tavo.log"));
   LogFileName.clear();
   for (const char* line : {"AlertEligible: Inventory=1,2", "Missing one of RequireAll=1,3", "Has ReqireNone: 2",
-                           "Does not have ReqireOne: 3", "Result = hello.dat"})
+                           "Does not have ReqireOne: 3", "Result = hello.dat",
+                           "AlertEligible: <news> refused, its quotes are unbalanced"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
