@@ -266,7 +266,7 @@ void EngineArgs(benchmark::internal::Benchmark* b) {
   for (int c : {2, 3}) b->Args({c, 1, 0, 1 - huge});
 }
 
-BENCHMARK(BM_Engine)->Apply(EngineArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Engine)->Apply(EngineArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Argument 0: the engine; 1: the reference engine.
 BENCHMARK(BM_649_NoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
