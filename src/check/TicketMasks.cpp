@@ -235,6 +235,140 @@ bool tTicketMasks::WalkUnranked(const tPlaceMask& main, const tPlaceMask& bonus,
   return true;
 }
 
+// ---- Tickets of wanted codes
+
+namespace {
+
+// Hits gathered for the sink, handed out when full, and at least every kCallEvery
+// tickets walked.
+class tHits {
+ public:
+  static constexpr std::int64_t kCallEvery = std::int64_t{tTicketMasks::kBatch} * 16;
+  explicit tHits(const tHitSink& sink) : sink_(sink) {}
+  void Add(std::int64_t ticket, int code) {
+    tickets_[static_cast<size_t>(filled_)] = ticket;
+    codes_[static_cast<size_t>(filled_)] = static_cast<std::uint8_t>(code);
+    if (++filled_ == tTicketMasks::kBatch) Flush(ticket);
+  }
+  // After ticket Walked: calls the sink when it is due.
+  void Passed(std::int64_t walked) {
+    if (walked >= nextCall_) Flush(walked);
+  }
+  bool Flush(std::int64_t walked) {
+    if (go_) go_ = sink_(tickets_.data(), codes_.data(), filled_, walked);
+    filled_ = 0;
+    nextCall_ = walked + kCallEvery;
+    return go_;
+  }
+  bool Go() const { return go_; }
+
+ private:
+  const tHitSink& sink_;
+  std::array<std::int64_t, tTicketMasks::kBatch> tickets_;
+  std::array<std::uint8_t, tTicketMasks::kBatch> codes_;
+  int filled_ = 0;
+  std::int64_t nextCall_ = kCallEvery;
+  bool go_ = true;
+};
+
+// The walk of a full wheel's free slots, slot by slot, with the code of the places
+// chosen so far: a place whose subtree cannot reach a wanted code is passed over with
+// all its tickets.
+struct tWantedWalk {
+  const std::uint8_t* code;  // per place
+  int n = 0;                 // places
+  int free = 0;              // slots
+  // reach[l][c]: l more places (each adding 0, 1, 16 or 17) can take code c to a wanted one.
+  std::array<std::array<bool, kMatchCodes>, 11> reach{};
+  tHits* hits = nullptr;
+  std::int64_t ticket = 0;  // tickets walked
+
+  void Slots(int left, int from, int pre) {
+    if (left == 1) {
+      if (!reach[1][static_cast<size_t>(pre)]) {
+        ticket += n - from;
+      } else {
+        for (int j = from; j < n; ++j) {
+          ++ticket;
+          const int c = pre + code[j];
+          if (reach[0][static_cast<size_t>(c)]) hits->Add(ticket, c);
+        }
+      }
+      hits->Passed(ticket);
+      return;
+    }
+    for (int j = from; j <= n - left && hits->Go(); ++j) {
+      const int c = pre + code[j];
+      if (reach[static_cast<size_t>(left - 1)][static_cast<size_t>(c)]) {
+        Slots(left - 1, j + 1, c);
+      } else {
+        ticket += Combinations(n - j - 1, left - 1);
+        hits->Passed(ticket);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool tTicketMasks::WalkWanted(const tPlaceMask& main, const tPlaceMask& bonus, const tWantedCodes& wanted,
+                              const tHitSink& sink) const {
+  if (source_ == tSource::FullWalk) return WalkWantedFull(main, bonus, wanted, sink);
+  tHits hits(sink);
+  if (source_ == tSource::Stored && !wide_) {
+    const std::uint64_t* p = stored_.data();
+    for (std::int64_t first = 0; first < count_ && hits.Go(); first += kBatch) {
+      const std::int64_t end = std::min<std::int64_t>(count_, first + kBatch);
+      for (std::int64_t i = first; i < end; ++i) {
+        const int c = MatchCode(__builtin_popcountll(p[i] & main.Lo), __builtin_popcountll(p[i] & bonus.Lo));
+        if (wanted[static_cast<size_t>(c)]) hits.Add(i + 1, c);
+      }
+      hits.Passed(end);
+    }
+  } else {
+    Walk(main, bonus, [&](std::int64_t first, const std::uint8_t* codes, int count) {
+      for (int i = 0; i < count; ++i)
+        if (wanted[codes[i]]) hits.Add(first + i, codes[i]);
+      hits.Passed(first + count - 1);
+      return hits.Go();
+    });
+  }
+  return hits.Flush(count_);
+}
+
+bool tTicketMasks::WalkWantedFull(const tPlaceMask& main, const tPlaceMask& bonus, const tWantedCodes& wanted,
+                                  const tHitSink& sink) const {
+  // As in the walk: each place's code, the power places' codes summed first.
+  std::array<std::uint8_t, 99> code{};
+  for (int j = 0; j < places_; ++j)
+    code[static_cast<size_t>(j)] = static_cast<std::uint8_t>(MatchCode(main.Has(j) ? 1 : 0, bonus.Has(j) ? 1 : 0));
+  int powerCode = 0;
+  for (int j = 0; j < power_; ++j) powerCode += code[static_cast<size_t>(j)];
+
+  tHits hits(sink);
+  tWantedWalk walk;
+  walk.code = code.data();
+  walk.n = places_;
+  walk.free = pick_ - power_;
+  walk.hits = &hits;
+  walk.reach[0] = wanted;
+  constexpr int kSteps[] = {0, MatchCode(0, 1), MatchCode(1, 0), MatchCode(1, 1)};
+  for (int l = 1; l <= walk.free; ++l)
+    for (int c = 0; c < kMatchCodes; ++c)
+      for (int step : kSteps)
+        if (c + step < kMatchCodes && walk.reach[static_cast<size_t>(l - 1)][static_cast<size_t>(c + step)])
+          walk.reach[static_cast<size_t>(l)][static_cast<size_t>(c)] = true;
+  if (walk.free == 0) {
+    walk.ticket = 1;
+    if (wanted[static_cast<size_t>(powerCode)]) hits.Add(1, powerCode);
+  } else {
+    walk.Slots(walk.free, power_, powerCode);
+  }
+  if (!hits.Go()) return false;
+  CheckAssert(walk.ticket == count_, "Ticket masks: walk length");
+  return hits.Flush(count_);
+}
+
 // ---- Counts per pair of matches
 
 namespace {

@@ -53,6 +53,12 @@ using tCountPump = std::function<bool()>;
 // Receives the codes of tickets first .. first + count - 1 (1-based ticket numbers);
 // returns false to stop the walk.
 using tMatchSink = std::function<bool(std::int64_t first, const std::uint8_t* codes, int count)>;
+// Which match codes a walk hands out.
+using tWantedCodes = std::array<bool, kMatchCodes>;
+// Receives Count tickets of wanted codes (1-based ticket numbers, ascending) and the
+// tickets walked so far; returns false to stop the walk.
+using tHitSink =
+    std::function<bool(const std::int64_t* tickets, const std::uint8_t* codes, int count, std::int64_t walked)>;
 
 class tTicketMasks {
  public:
@@ -105,8 +111,16 @@ class tTicketMasks {
   // Walks every ticket in order, handing out match codes against the two masks in
   // batches of at most kBatch. False when the sink stopped the walk.
   bool Walk(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
+  // Walks every ticket in order and hands out those with a wanted code, in batches of
+  // at most kBatch; the sink is also called at least every kBatch * 16 tickets walked. A
+  // full wheel leaves out the stretches of tickets where no wanted code can come. False
+  // when the sink stopped the walk.
+  bool WalkWanted(const tPlaceMask& main, const tPlaceMask& bonus, const tWantedCodes& wanted,
+                  const tHitSink& sink) const;
 
  private:
+  bool WalkWantedFull(const tPlaceMask& main, const tPlaceMask& bonus, const tWantedCodes& wanted,
+                      const tHitSink& sink) const;
   bool WalkFull(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
   bool WalkStored(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
   bool WalkUnranked(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
