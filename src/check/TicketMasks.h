@@ -99,9 +99,20 @@ class tTicketMasks {
   bool HasColumns() const { return !columns_.empty(); }
   std::size_t ColumnBytes() const { return columns_.size() * sizeof(std::uint64_t); }
 
+  // Keeps, for every set of fewer places than the pick size, how many stored tickets
+  // hold it, and which sets of pick size are tickets, so a count against a few drawn
+  // places comes from the sets among them. False when there are no stored tickets, the
+  // tables would pass the memory cap or be large beside the tickets.
+  bool BuildSubsetCounts();
+  bool HasSubsetCounts() const { return !levels_.empty(); }
+  std::size_t SubsetBytes() const;
+  // Places a count by subset counts takes at most (main and bonus together).
+  static constexpr int kSubsetPlaces = 12;
+
   // The tickets of each (main, bonus) pair against the two masks: a full wheel by
-  // formula, stored tickets from their bit columns when built, others by a walk. The
-  // bonus mask holds at most 4 places. False when the pump stopped the count.
+  // formula, stored tickets from their subset counts (up to kSubsetPlaces drawn
+  // places) or bit columns when built, others by a walk. The bonus mask holds at most 4
+  // places. False when the pump stopped the count.
   bool CountMatches(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
                     const tCountPump& pump = {}) const;
   // The same by walking the tickets (the reference of the faster ways).
@@ -128,6 +139,10 @@ class tTicketMasks {
   void CountFullWheel(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts) const;
   bool CountColumns(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
                     const tCountPump& pump) const;
+  bool CountSubsets(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts) const;
+  // The tables number the places from the last: tickets in order then meet their sets
+  // nearly in order.
+  int Reversed(int place) const { return places_ - 1 - place; }
 
   tSource source_ = tSource::None;
   std::int64_t count_ = 0;
@@ -141,6 +156,10 @@ class tTicketMasks {
   std::size_t memoryCap_ = kMemoryCap;
   std::size_t columnWords_ = 0;         // words per column
   std::vector<std::uint64_t> columns_;  // place-major: column j at j * columnWords_
+  // levels_[j][r]: the tickets that hold the set of j places of colex rank r (j < pick);
+  // bit r of ticketSets_: the set of pick size of colex rank r is a ticket.
+  std::vector<std::vector<std::uint32_t>> levels_;
+  std::vector<std::uint64_t> ticketSets_;
 };
 
 }  // namespace tavo
