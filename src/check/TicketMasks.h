@@ -7,7 +7,8 @@
 //
 // A walk hands out match codes: main matches * 16 + bonus matches, in batches. Counts
 // of tickets per (main, bonus) pair come faster: a full wheel's by formula, stored
-// tickets' from bit columns (one per place) added up 64 tickets at a time.
+// tickets' from the counts of the sets of places they hold (by inclusion-exclusion over
+// the drawn places) or from bit columns (one per place) added up 64 tickets at a time.
 #include <array>
 #include <cstddef>
 #include <cstdint>
