@@ -399,8 +399,8 @@ class tPrefixEngine {
     // The positions from d on, numbers above `after`.
     void Below(int d, int after) {
       const int k = e.k_, n = e.n_;
-      if (d == k) {
-        Leaf();
+      if (d == k - 1) {
+        Last(after);
         return;
       }
       for (int x = after + 1; x <= n - (k - d) + 1; ++x) {
@@ -439,10 +439,10 @@ class tPrefixEngine {
       return filtertests::TestNeighbors(t, probes[filter], tFilterContext{});
     }
     // round(sqrt(S2 / (k (k - 1)))) with S2 = k * squares - sum^2, in integers; at a tie
-    // the engine's own rounding decides.
-    int StdDev() const {
+    // the engine's own rounding decides (c then holds the whole combination).
+    int StdDev(int total, int squares) const {
       const int k = e.k_;
-      const std::int64_t s2 = static_cast<std::int64_t>(k) * sq[k] - static_cast<std::int64_t>(sum[k]) * sum[k];
+      const std::int64_t s2 = static_cast<std::int64_t>(k) * squares - static_cast<std::int64_t>(total) * total;
       const std::int64_t kk = static_cast<std::int64_t>(k) * (k - 1);
       int v = static_cast<int>(std::sqrt(static_cast<double>(s2) / static_cast<double>(kk)) + 0.5);
       while (v > 0 && 4 * s2 < (2LL * v - 1) * (2LL * v - 1) * kk) --v;
@@ -454,55 +454,105 @@ class tPrefixEngine {
       }
       return v;
     }
-    void Leaf() {
-      ++ordinal;
-      const int k = e.k_;
-      for (std::size_t i = 0; i < e.filters_.size(); ++i) {
-        const tFilterRec& f = e.filters_[i];
-        ++run.tested[i];
+    // The last position: each filter's value from the prefix's state and the last number,
+    // the patterns kept per prefix for the few ways the last number can change them.
+    void Last(int after) {
+      const int k = e.k_, n = e.n_, d = k - 1;
+      int lastPattern[10], firstPattern[10], multiplePattern[26], neighborPattern[4];
+      std::fill(std::begin(lastPattern), std::end(lastPattern), -1);
+      std::fill(std::begin(firstPattern), std::end(firstPattern), -1);
+      std::fill(std::begin(multiplePattern), std::end(multiplePattern), -1);
+      std::fill(std::begin(neighborPattern), std::end(neighborPattern), -1);
+      for (int x = after + 1; x <= n; ++x) {
+        ++ordinal;
+        c[d] = x;
         bool out = false;
-        switch (f.FilterType) {
-          case ftSums: out = sum[k] < f.Low || sum[k] > f.High; break;
-          case ftOdd: out = !f.Choices.Has(odd[k]); break;
-          case ftLow: out = !f.Choices.Has(low[k]); break;
-          case ftGap: out = minGap[k] < f.Low || maxGap[k] > f.High; break;
-          case ftNeighbors: out = NeighborsOut(i); break;
-          case ftLastDig: out = !f.Choices.Has(Pattern(lastCount, 10)); break;
-          case ftFirstDig: out = !f.Choices.Has(Pattern(firstCount, 10)); break;
-          case ftMultiples: {
-            int groups[5];
-            int g = 0;
-            for (int j = 0; j < k && g < 5; ++j)
-              if (multiples[j] >= 2) groups[g++] = multiples[j];
-            out = !f.Choices.Has(e.patterns_[static_cast<std::size_t>(filtertests::PatternCodeOf(groups, g))]);
-            break;
+        std::size_t i = 0;
+        for (; i < e.filters_.size() && !out; ++i) {
+          const tFilterRec& f = e.filters_[i];
+          ++run.tested[i];
+          switch (f.FilterType) {
+            case ftSums: out = sum[d] + x < f.Low || sum[d] + x > f.High; break;
+            case ftOdd: out = !f.Choices.Has(odd[d] + (x & 1)); break;
+            case ftLow: out = !f.Choices.Has(low[d] + (x <= e.half_ ? 1 : 0)); break;
+            case ftGap: {
+              const int gap = x - c[d - 1] - 1;
+              out = std::min(minGap[d], gap) < f.Low || std::max(maxGap[d], gap) > f.High;
+              break;
+            }
+            case ftNeighbors: {
+              const int key = (x == c[d - 1] + 1 ? 1 : 0) + (x == f.MaxNumber ? 2 : 0);
+              int& v = neighborPattern[key];
+              if (v < 0) v = NeighborsOut(i) ? 1 : 0;
+              out = v != 0;
+              break;
+            }
+            case ftLastDig: {
+              int& v = lastPattern[x % 10];
+              if (v < 0) {
+                ++lastCount[x % 10];
+                v = Pattern(lastCount, 10);
+                --lastCount[x % 10];
+              }
+              out = !f.Choices.Has(v);
+              break;
+            }
+            case ftFirstDig: {
+              int& v = firstPattern[x / 10];
+              if (v < 0) {
+                ++firstCount[x / 10];
+                v = Pattern(firstCount, 10);
+                --firstCount[x / 10];
+              }
+              out = !f.Choices.Has(v);
+              break;
+            }
+            case ftMultiples: {
+              int by = -1;
+              for (int j = 0; j < d && by < 0; ++j)
+                if (c[j] >= 2 && x % c[j] == 0) by = j;
+              int& v = multiplePattern[by + 1];
+              if (v < 0) {
+                if (by >= 0) multiples[by] += multiples[by] == 0 ? 2 : 1;
+                int groups[5];
+                int g = 0;
+                for (int j = 0; j < k && g < 5; ++j)
+                  if (multiples[j] >= 2) groups[g++] = multiples[j];
+                v = e.patterns_[static_cast<std::size_t>(filtertests::PatternCodeOf(groups, g))];
+                if (by >= 0) multiples[by] -= multiples[by] == 2 ? 2 : 1;
+              }
+              out = !f.Choices.Has(v);
+              break;
+            }
+            case ftUniqueGaps: {
+              std::uint64_t lo = dLo[d], hi = dHi[d];
+              for (int j = 0; j < d; ++j) {
+                const int diff = x - c[j];
+                if (diff < 64)
+                  lo |= std::uint64_t{1} << diff;
+                else
+                  hi |= std::uint64_t{1} << (diff - 64);
+              }
+              const int value = __builtin_popcountll(lo) + __builtin_popcountll(hi) - (k - 1);
+              out = value < f.Low || value > f.High;
+              break;
+            }
+            case ftSpread: out = x - c[0] + 1 < f.Low || x - c[0] + 1 > f.High; break;
+            case ftStdDev: {
+              const int value = StdDev(sum[d] + x, sq[d] + x * x);
+              out = value < f.Low || value > f.High;
+              break;
+            }
+            default: break;
           }
-          case ftUniqueGaps: {
-            const int value = __builtin_popcountll(dLo[k]) + __builtin_popcountll(dHi[k]) - (k - 1);
-            out = value < f.Low || value > f.High;
-            break;
-          }
-          case ftSpread: {
-            const int value = c[k - 1] - c[0] + 1;
-            out = value < f.Low || value > f.High;
-            break;
-          }
-          case ftStdDev: {
-            const int value = StdDev();
-            out = value < f.Low || value > f.High;
-            break;
-          }
-          default: break;
         }
-        if (out) {
-          ++run.omitted[i];
-          return;
-        }
+        if (out)
+          ++run.omitted[i - 1];
+        else
+          run.results.push_back(ordinal);
       }
-      run.results.push_back(ordinal);
     }
   };
-
   int k_, n_;
   const tFilterList& filters_;
   bool ok_ = true;
