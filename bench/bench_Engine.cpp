@@ -9,6 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "TestSupport.h"
 #include "engine/EngineParameters.h"
 #include "engine/uBacktest.h"
+#include "engine/uFilterTests.h"
 #include "engine/uWheel.h"
 #include "history/cvhu.h"
 
@@ -257,6 +261,372 @@ void BM_Engine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * WheelTotal(c.def));
 }
 
+// ---- The plain baseline: a count-exact prefix-state recursion over kinds 1 to 11
+
+// The engine as plain code: the numbers placed one position at a time, each kind's state
+// (sum, odd and low counts, gaps, digit counts, multiples, the set of differences) carried
+// down the recursion, every filter asked in list order at the leaves; where no completion
+// of a prefix can pass the sums (the first filter), its combinations are counted as
+// tested and omitted by it at once. Results are the ordinals that pass. On all cores the
+// wheel is split by its two leading numbers into 64 tasks of about equal size.
+class tPrefixEngine {
+ public:
+  struct tRun {
+    std::vector<std::uint32_t> results;
+    std::vector<std::int64_t> tested, omitted;
+  };
+
+  // False when the list holds other kinds than 1 to 11 or a kind twice.
+  tPrefixEngine(int k, int n, const tFilterList& filters) : k_(k), n_(n), filters_(filters) {
+    std::array<int, 12> seen{};
+    for (const tFilterRec& f : filters) {
+      const int kind = f.FilterType;
+      if (kind < ftSums || kind > ftStdDev || seen[static_cast<std::size_t>(kind)]++) ok_ = false;
+      if (kind == ftLow) half_ = (f.MaxNumber + 1) / 2;
+    }
+    sumsFirst_ = !filters.empty() && filters[0].FilterType == ftSums;
+    patterns_.assign(1 << 16, 0);
+    for (int code = 0; code < (1 << 16); ++code) patterns_[static_cast<std::size_t>(code)] = static_cast<std::int8_t>(PatternIndex(code));
+  }
+  bool Ok() const { return ok_; }
+
+  tRun Run(int threads) const {
+    if (threads <= 1) {
+      tWalk w(*this);
+      w.Slot(0, 1);
+      return std::move(w.run);
+    }
+    // The (first, second) pairs in order, cut into 64 stretches of about equal size.
+    struct tPair {
+      int a, b;
+      std::uint32_t before;  // combinations ahead of the pair
+    };
+    std::vector<tPair> pairs;
+    std::uint64_t before = 0;
+    for (int a = 1; a <= n_ - k_ + 1; ++a)
+      for (int b = a + 1; b <= n_ - k_ + 2; ++b) {
+        pairs.push_back({a, b, static_cast<std::uint32_t>(before)});
+        before += static_cast<std::uint64_t>(Combinations(n_ - b, k_ - 2));
+      }
+    constexpr int kTasks = 64;
+    std::vector<std::size_t> cut{0};
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+      if (static_cast<std::uint64_t>(pairs[i].before) * kTasks >= before * cut.size() && i > cut.back()) cut.push_back(i);
+    cut.push_back(pairs.size());
+    std::vector<tRun> parts(cut.size() - 1);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t t; (t = next.fetch_add(1)) < parts.size();) {
+        tWalk w(*this);
+        for (std::size_t i = cut[t]; i < cut[t + 1]; ++i) {
+          w.ordinal = pairs[i].before;
+          w.Place(0, pairs[i].a);
+          w.Place(1, pairs[i].b);
+          w.Below(2, pairs[i].b);
+          w.Remove(1);
+          w.Remove(0);
+        }
+        parts[t] = std::move(w.run);
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+    tRun run;
+    run.tested.assign(filters_.size(), 0);
+    run.omitted.assign(filters_.size(), 0);
+    std::size_t total = 0;
+    for (const tRun& part : parts) total += part.results.size();
+    run.results.reserve(total);
+    for (const tRun& part : parts) {
+      run.results.insert(run.results.end(), part.results.begin(), part.results.end());
+      for (std::size_t f = 0; f < filters_.size(); ++f) {
+        run.tested[f] += part.tested[f];
+        run.omitted[f] += part.omitted[f];
+      }
+    }
+    return run;
+  }
+
+ private:
+  struct tWalk {
+    explicit tWalk(const tPrefixEngine& e) : e(e), probes(e.filters_) {
+      run.tested.assign(e.filters_.size(), 0);
+      run.omitted.assign(e.filters_.size(), 0);
+    }
+    const tPrefixEngine& e;
+    tFilterList probes;  // the records the engine's own tests write into
+    tRun run;
+    std::uint32_t ordinal = 0;
+    int c[25] = {};
+    int sum[26] = {}, sq[26] = {}, odd[26] = {}, low[26] = {}, minGap[26] = {}, maxGap[26] = {};
+    std::uint64_t dLo[26] = {}, dHi[26] = {};  // differences met (bit d: difference d)
+    int lastCount[10] = {}, firstCount[10] = {};
+    int multiples[25] = {}, claimedBy[25] = {};
+
+    void Place(int d, int x) {
+      c[d] = x;
+      sum[d + 1] = sum[d] + x;
+      sq[d + 1] = sq[d] + x * x;
+      odd[d + 1] = odd[d] + (x & 1);
+      low[d + 1] = low[d] + (x <= e.half_ ? 1 : 0);
+      const int gap = d > 0 ? x - c[d - 1] - 1 : 0;
+      minGap[d + 1] = d == 0 ? 255 : std::min(minGap[d], gap);
+      maxGap[d + 1] = d == 0 ? 0 : std::max(maxGap[d], gap);
+      dLo[d + 1] = dLo[d];
+      dHi[d + 1] = dHi[d];
+      claimedBy[d] = -1;
+      for (int i = 0; i < d; ++i) {
+        const int diff = x - c[i];
+        if (diff < 64)
+          dLo[d + 1] |= std::uint64_t{1} << diff;
+        else
+          dHi[d + 1] |= std::uint64_t{1} << (diff - 64);
+        if (claimedBy[d] < 0 && c[i] >= 2 && x % c[i] == 0) {
+          claimedBy[d] = i;
+          multiples[i] += multiples[i] == 0 ? 2 : 1;
+        }
+      }
+      ++lastCount[x % 10];
+      ++firstCount[x / 10];
+    }
+    void Remove(int d) {
+      const int x = c[d];
+      --lastCount[x % 10];
+      --firstCount[x / 10];
+      if (const int i = claimedBy[d]; i >= 0) multiples[i] -= multiples[i] == 2 ? 2 : 1;
+    }
+    // The positions from d on, numbers above `after`.
+    void Below(int d, int after) {
+      const int k = e.k_, n = e.n_;
+      if (d == k - 1) {
+        Last(after);
+        return;
+      }
+      for (int x = after + 1; x <= n - (k - d) + 1; ++x) {
+        const int r = k - d - 1;  // positions after this one
+        if (e.sumsFirst_) {
+          const int s = sum[d] + x;
+          const int lowest = s + r * x + r * (r + 1) / 2;
+          const int highest = s + r * n - r * (r - 1) / 2;
+          const tFilterRec& f = e.filters_[0];
+          if (highest < f.Low || lowest > f.High) {
+            const auto all = static_cast<std::int64_t>(Combinations(n - x, r));
+            run.tested[0] += all;
+            run.omitted[0] += all;
+            ordinal += static_cast<std::uint32_t>(all);
+            continue;
+          }
+        }
+        Place(d, x);
+        Below(d + 1, x);
+        Remove(d);
+      }
+    }
+    void Slot(int d, int from) { Below(d, from - 1); }
+
+    int Pattern(const int* counts, int size) const {
+      int groups[26];
+      int g = 0;
+      for (int i = 0; i < size; ++i)
+        if (counts[i] >= 2) groups[g++] = counts[i];
+      return e.patterns_[static_cast<std::size_t>(filtertests::PatternCodeOf(groups, g))];
+    }
+    // The neighbours' pattern wants the whole combination: the engine's own test.
+    bool NeighborsOut(std::size_t filter) {
+      tCombination t{};
+      for (int i = 0; i < e.k_; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c[i]);
+      return filtertests::TestNeighbors(t, probes[filter], tFilterContext{});
+    }
+    // round(sqrt(S2 / (k (k - 1)))) with S2 = k * squares - sum^2, in integers; at a tie
+    // the engine's own rounding decides (c then holds the whole combination).
+    int StdDev(int total, int squares) const {
+      const int k = e.k_;
+      const std::int64_t s2 = static_cast<std::int64_t>(k) * squares - static_cast<std::int64_t>(total) * total;
+      const std::int64_t kk = static_cast<std::int64_t>(k) * (k - 1);
+      int v = static_cast<int>(std::sqrt(static_cast<double>(s2) / static_cast<double>(kk)) + 0.5);
+      while (v > 0 && 4 * s2 < (2LL * v - 1) * (2LL * v - 1) * kk) --v;
+      while (4 * s2 >= (2LL * v + 1) * (2LL * v + 1) * kk) ++v;
+      if (4 * s2 == (2LL * v - 1) * (2LL * v - 1) * kk) {
+        tCombination t{};
+        for (int i = 0; i < k; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c[i]);
+        return filtertests::StdDevValue(t, k);
+      }
+      return v;
+    }
+    // The last position: each filter's value from the prefix's state and the last number,
+    // the patterns kept per prefix for the few ways the last number can change them.
+    void Last(int after) {
+      const int k = e.k_, n = e.n_, d = k - 1;
+      int lastPattern[10], firstPattern[10], multiplePattern[26], neighborPattern[4];
+      std::fill(std::begin(lastPattern), std::end(lastPattern), -1);
+      std::fill(std::begin(firstPattern), std::end(firstPattern), -1);
+      std::fill(std::begin(multiplePattern), std::end(multiplePattern), -1);
+      std::fill(std::begin(neighborPattern), std::end(neighborPattern), -1);
+      for (int x = after + 1; x <= n; ++x) {
+        ++ordinal;
+        c[d] = x;
+        bool out = false;
+        std::size_t i = 0;
+        for (; i < e.filters_.size() && !out; ++i) {
+          const tFilterRec& f = e.filters_[i];
+          ++run.tested[i];
+          switch (f.FilterType) {
+            case ftSums: out = sum[d] + x < f.Low || sum[d] + x > f.High; break;
+            case ftOdd: out = !f.Choices.Has(odd[d] + (x & 1)); break;
+            case ftLow: out = !f.Choices.Has(low[d] + (x <= e.half_ ? 1 : 0)); break;
+            case ftGap: {
+              const int gap = x - c[d - 1] - 1;
+              out = std::min(minGap[d], gap) < f.Low || std::max(maxGap[d], gap) > f.High;
+              break;
+            }
+            case ftNeighbors: {
+              const int key = (x == c[d - 1] + 1 ? 1 : 0) + (x == f.MaxNumber ? 2 : 0);
+              int& v = neighborPattern[key];
+              if (v < 0) v = NeighborsOut(i) ? 1 : 0;
+              out = v != 0;
+              break;
+            }
+            case ftLastDig: {
+              int& v = lastPattern[x % 10];
+              if (v < 0) {
+                ++lastCount[x % 10];
+                v = Pattern(lastCount, 10);
+                --lastCount[x % 10];
+              }
+              out = !f.Choices.Has(v);
+              break;
+            }
+            case ftFirstDig: {
+              int& v = firstPattern[x / 10];
+              if (v < 0) {
+                ++firstCount[x / 10];
+                v = Pattern(firstCount, 10);
+                --firstCount[x / 10];
+              }
+              out = !f.Choices.Has(v);
+              break;
+            }
+            case ftMultiples: {
+              int by = -1;
+              for (int j = 0; j < d && by < 0; ++j)
+                if (c[j] >= 2 && x % c[j] == 0) by = j;
+              int& v = multiplePattern[by + 1];
+              if (v < 0) {
+                if (by >= 0) multiples[by] += multiples[by] == 0 ? 2 : 1;
+                int groups[5];
+                int g = 0;
+                for (int j = 0; j < k && g < 5; ++j)
+                  if (multiples[j] >= 2) groups[g++] = multiples[j];
+                v = e.patterns_[static_cast<std::size_t>(filtertests::PatternCodeOf(groups, g))];
+                if (by >= 0) multiples[by] -= multiples[by] == 2 ? 2 : 1;
+              }
+              out = !f.Choices.Has(v);
+              break;
+            }
+            case ftUniqueGaps: {
+              std::uint64_t lo = dLo[d], hi = dHi[d];
+              for (int j = 0; j < d; ++j) {
+                const int diff = x - c[j];
+                if (diff < 64)
+                  lo |= std::uint64_t{1} << diff;
+                else
+                  hi |= std::uint64_t{1} << (diff - 64);
+              }
+              const int value = __builtin_popcountll(lo) + __builtin_popcountll(hi) - (k - 1);
+              out = value < f.Low || value > f.High;
+              break;
+            }
+            case ftSpread: out = x - c[0] + 1 < f.Low || x - c[0] + 1 > f.High; break;
+            case ftStdDev: {
+              const int value = StdDev(sum[d] + x, sq[d] + x * x);
+              out = value < f.Low || value > f.High;
+              break;
+            }
+            default: break;
+          }
+        }
+        if (out)
+          ++run.omitted[i - 1];
+        else
+          run.results.push_back(ordinal);
+      }
+    }
+  };
+  int k_, n_;
+  const tFilterList& filters_;
+  bool ok_ = true;
+  bool sumsFirst_ = false;
+  int half_ = 0;
+  std::vector<std::int8_t> patterns_;  // pattern code -> pattern index
+};
+
+// The engine's results and counters on one core for a case of kinds 1 to 11, against
+// the baseline's on one core and on all; false (and the reason) when they differ.
+bool SameAsBaseline(const tBenchCase& c, std::string& why) {
+  const tPrefixEngine plain(c.def.PickSize, c.def.NumberCount, c.filters);
+  if (!plain.Ok()) {
+    why = "the baseline takes kinds 1 to 11, once each";
+    return false;
+  }
+  const tEngineParameters saved = EngineParameters();
+  tEngineParameters oneCore = saved;
+  oneCore.threads = 1;
+  SetEngineParameters(oneCore);
+  tFilteredWheel w(c.def);
+  w.AssignLoaded(c.def, c.filters, {});
+  w.ApplyFilters({}, c.context, 100000000);
+  SetEngineParameters(saved);
+  for (int threads : {1, static_cast<int>(std::thread::hardware_concurrency())}) {
+    const tPrefixEngine::tRun run = plain.Run(threads);
+    if (run.results != w.Results()) {
+      why = "other results";
+      return false;
+    }
+    for (std::size_t i = 0; i < c.filters.size(); ++i)
+      if (run.tested[i] != w.Filters()[i].Tested || run.omitted[i] != w.Filters()[i].Omitted) {
+        why = "other counters of filter " + std::to_string(i + 1);
+        return false;
+      }
+  }
+  return true;
+}
+
+// Arguments: the case (of kinds 1 to 11) and all cores (1) or one (0): the baseline.
+void BM_EngineBaseline(benchmark::State& state) {
+  const tBenchCase& c = BenchCase(static_cast<int>(state.range(0)));
+  std::string why;
+  if (!SameAsBaseline(c, why)) {
+    state.SkipWithError(("the baseline differs from the engine: " + why).c_str());
+    return;
+  }
+  const tPrefixEngine plain(c.def.PickSize, c.def.NumberCount, c.filters);
+  const bool allCores = state.range(1) != 0;
+  const int threads = allCores ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
+  plain.Run(threads);
+  const long before = StatusKb("VmRSS");
+  ResetPeak();
+  std::int64_t passed = 0;
+  for (auto _ : state) {
+    const tPrefixEngine::tRun run = plain.Run(threads);
+    passed = static_cast<std::int64_t>(run.results.size());
+    benchmark::DoNotOptimize(passed);
+  }
+  const long peak = StatusKb("VmHWM");
+  state.SetLabel(std::string(c.name) + ", prefix recursion" + (allCores ? ", 64 tasks on " + std::to_string(threads) + " cores" : ", 1 core"));
+  state.counters["passed"] = static_cast<double>(passed);
+  state.counters["results_MB"] = 4.0 * static_cast<double>(passed) / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak - before) * 1024.0 / 1e6;
+  state.SetItemsProcessed(state.iterations() * WheelTotal(c.def));
+}
+
+void BaselineArgs(benchmark::internal::Benchmark* b) {
+  for (int c : {0, 2, 3, 4})
+    for (int allCores = 0; allCores < 2; ++allCores) b->Args({c, allCores});
+}
+
+BENCHMARK(BM_EngineBaseline)->Apply(BaselineArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 void EngineArgs(benchmark::internal::Benchmark* b) {
   const int huge = tEngineParameters().hugePages ? 1 : 0;
   for (int c = 0; c < 5; ++c)
@@ -266,7 +636,7 @@ void EngineArgs(benchmark::internal::Benchmark* b) {
   for (int c : {2, 3}) b->Args({c, 1, 0, 1 - huge});
 }
 
-BENCHMARK(BM_Engine)->Apply(EngineArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Engine)->Apply(EngineArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Argument 0: the engine; 1: the reference engine.
 BENCHMARK(BM_649_NoFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,30 +1,29 @@
 // Speed of Test Drive: a filtered pick-6 wheel of about a million tickets (the 6/49
 // wheel reduced at random with a fixed seed) over 4,000 drawings of the real 6/49
 // history, bonus in use, default prize set. Items per second are ticket-drawing checks
-// per second, on one thread (/1) and on the machine's cores (/0); the plain loop of the
-// tests runs on a sample of the drawings, and "vs_plain" is how many times faster than it
-// the run went.
+// per second, on one thread (/1) and on the machine's cores (/0), wall time. Beside the
+// landed run, a plain bit-sliced count over the same tickets and drawings, checked to
+// give the same counts for every drawing before anything is timed.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "CvhTestEncoder.h"
-#include "PlainTestDrive.h"
 #include "TestSupport.h"
 #include "check/TestDriveRun.h"
 #include "core/Lottery.h"
 #include "engine/uWheel.h"
+#include "history/cvhFormat.h"
 #include "history/cvhu.h"
 
 namespace {
 
 using namespace tavo;
-using tClockType = std::chrono::steady_clock;
 
 constexpr int kDrawings = 4000;
-constexpr int kPlainDrawings = 8;
 
 struct tSetup {
   std::unique_ptr<tFilteredWheel> wheel;
@@ -59,29 +58,125 @@ tSetup& Setup() {
   return *setup;
 }
 
-double PlainChecksPerSecond() {
-  static const double rate = [] {
-    tSetup& s = Setup();
-    const auto start = tClockType::now();
-    const tDriveRun run = test::PlainTestDrive(*s.wheel, s.history, s.first, s.first + kPlainDrawings - 1, 1, s.set);
-    benchmark::DoNotOptimize(run.Totals[3][0]);
-    const double seconds = std::chrono::duration<double>(tClockType::now() - start).count();
-    return static_cast<double>(s.wheel->CombinationCount()) * kPlainDrawings / seconds;
-  }();
-  return rate;
+// Test Drive as plain code: one bit column per number over the tickets (bit i: ticket
+// i + 1 holds it), and per drawing a bit-sliced count of every word of tickets: the six
+// main columns added into three bit planes, and for each (main, bonus) pair the popcount
+// of the tickets that have it; then the prize rule on the counts. Drawings split over
+// the threads in equal stretches.
+class tBitSliced {
+ public:
+  explicit tBitSliced(const tFilteredWheel& wheel) {
+    const tCardinalArray& kept = wheel.Results();
+    words_ = (kept.size() + 63) / 64;
+    columns_.assign(50 * words_, 0);
+    tCombination c{};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      CombinationAt(49, 6, c, kept[i]);
+      for (int j = 0; j < 6; ++j) columns_[c[static_cast<std::size_t>(j)] * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    tickets_ = kept.size();
+  }
+
+  // Per drawing of the range, the tickets by category; false when a drawing is not six
+  // numbers and one bonus number of 1..49.
+  bool Run(const tCvh& history, int first, int last, const tWinSet& set, int threads,
+           std::vector<tMatchCounts>& out) const {
+    if (history.MainCount() != 6 || history.BonusCount() < 1) return false;
+    const int count = last - first + 1;
+    out.assign(static_cast<std::size_t>(count), tMatchCounts{});
+    auto part = [&](int from, int to) {
+      for (int i = from; i < to; ++i) {
+        const std::uint8_t* numbers = history.DrawRecord(first + i) + kDrawNumbersOffset;
+        out[static_cast<std::size_t>(i)] = Categories(Count(numbers), set);
+      }
+    };
+    if (threads <= 1) {
+      part(0, count);
+    } else {
+      std::vector<std::thread> pool;
+      for (int t = 0; t < threads; ++t) pool.emplace_back(part, count * t / threads, count * (t + 1) / threads);
+      for (std::thread& t : pool) t.join();
+    }
+    return true;
+  }
+
+ private:
+  tMatchCounts Count(const std::uint8_t* numbers) const {
+    const std::uint64_t* m[6];
+    for (int j = 0; j < 6; ++j) m[j] = &columns_[numbers[j] * words_];
+    const std::uint64_t* bonus = &columns_[numbers[6] * words_];
+    std::uint64_t n[7][2] = {};
+    for (std::size_t w = 0; w < words_; ++w) {
+      // Full adders: s0..s2 hold each ticket's main matches.
+      std::uint64_t s0 = 0, s1 = 0, s2 = 0;
+      for (int j = 0; j < 6; ++j) {
+        const std::uint64_t x = m[j][w];
+        const std::uint64_t c0 = s0 & x;
+        s0 ^= x;
+        const std::uint64_t c1 = s1 & c0;
+        s1 ^= c0;
+        s2 |= c1;
+      }
+      const std::uint64_t b = bonus[w];
+      for (int v = 0; v <= 6; ++v) {
+        const std::uint64_t eq = ((v & 1) ? s0 : ~s0) & ((v & 2) ? s1 : ~s1) & ((v & 4) ? s2 : ~s2);
+        n[v][0] += static_cast<std::uint64_t>(__builtin_popcountll(eq & ~b));
+        n[v][1] += static_cast<std::uint64_t>(__builtin_popcountll(eq & b));
+      }
+    }
+    n[0][0] -= words_ * 64 - tickets_;  // the padding of the last word
+    tMatchCounts exact{};
+    for (int v = 0; v <= 6; ++v)
+      for (int b = 0; b < 2; ++b) exact[static_cast<std::size_t>(v)][static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(n[v][b]);
+    return exact;
+  }
+
+  // A ticket counts under (m, b) when the set holds it, else under (m, 0) when the set
+  // holds that and b > 0.
+  static tMatchCounts Categories(const tMatchCounts& exact, const tWinSet& set) {
+    tMatchCounts out{};
+    for (int m = 0; m <= 6; ++m)
+      for (int b = 0; b < 2; ++b) {
+        const std::uint32_t x = exact[static_cast<std::size_t>(m)][static_cast<std::size_t>(b)];
+        if (WinSetHas(set, m, b))
+          out[static_cast<std::size_t>(m)][static_cast<std::size_t>(b)] += x;
+        else if (b > 0 && WinSetHas(set, m, 0))
+          out[static_cast<std::size_t>(m)][0] += x;
+      }
+    return out;
+  }
+
+  std::size_t words_ = 0, tickets_ = 0;
+  std::vector<std::uint64_t> columns_;  // column of number v at v * words_
+};
+
+int ThreadsOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? DriveThreads() : static_cast<int>(state.range(0));
 }
 
-// state.range(0): threads (0: the machine's cores, at most 8).
+// True when the landed run gives the bit-sliced count's categories for every drawing.
+bool SameCounts(benchmark::State& state, const tSetup& s) {
+  static const bool same = [&] {
+    tTestDriveEngine engine(*s.wheel);
+    tDriveRun run;
+    engine.Run(s.history, s.first, s.last, 1, s.set, run);
+    std::vector<tMatchCounts> plain;
+    if (!tBitSliced(*s.wheel).Run(s.history, s.first, s.last, s.set, 1, plain)) return false;
+    return run.Counts == plain;
+  }();
+  if (!same) state.SkipWithError("the run and the bit-sliced count differ");
+  return same;
+}
+
+// state.range(0): threads (0: the machine's cores, at most 8). The landed run.
 void BM_TestDriveFast(benchmark::State& state) {
   tSetup& s = Setup();
+  if (!SameCounts(state, s)) return;
   tTestDriveEngine engine(*s.wheel);
-  engine.SetThreads(state.range(0) == 0 ? DriveThreads() : static_cast<int>(state.range(0)));
+  engine.SetThreads(ThreadsOf(state));
   tDriveRun run;
-  double seconds = 0;
   for (auto _ : state) {
-    const auto start = tClockType::now();
     engine.Run(s.history, s.first, s.last, 1, s.set, run);
-    seconds += std::chrono::duration<double>(tClockType::now() - start).count();
     benchmark::DoNotOptimize(run.Totals[3][0]);
   }
   const double checks = static_cast<double>(s.wheel->CombinationCount()) * run.Drawings();
@@ -89,10 +184,38 @@ void BM_TestDriveFast(benchmark::State& state) {
   state.counters["tickets"] = static_cast<double>(s.wheel->CombinationCount());
   state.counters["drawings"] = run.Drawings();
   state.counters["threads"] = engine.Threads();
-  state.counters["checks_per_s"] = checks * static_cast<double>(state.iterations()) / seconds;
-  state.counters["vs_plain"] = state.counters["checks_per_s"] / PlainChecksPerSecond();
 }
 BENCHMARK(BM_TestDriveFast)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the engine made inside the timing: what a run on a wheel just opened costs.
+void BM_TestDriveWithSetup(benchmark::State& state) {
+  tSetup& s = Setup();
+  if (!SameCounts(state, s)) return;
+  tDriveRun run;
+  for (auto _ : state) {
+    tTestDriveEngine engine(*s.wheel);
+    engine.SetThreads(ThreadsOf(state));
+    engine.Run(s.history, s.first, s.last, 1, s.set, run);
+    benchmark::DoNotOptimize(run.Totals[3][0]);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(s.wheel->CombinationCount()) * run.Drawings() * state.iterations());
+}
+BENCHMARK(BM_TestDriveWithSetup)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bit-sliced count, its columns made once outside the timing.
+void BM_TestDriveBitSliced(benchmark::State& state) {
+  tSetup& s = Setup();
+  if (!SameCounts(state, s)) return;
+  const tBitSliced plain(*s.wheel);
+  std::vector<tMatchCounts> counts;
+  for (auto _ : state) {
+    plain.Run(s.history, s.first, s.last, s.set, ThreadsOf(state), counts);
+    benchmark::DoNotOptimize(counts.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(s.wheel->CombinationCount()) * (s.last - s.first + 1) *
+                          state.iterations());
+}
+BENCHMARK(BM_TestDriveBitSliced)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Building the tickets' masks and bit columns, once per window.
 void BM_TestDriveBuildTickets(benchmark::State& state) {
@@ -103,15 +226,5 @@ void BM_TestDriveBuildTickets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TestDriveBuildTickets)->Unit(benchmark::kMillisecond);
-
-void BM_TestDrivePlainSample(benchmark::State& state) {
-  tSetup& s = Setup();
-  for (auto _ : state) {
-    const tDriveRun run = test::PlainTestDrive(*s.wheel, s.history, s.first, s.first + kPlainDrawings - 1, 1, s.set);
-    benchmark::DoNotOptimize(run.Totals[3][0]);
-  }
-  state.SetItemsProcessed(state.iterations() * s.wheel->CombinationCount() * kPlainDrawings);
-}
-BENCHMARK(BM_TestDrivePlainSample)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

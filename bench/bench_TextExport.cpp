@@ -1,19 +1,22 @@
 // The text export of the full 6/49 wheel (13,983,816 lines): with the default layout and
 // with line numbers, sums and several combinations per line; into memory that is thrown
 // away (the formatting alone) and into a file (temporary file, sync, rename). Each reports
-// MB/s, lines per second, the process's peak memory and x_plain: how many times faster
-// than a plain loop of snprintf and fwrite writing the same lines (above 1: faster).
+// MB/s, lines per second and the process's peak memory. Beside the default layout run
+// the plain forms: hand-made digit formatting of the same bytes into a large buffer
+// (checked byte-equal first), and copying a file of those bytes with fsync.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ExportRules.h"
 #include "app/WheelTextWriter.h"
@@ -62,17 +65,76 @@ std::uint64_t LineCount(const tFilteredWheel& wheel, const tExportRules& rules) 
   return static_cast<std::uint64_t>(full * plan.PageRows + std::min(rest, plan.PageRows));
 }
 
-// The plain loop's lines for the default layout, into a string.
-std::string PlainText(int n) {
-  std::string text;
-  tCombination c{};
-  for (int j = 0; j < 6; ++j) c[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(j + 1);
-  char line[64];
-  do {
-    const int len = std::snprintf(line, sizeof line, "%02d,%02d,%02d,%02d,%02d,%02d\r\n", c[0], c[1], c[2], c[3], c[4], c[5]);
-    text.append(line, static_cast<std::size_t>(len));
-  } while (NextCombination(c, n, 6) >= 0);
-  return text;
+// Hashes what it is given (FNV-1a over the bytes), keeping nothing.
+class tHashOutput final : public tTextOutput {
+ public:
+  bool Write(std::string_view bytes) override {
+    for (unsigned char c : bytes) Hash = (Hash ^ c) * 1099511628211ull;
+    Bytes += bytes.size();
+    return true;
+  }
+  std::uint64_t Hash = 14695981039346656037ull;
+  std::uint64_t Bytes = 0;
+};
+
+// The default layout's text as plain code: six nested loops over 1..n, each level's
+// "dd," written once into a line kept between lines, the line copied into a 1 MB
+// buffer that goes to Out when full.
+void HandMadeText(int n, tTextOutput& out) {
+  constexpr std::size_t kBuffer = std::size_t{1} << 20;
+  const std::unique_ptr<char[]> buffer(new char[kBuffer + 64]);
+  char* p = buffer.get();
+  char* const end = buffer.get() + kBuffer;
+  char digits[100][2];
+  for (int v = 0; v < 100; ++v) {
+    digits[v][0] = static_cast<char>('0' + v / 10);
+    digits[v][1] = static_cast<char>('0' + v % 10);
+  }
+  char tails[100][4];
+  for (int v = 0; v < 100; ++v) std::memcpy(tails[v], (std::string(digits[v], 2) + "\r\n").data(), 4);
+  char line[32] = "00,00,00,00,00,00\r\n";
+  for (int a = 1; a <= n - 5; ++a) {
+    std::memcpy(line, digits[a], 2);
+    for (int b = a + 1; b <= n - 4; ++b) {
+      std::memcpy(line + 3, digits[b], 2);
+      for (int c = b + 1; c <= n - 3; ++c) {
+        std::memcpy(line + 6, digits[c], 2);
+        for (int d = c + 1; d <= n - 2; ++d) {
+          std::memcpy(line + 9, digits[d], 2);
+          for (int e = d + 1; e <= n - 1; ++e) {
+            std::memcpy(line + 12, digits[e], 2);
+            // The first 15 bytes stay; the last number and CR LF go in as one word.
+            char head[16];
+            std::memcpy(head, line, 16);
+            for (int f = e + 1; f <= n; ++f) {
+              std::memcpy(p, head, 16);
+              std::memcpy(p + 15, tails[f], 4);
+              p += 19;
+            }
+            if (p >= end - 19 * 49) {
+              out.Write(std::string_view(buffer.get(), static_cast<std::size_t>(p - buffer.get())));
+              p = buffer.get();
+            }
+          }
+        }
+      }
+    }
+  }
+  out.Write(std::string_view(buffer.get(), static_cast<std::size_t>(p - buffer.get())));
+}
+
+// True when the writer and the hand-made loops give the same bytes for the full 6/49
+// wheel in the default layout (checked once).
+bool SameBytes(benchmark::State& state) {
+  static const bool same = [] {
+    auto wheel = Full649();
+    tHashOutput landed, plain;
+    WriteWheelTextTo(*wheel, Layout(false), landed);
+    HandMadeText(49, plain);
+    return landed.Bytes == plain.Bytes && landed.Hash == plain.Hash;
+  }();
+  if (!same) state.SkipWithError("the writer and the hand-made loops write other bytes");
+  return same;
 }
 
 double PeakMegabytes() {
@@ -81,105 +143,110 @@ double PeakMegabytes() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// The plain loop: every combination in order, snprintf into a line, fwrite of the line;
-// with numbers, sums and several per line, three combinations a line one after another.
-double PlainSeconds(bool numbersSumsMulti) {
-  static std::array<double, 2> seconds{};
-  double& s = seconds[numbersSumsMulti ? 1 : 0];
-  if (s > 0) return s;
-  std::FILE* out = std::fopen("/dev/null", "wb");
-  const auto start = std::chrono::steady_clock::now();
-  tCombination c{};
-  for (int j = 0; j < 6; ++j) c[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(j + 1);
-  char line[256];
-  std::int64_t index = 0;
-  do {
-    ++index;
-    int n;
-    if (!numbersSumsMulti) {
-      n = std::snprintf(line, sizeof line, "%02d,%02d,%02d,%02d,%02d,%02d\r\n", c[0], c[1], c[2], c[3], c[4], c[5]);
-    } else {
-      const int sum = c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
-      n = std::snprintf(line, sizeof line, "%8lld,%02d,%02d,%02d,%02d,%02d,%02d,%3d %s",
-                        static_cast<long long>(index), c[0], c[1], c[2], c[3], c[4], c[5], sum,
-                        index % 3 == 0 ? "\r\n" : "");
-    }
-    std::fwrite(line, 1, static_cast<std::size_t>(n), out);
-  } while (NextCombination(c, 49, 6) >= 0);
-  s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fclose(out);
-  return s;
-}
-
-void Report(benchmark::State& state, std::uint64_t bytes, std::uint64_t lines, bool numbersSumsMulti,
-            double seconds) {
+void Report(benchmark::State& state, std::uint64_t bytes, std::uint64_t lines) {
   const auto iterations = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
   state.counters["MB_per_run"] = static_cast<double>(bytes) / iterations / 1e6;
   state.counters["peak_MB"] = PeakMegabytes();
-  state.counters["plain_s"] = PlainSeconds(numbersSumsMulti);
-  state.counters["x_plain"] = PlainSeconds(numbersSumsMulti) / (seconds / iterations);
 }
 
+// Arg 0: the default layout; 1: line numbers, sums and three combinations a line; 2: the
+// default layout by the hand-made loops.
 void BM_ExportFormatting(benchmark::State& state) {
-  const bool multi = state.range(0) != 0;
+  const bool handMade = state.range(0) == 2;
+  const bool multi = state.range(0) == 1;
+  if (!multi && !SameBytes(state)) return;
   auto wheel = Full649();
   const tExportRules rules = Layout(multi);
-  if (!multi) {
-    // The plain loop writes the same bytes as the writer (checked on pick 6 of 20).
-    auto small = Full649();
-    tWheelDef def = small->Definition();
-    def.NumberCount = 20;
-    def.Numbers[0] = 20;
-    tFilteredWheel six20(def);
-    tStringTextOutput text;
-    WriteWheelTextTo(six20, rules, text);
-    if (text.Text != PlainText(20)) state.SkipWithError("the plain loop writes other bytes");
-  }
-  PlainSeconds(multi);
   std::uint64_t bytes = 0, lines = 0;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     tDiscard out;
-    if (WriteWheelTextTo(*wheel, rules, out) != tExportResult::Written) state.SkipWithError("export failed");
+    if (handMade)
+      HandMadeText(49, out);
+    else if (WriteWheelTextTo(*wheel, rules, out) != tExportResult::Written)
+      state.SkipWithError("export failed");
     bytes += out.Bytes;
     lines += LineCount(*wheel, rules);
   }
-  Report(state, bytes, lines, multi, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  state.SetLabel(handMade ? "hand-made" : "landed");
+  Report(state, bytes, lines);
 }
-BENCHMARK(BM_ExportFormatting)->ArgName("numbers_sums_multi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ExportFormatting)->ArgName("layout")->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
+// A file of the given bytes, made once beside the export's (the copy's source).
+const fs::path& SourceFile() {
+  static const fs::path file = [] {
+    const fs::path f = fs::temp_directory_path() / ("tavo-bench-source-" + std::to_string(::getpid()) + ".txt");
+    std::string error;
+    WriteWheelTextFile(*Full649(), Layout(false), f.string(), nullptr, error);
+    return f;
+  }();
+  return file;
+}
+
+// Copies Source to Target the plain way: read and write 1 MB at a time, fsync, close,
+// rename over the target, as a careful copy does.
+bool CopyFile(const fs::path& source, const fs::path& target) {
+  const std::string temp = target.string() + ".tmp";
+  const int in = ::open(source.c_str(), O_RDONLY);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0) return false;
+  std::vector<char> buffer(std::size_t{1} << 20);
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ::fsync(out) == 0 && ok;
+  ::close(in);
+  ok = ::close(out) == 0 && ok;
+  return ok && ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+// Arg 0: the default layout; 1: line numbers, sums and three combinations a line; 2:
+// copying a file of the default layout's bytes with fsync.
 void BM_ExportFile(benchmark::State& state) {
-  const bool multi = state.range(0) != 0;
+  const bool copy = state.range(0) == 2;
+  const bool multi = state.range(0) == 1;
   auto wheel = Full649();
   const tExportRules rules = Layout(multi);
-  PlainSeconds(multi);
   const fs::path file = fs::temp_directory_path() / ("tavo-bench-export-" + std::to_string(::getpid()) + ".txt");
+  if (copy && !fs::exists(SourceFile())) state.SkipWithError("no source file");
   std::uint64_t bytes = 0, lines = 0;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     std::string error;
-    if (WriteWheelTextFile(*wheel, rules, file.string(), nullptr, error) != tExportResult::Written)
+    if (copy) {
+      if (!CopyFile(SourceFile(), file)) state.SkipWithError("the copy failed");
+    } else if (WriteWheelTextFile(*wheel, rules, file.string(), nullptr, error) != tExportResult::Written) {
       state.SkipWithError(error.c_str());
+    }
     bytes += fs::file_size(file);
     lines += LineCount(*wheel, rules);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!multi && fs::file_size(file) != fs::file_size(SourceFile())) state.SkipWithError("the files differ in size");
   fs::remove(file);
-  Report(state, bytes, lines, multi, seconds);
+  state.SetLabel(copy ? "copy with fsync" : "landed");
+  Report(state, bytes, lines);
 }
-BENCHMARK(BM_ExportFile)->ArgName("numbers_sums_multi")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ExportFile)->ArgName("layout")->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The plain loop alone, for its own figure.
-void BM_PlainLoop(benchmark::State& state) {
-  const bool multi = state.range(0) != 0;
-  for (auto _ : state) benchmark::DoNotOptimize(PlainSeconds(multi));
-  state.counters["plain_s"] = PlainSeconds(multi);
-}
-BENCHMARK(BM_PlainLoop)->ArgName("numbers_sums_multi")->Arg(0)->Arg(1)->Iterations(1);
+// The source file goes when the run ends.
+struct tRemoveSource {
+  ~tRemoveSource() {
+    std::error_code ec;
+    fs::remove(fs::temp_directory_path() / ("tavo-bench-source-" + std::to_string(::getpid()) + ".txt"), ec);
+  }
+} removeSource;
 
 }  // namespace
 }  // namespace tavo

@@ -1,15 +1,13 @@
 // Speed of Win Check: the full 6/49 wheel (13,983,816 tickets) against one drawing with
-// the default prize set of a 6/49 game with one bonus number, by the mask walk and by the
-// plain loop of the tests; a kept list of a million tickets from stored masks; and
-// building those masks. Items per second are tickets per second; "vs_plain" is how many
-// times faster than the plain loop the check ran.
+// the default prize set of a 6/49 game with one bonus number, by the landed check and by
+// six plain nested loops with a table of the drawn numbers (checked to find the same
+// winners first); a kept list of a million tickets from stored masks; and building those
+// masks. Items per second are tickets per second.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <random>
 
-#include "PlainWinCheck.h"
 #include "check/TicketMasks.h"
 #include "check/uWinCheck.h"
 #include "engine/uWheel.h"
@@ -17,7 +15,6 @@
 namespace {
 
 using namespace tavo;
-using tClockType = std::chrono::steady_clock;
 
 tWheelDef FullDef(int k, int n) {
   tWheelDef d;
@@ -44,50 +41,105 @@ tNumberSet SetOf(const std::vector<std::uint8_t>& v) {
   return s;
 }
 
-// Seconds of one plain check of the full wheel, measured once.
-double PlainSeconds() {
-  static const double seconds = [] {
-    tFilteredWheel wheel(FullDef(6, 49));
-    tWinList list;
-    const auto start = tClockType::now();
-    test::PlainWinCheck(wheel, kMain, kBonus, DefaultSet(), list);
-    benchmark::DoNotOptimize(list.Count());
-    return std::chrono::duration<double>(tClockType::now() - start).count();
-  }();
-  return seconds;
+// The check as plain code: six nested loops over the wheel's 49 places, the drawn
+// places' flags summed on the way down, winners pushed in ticket order.
+void NestedLoopCheck(const std::vector<std::uint8_t>& main, const std::vector<std::uint8_t>& bonus,
+                     const tWinSet& set, std::vector<tWinEntry>& out) {
+  constexpr int n = 49;
+  int inMain[n] = {}, inBonus[n] = {};
+  for (auto x : main) inMain[x - 1] = 1;
+  for (auto x : bonus) inBonus[x - 1] = 1;
+  // wins[m * 8 + b]: m main and b bonus matches win.
+  bool wins[7 * 8] = {};
+  for (int m = 0; m <= 6; ++m)
+    for (int b = 0; b <= 6 && b < 8; ++b) wins[m * 8 + b] = WinSetHas(set, m, 0) || (b > 0 && WinSetHas(set, m, b));
+  // Each place's flags in one int: main * 8 + bonus.
+  int flag[n];
+  for (int i = 0; i < n; ++i) flag[i] = inMain[i] * 8 + inBonus[i];
+  out.clear();
+  std::int32_t ticket = 0;
+  for (int a = 0; a < n - 5; ++a) {
+    const int fa = flag[a];
+    for (int b = a + 1; b < n - 4; ++b) {
+      const int fb = fa + flag[b];
+      for (int c = b + 1; c < n - 3; ++c) {
+        const int fc = fb + flag[c];
+        for (int d = c + 1; d < n - 2; ++d) {
+          const int fd = fc + flag[d];
+          for (int e = d + 1; e < n - 1; ++e) {
+            const int fe = fd + flag[e];
+            for (int f = e + 1; f < n; ++f) {
+              ++ticket;
+              const int code = fe + flag[f];
+              if (wins[code]) [[unlikely]]
+                out.push_back({ticket, static_cast<std::uint16_t>(code >> 3), static_cast<std::uint16_t>(code & 7)});
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
+// Aborts the benchmark unless the check's list is the nested loops' one.
+bool SameWinners(benchmark::State& state, const tWinList& list, const std::vector<tWinEntry>& plain) {
+  if (list.Count() == static_cast<std::int64_t>(plain.size()) && list.Items() == plain) return true;
+  state.SkipWithError("the check and the nested loops found other winners");
+  return false;
+}
+
+// The landed check (arg 0) and the nested loops (arg 1), side by side in one run.
 void BM_WinCheckFullWheel(benchmark::State& state) {
   tFilteredWheel wheel(FullDef(6, 49));
-  const tTicketMasks tickets(wheel);
   const tWinSet set = DefaultSet();
   const tNumberSet main = SetOf(kMain), bonus = SetOf(kBonus);
+  std::vector<tWinEntry> plain;
+  plain.reserve(300000);
+  NestedLoopCheck(kMain, kBonus, set, plain);
+  const tTicketMasks tickets(wheel);
   tWinList list;
-  double seconds = 0;
+  CheckWinners(tickets, main, bonus, set, list);
+  if (!SameWinners(state, list, plain)) return;
+  const bool nested = state.range(0) != 0;
   for (auto _ : state) {
-    const auto start = tClockType::now();
-    CheckWinners(tickets, main, bonus, set, list);
-    seconds += std::chrono::duration<double>(tClockType::now() - start).count();
-    benchmark::DoNotOptimize(list.Count());
+    if (nested) {
+      NestedLoopCheck(kMain, kBonus, set, plain);
+      benchmark::DoNotOptimize(plain.data());
+    } else {
+      CheckWinners(tickets, main, bonus, set, list);
+      benchmark::DoNotOptimize(list.Count());
+    }
   }
+  state.SetLabel(nested ? "nested loops" : "landed");
   state.SetItemsProcessed(state.iterations() * tickets.Count());
   state.counters["winners"] = static_cast<double>(list.Count());
-  state.counters["vs_plain"] = PlainSeconds() / (seconds / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_WinCheckFullWheel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WinCheckFullWheel)->ArgName("nested")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_WinCheckFullWheelPlain(benchmark::State& state) {
+// The first check of a process on a wheel just opened, as the window's first check is
+// (run it alone: --benchmark_filter=First): arg 0 the landed check, arg 1 the nested loops.
+void BM_WinCheckFirst(benchmark::State& state) {
   tFilteredWheel wheel(FullDef(6, 49));
   const tWinSet set = DefaultSet();
-  tWinList list;
+  const tNumberSet main = SetOf(kMain), bonus = SetOf(kBonus);
+  const bool nested = state.range(0) != 0;
+  std::int64_t winners = 0;
   for (auto _ : state) {
-    test::PlainWinCheck(wheel, kMain, kBonus, set, list);
-    benchmark::DoNotOptimize(list.Count());
+    if (nested) {
+      std::vector<tWinEntry> plain;
+      NestedLoopCheck(kMain, kBonus, set, plain);
+      winners = static_cast<std::int64_t>(plain.size());
+    } else {
+      const tTicketMasks tickets(wheel);
+      tWinList list;
+      CheckWinners(tickets, main, bonus, set, list);
+      winners = list.Count();
+    }
+    benchmark::DoNotOptimize(winners);
   }
-  state.SetItemsProcessed(state.iterations() * wheel.CombinationCount());
-  state.counters["winners"] = static_cast<double>(list.Count());
+  state.counters["winners"] = static_cast<double>(winners);
 }
-BENCHMARK(BM_WinCheckFullWheelPlain)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WinCheckFirst)->ArgName("nested")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A million kept tickets of the 6/49 wheel, spread over it.
 std::unique_ptr<tFilteredWheel> KeptWheel() {

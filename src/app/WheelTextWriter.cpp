@@ -9,6 +9,8 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <numeric>
+#include <optional>
 
 #include "core/DateUtils.h"
 #include "core/Errors.h"
@@ -119,6 +121,7 @@ class tCursor {
       : n_(n), k_(k), results_(results.empty() ? nullptr : &results), count_(count) {}
   void Seek(std::int64_t position) {
     position_ = position;
+    changed_ = 0;
     if (position < 1 || position > count_) return;
     ordinal_ = results_ ? (*results_)[static_cast<std::size_t>(position - 1)] : static_cast<std::uint32_t>(position);
     CombinationAt(n_, k_, index_, ordinal_);
@@ -127,16 +130,46 @@ class tCursor {
     ++position_;
     if (position_ > count_) return;
     if (!results_) {
-      NextCombination(index_, n_, k_);
+      // The successor; the checks of NextCombination hold for every wheel here.
+      int i = k_ - 1;
+      while (i > 0 && index_[static_cast<std::size_t>(i)] >= n_ - (k_ - 1 - i)) --i;
+      std::uint8_t v = ++index_[static_cast<std::size_t>(i)];
+      for (int j = i + 1; j < k_; ++j) index_[static_cast<std::size_t>(j)] = ++v;
+      changed_ = std::min(changed_, i);
       return;
     }
     const std::uint32_t next = (*results_)[static_cast<std::size_t>(position_ - 1)];
     if (next > ordinal_ && next - ordinal_ <= kWalkGap) {
-      for (std::uint32_t i = ordinal_; i < next; ++i) NextCombination(index_, n_, k_);
+      for (std::uint32_t i = ordinal_; i < next; ++i)
+        changed_ = std::min(changed_, std::max(0, NextCombination(index_, n_, k_)));
     } else {
       CombinationAt(n_, k_, index_, next);
+      changed_ = 0;
     }
     ordinal_ = next;
+  }
+  // The combinations from here on that differ from this one in the last value alone,
+  // this one included.
+  std::int64_t RunLength() const {
+    const std::int64_t left = count_ - position_ + 1;
+    const std::int64_t room = n_ - index_[static_cast<std::size_t>(k_ - 1)] + 1;
+    if (!results_) return std::min(left, room);
+    std::int64_t run = 1;
+    const std::uint32_t* at = results_->data() + position_ - 1;
+    while (run < std::min(left, room) && at[run] == ordinal_ + run) ++run;
+    return run;
+  }
+  // Steps within a run (Steps less than RunLength()).
+  void Advance(std::int64_t steps) {
+    index_[static_cast<std::size_t>(k_ - 1)] = static_cast<std::uint8_t>(index_[static_cast<std::size_t>(k_ - 1)] + steps);
+    ordinal_ += static_cast<std::uint32_t>(steps);
+    position_ += steps;
+  }
+  // The first element changed since the last TakeChanged (k: none but maybe the last).
+  int TakeChanged() {
+    const int c = changed_;
+    changed_ = k_;
+    return c;
   }
   const tCombination& Index() const { return index_; }
   std::int64_t Position() const { return position_; }
@@ -147,6 +180,7 @@ class tCursor {
   std::int64_t count_;
   std::int64_t position_ = 0;
   std::uint32_t ordinal_ = 0;
+  int changed_ = 0;
   tCombination index_{};
 };
 
@@ -188,6 +222,80 @@ struct tComboFormat {
     }
     return p;
   }
+};
+
+// One combination a line, every number of two digits: the lines of a run (the same
+// combination but the last value) come from one template, the line before them, with
+// only the last number, the sum and the line number written anew.
+class tLineTemplate {
+ public:
+  tLineTemplate(const tComboFormat& format, const std::string& margin) : f_(format), margin_(margin) {
+    step_ = 2 + (f_.HasSep ? 1 : 0);
+    first_ = static_cast<int>(margin.size()) + (f_.LineNumbers ? f_.NumWidth + (f_.HasSep ? 1 : 0) : 0);
+    last_ = first_ + step_ * (f_.K - 1);
+    sum_ = last_ + 2 + (f_.HasSep ? 1 : 0);
+    length_ = (f_.Sums ? sum_ + f_.SumWidth : last_ + 2) + 2;
+    text_.assign(static_cast<std::size_t>(length_) + kSlack, ' ');
+  }
+  // The template suits this wheel: numbers of two digits, sums within their width.
+  static bool Suits(const tComboFormat& format, int n) {
+    std::vector<int> numbers(format.Numbers + 1, format.Numbers + 1 + n);
+    if (std::any_of(numbers.begin(), numbers.end(), [](int v) { return v >= 100; })) return false;
+    if (!format.Sums) return true;
+    std::sort(numbers.rbegin(), numbers.rend());
+    const int highest = std::accumulate(numbers.begin(), numbers.begin() + std::min(n, format.K), 0);
+    return DigitCount(highest) <= format.SumWidth;
+  }
+  std::size_t Length() const { return static_cast<std::size_t>(length_); }
+  // Room a run's lines take in the buffer beyond their own bytes.
+  static constexpr std::size_t kSlack = 32;
+
+  // Writes Count lines from P on: the cursor's combination at line number Position and
+  // the next Count - 1 values of the last place. Elements from Changed on are new since
+  // the last call.
+  char* Put(char* p, const tCombination& index, int changed, std::int64_t position, std::int64_t count) {
+    if (!built_) {
+      std::memcpy(text_.data(), margin_.data(), margin_.size());
+      char* end = f_.Put(text_.data() + margin_.size(), index, position);
+      end[0] = '\r';
+      end[1] = '\n';
+      built_ = true;
+      changed = 0;
+    }
+    const int k1 = f_.K - 1;
+    for (int j = changed; j < k1; ++j)
+      std::memcpy(&text_[static_cast<std::size_t>(first_ + step_ * j)],
+                  &kTwoDigits.Text[2 * f_.Numbers[index[static_cast<std::size_t>(j)]]], 2);
+    int head = 0;
+    if (f_.Sums)
+      for (int j = 0; j < k1; ++j) head += f_.Numbers[index[static_cast<std::size_t>(j)]];
+    const std::uint8_t* last = f_.Numbers + index[static_cast<std::size_t>(k1)];
+    const std::size_t length = static_cast<std::size_t>(length_), at = static_cast<std::size_t>(last_);
+    if (length <= kSlack && !f_.LineNumbers && !f_.Sums) {
+      // The common case: one fixed copy of the line and the last number.
+      char line[kSlack];
+      std::memcpy(line, text_.data(), kSlack);
+      for (std::int64_t i = 0; i < count; ++i, p += length) {
+        std::memcpy(p, line, kSlack);
+        std::memcpy(p + at, &kTwoDigits.Text[2 * last[i]], 2);
+      }
+      return p;
+    }
+    for (std::int64_t i = 0; i < count; ++i, p += length) {
+      std::memcpy(p, text_.data(), length);
+      std::memcpy(p + at, &kTwoDigits.Text[2 * last[i]], 2);
+      if (f_.LineNumbers) PutRight(p + margin_.size(), position + i, f_.NumWidth);
+      if (f_.Sums) PutRight(p + sum_, head + last[i], f_.SumWidth);
+    }
+    return p;
+  }
+
+ private:
+  const tComboFormat& f_;
+  const std::string& margin_;
+  int step_ = 0, first_ = 0, last_ = 0, sum_ = 0, length_ = 0;
+  std::string text_;
+  bool built_ = false;
 };
 
 std::int64_t SaturatedProduct(std::int64_t a, std::int64_t b) {
@@ -322,6 +430,12 @@ tExportResult WriteWheelTextTo(const tFilteredWheel& wheel, const tExportRules& 
   const std::size_t lineMax =
       margin.size() + static_cast<std::size_t>(plan.Columns) * (format.MaxLength() + 1) + 2;
   tBuffer buffer(out, lineMax);
+  std::optional<tLineTemplate> lines;
+  if (!multi && plan.Count > 0 && tLineTemplate::Suits(format, n)) lines.emplace(format, margin);
+  // The most lines of a run that go into the buffer at once.
+  const std::int64_t runFits =
+      lines ? std::max<std::int64_t>(1, static_cast<std::int64_t>((kChunk - tLineTemplate::kSlack) / lines->Length()))
+            : 1;
 
   std::string wheelText = Format("Wheel: %d%d0%.2d%s in %d%s Comb",
                                  {k, k, n, def.PowerCount > 0 ? "-" + std::to_string(def.PowerCount) : std::string(),
@@ -365,7 +479,19 @@ tExportResult WriteWheelTextTo(const tFilteredWheel& wheel, const tExportRules& 
     const std::int64_t onPage =
         rows == 0 ? remaining : std::min(remaining, SaturatedProduct(rows, plan.Columns));
 
-    if (!multi) {
+    if (lines) {
+      // Run by run; the report falls on the combinations it falls on line by line.
+      for (std::int64_t i = 0; i < onPage; ++i) {
+        const std::int64_t run = std::min({sequence.RunLength(), onPage - i, kReportEvery - sinceReport, runFits});
+        const std::size_t bytes = static_cast<std::size_t>(run) * lines->Length() + tLineTemplate::kSlack;
+        buffer.Done(lines->Put(buffer.Room(bytes), sequence.Index(), sequence.TakeChanged(), position + i, run));
+        sequence.Advance(run - 1);
+        sinceReport += run - 1;
+        i += run - 1;
+        sequence.Next();
+        if (!tick(position + i)) break;
+      }
+    } else if (!multi) {
       for (std::int64_t i = 0; i < onPage; ++i) {
         char* p = buffer.Room(lineMax);
         std::memcpy(p, margin.data(), margin.size());

@@ -46,6 +46,7 @@ std::string DriveResultText(const tMatchCounts& categories, const tWinSet& set, 
 
 tTestDriveEngine::tTestDriveEngine(const tFilteredWheel& wheel, std::size_t memoryCap) : tickets_(wheel, memoryCap) {
   tickets_.BuildColumns();
+  tickets_.BuildSubsetCounts();
 }
 
 namespace {
@@ -59,6 +60,8 @@ void AddTotals(tDriveTotals& totals, const tMatchCounts& categories) {
 // Drawings a worker takes at a time, and how many blocks per worker the workers may
 // count ahead of the drawing reported.
 constexpr std::int32_t kThreadBlock = 8;
+// The same when a drawing's count comes from the subset counts, in microseconds.
+constexpr std::int32_t kSubsetThreadBlock = 256;
 constexpr std::int32_t kBlocksAheadPerThread = 4;
 
 struct tDrawKey {
@@ -162,11 +165,11 @@ bool tTestDriveEngine::RunThreads(tDriveRun& run, const std::vector<std::int32_t
   std::vector<std::int32_t> unique;
   for (std::int32_t i = 0; i < count; ++i)
     if (firstOf[static_cast<size_t>(i)] == i) unique.push_back(i);
-  const std::int32_t blocks = (static_cast<std::int32_t>(unique.size()) + kThreadBlock - 1) / kThreadBlock;
+  const std::int32_t block = tickets_.HasSubsetCounts() ? kSubsetThreadBlock : kThreadBlock;
+  const std::int32_t blocks = (static_cast<std::int32_t>(unique.size()) + block - 1) / block;
   // The block that holds each counted drawing.
   std::vector<std::int32_t> blockOf(static_cast<size_t>(count), 0);
-  for (size_t u = 0; u < unique.size(); ++u)
-    blockOf[static_cast<size_t>(unique[u])] = static_cast<std::int32_t>(u) / kThreadBlock;
+  for (size_t u = 0; u < unique.size(); ++u) blockOf[static_cast<size_t>(unique[u])] = static_cast<std::int32_t>(u) / block;
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -197,8 +200,8 @@ bool tTestDriveEngine::RunThreads(tDriveRun& run, const std::vector<std::int32_t
           changed.wait(lock, [&] { return stop.load() || b <= reported.load() + ahead; });
         }
         if (stop.load()) return;
-        const std::int32_t from = b * kThreadBlock;
-        const std::int32_t to = std::min<std::int32_t>(from + kThreadBlock, static_cast<std::int32_t>(unique.size()));
+        const std::int32_t from = b * block;
+        const std::int32_t to = std::min<std::int32_t>(from + block, static_cast<std::int32_t>(unique.size()));
         for (std::int32_t u = from; u < to; ++u) {
           if (stop.load(std::memory_order_relaxed)) return;
           const std::int32_t i = unique[static_cast<size_t>(u)];

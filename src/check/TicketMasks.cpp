@@ -235,6 +235,140 @@ bool tTicketMasks::WalkUnranked(const tPlaceMask& main, const tPlaceMask& bonus,
   return true;
 }
 
+// ---- Tickets of wanted codes
+
+namespace {
+
+// Hits gathered for the sink, handed out when full, and at least every kCallEvery
+// tickets walked.
+class tHits {
+ public:
+  static constexpr std::int64_t kCallEvery = std::int64_t{tTicketMasks::kBatch} * 16;
+  explicit tHits(const tHitSink& sink) : sink_(sink) {}
+  void Add(std::int64_t ticket, int code) {
+    tickets_[static_cast<size_t>(filled_)] = ticket;
+    codes_[static_cast<size_t>(filled_)] = static_cast<std::uint8_t>(code);
+    if (++filled_ == tTicketMasks::kBatch) Flush(ticket);
+  }
+  // After ticket Walked: calls the sink when it is due.
+  void Passed(std::int64_t walked) {
+    if (walked >= nextCall_) Flush(walked);
+  }
+  bool Flush(std::int64_t walked) {
+    if (go_) go_ = sink_(tickets_.data(), codes_.data(), filled_, walked);
+    filled_ = 0;
+    nextCall_ = walked + kCallEvery;
+    return go_;
+  }
+  bool Go() const { return go_; }
+
+ private:
+  const tHitSink& sink_;
+  std::array<std::int64_t, tTicketMasks::kBatch> tickets_;
+  std::array<std::uint8_t, tTicketMasks::kBatch> codes_;
+  int filled_ = 0;
+  std::int64_t nextCall_ = kCallEvery;
+  bool go_ = true;
+};
+
+// The walk of a full wheel's free slots, slot by slot, with the code of the places
+// chosen so far: a place whose subtree cannot reach a wanted code is passed over with
+// all its tickets.
+struct tWantedWalk {
+  const std::uint8_t* code;  // per place
+  int n = 0;                 // places
+  int free = 0;              // slots
+  // reach[l][c]: l more places (each adding 0, 1, 16 or 17) can take code c to a wanted one.
+  std::array<std::array<bool, kMatchCodes>, 11> reach{};
+  tHits* hits = nullptr;
+  std::int64_t ticket = 0;  // tickets walked
+
+  void Slots(int left, int from, int pre) {
+    if (left == 1) {
+      if (!reach[1][static_cast<size_t>(pre)]) {
+        ticket += n - from;
+      } else {
+        for (int j = from; j < n; ++j) {
+          ++ticket;
+          const int c = pre + code[j];
+          if (reach[0][static_cast<size_t>(c)]) hits->Add(ticket, c);
+        }
+      }
+      hits->Passed(ticket);
+      return;
+    }
+    for (int j = from; j <= n - left && hits->Go(); ++j) {
+      const int c = pre + code[j];
+      if (reach[static_cast<size_t>(left - 1)][static_cast<size_t>(c)]) {
+        Slots(left - 1, j + 1, c);
+      } else {
+        ticket += Combinations(n - j - 1, left - 1);
+        hits->Passed(ticket);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool tTicketMasks::WalkWanted(const tPlaceMask& main, const tPlaceMask& bonus, const tWantedCodes& wanted,
+                              const tHitSink& sink) const {
+  if (source_ == tSource::FullWalk) return WalkWantedFull(main, bonus, wanted, sink);
+  tHits hits(sink);
+  if (source_ == tSource::Stored && !wide_) {
+    const std::uint64_t* p = stored_.data();
+    for (std::int64_t first = 0; first < count_ && hits.Go(); first += kBatch) {
+      const std::int64_t end = std::min<std::int64_t>(count_, first + kBatch);
+      for (std::int64_t i = first; i < end; ++i) {
+        const int c = MatchCode(__builtin_popcountll(p[i] & main.Lo), __builtin_popcountll(p[i] & bonus.Lo));
+        if (wanted[static_cast<size_t>(c)]) hits.Add(i + 1, c);
+      }
+      hits.Passed(end);
+    }
+  } else {
+    Walk(main, bonus, [&](std::int64_t first, const std::uint8_t* codes, int count) {
+      for (int i = 0; i < count; ++i)
+        if (wanted[codes[i]]) hits.Add(first + i, codes[i]);
+      hits.Passed(first + count - 1);
+      return hits.Go();
+    });
+  }
+  return hits.Flush(count_);
+}
+
+bool tTicketMasks::WalkWantedFull(const tPlaceMask& main, const tPlaceMask& bonus, const tWantedCodes& wanted,
+                                  const tHitSink& sink) const {
+  // As in the walk: each place's code, the power places' codes summed first.
+  std::array<std::uint8_t, 99> code{};
+  for (int j = 0; j < places_; ++j)
+    code[static_cast<size_t>(j)] = static_cast<std::uint8_t>(MatchCode(main.Has(j) ? 1 : 0, bonus.Has(j) ? 1 : 0));
+  int powerCode = 0;
+  for (int j = 0; j < power_; ++j) powerCode += code[static_cast<size_t>(j)];
+
+  tHits hits(sink);
+  tWantedWalk walk;
+  walk.code = code.data();
+  walk.n = places_;
+  walk.free = pick_ - power_;
+  walk.hits = &hits;
+  walk.reach[0] = wanted;
+  constexpr int kSteps[] = {0, MatchCode(0, 1), MatchCode(1, 0), MatchCode(1, 1)};
+  for (int l = 1; l <= walk.free; ++l)
+    for (int c = 0; c < kMatchCodes; ++c)
+      for (int step : kSteps)
+        if (c + step < kMatchCodes && walk.reach[static_cast<size_t>(l - 1)][static_cast<size_t>(c + step)])
+          walk.reach[static_cast<size_t>(l)][static_cast<size_t>(c)] = true;
+  if (walk.free == 0) {
+    walk.ticket = 1;
+    if (wanted[static_cast<size_t>(powerCode)]) hits.Add(1, powerCode);
+  } else {
+    walk.Slots(walk.free, power_, powerCode);
+  }
+  if (!hits.Go()) return false;
+  CheckAssert(walk.ticket == count_, "Ticket masks: walk length");
+  return hits.Flush(count_);
+}
+
 // ---- Counts per pair of matches
 
 namespace {
@@ -357,6 +491,156 @@ bool tTicketMasks::BuildColumns() {
   return true;
 }
 
+// ---- Counts from the tickets' subsets
+
+namespace {
+
+// C(x, j) for x < 100, j <= 10; 0 when j > x.
+struct tBinomials {
+  std::array<std::array<std::uint64_t, kMaxBinomialK + 1>, 100> C{};
+  tBinomials() {
+    for (int x = 0; x < 100; ++x) {
+      C[static_cast<size_t>(x)][0] = 1;
+      for (int j = 1; j <= kMaxBinomialK; ++j)
+        C[static_cast<size_t>(x)][static_cast<size_t>(j)] =
+            x == 0 ? 0 : C[static_cast<size_t>(x - 1)][static_cast<size_t>(j - 1)] + C[static_cast<size_t>(x - 1)][static_cast<size_t>(j)];
+    }
+  }
+  std::uint64_t operator()(int x, int j) const { return C[static_cast<size_t>(x)][static_cast<size_t>(j)]; }
+};
+
+const tBinomials& Binomials() {
+  static const tBinomials table;
+  return table;
+}
+
+// The colex rank of the ascending places p[0..j-1] but p[skip] (skip = j: none).
+inline std::size_t RankWithout(const tBinomials& c, const int* p, int j, int skip) {
+  std::uint64_t r = 0;
+  for (int i = 0, at = 1; i < j; ++i)
+    if (i != skip) r += c(p[i], at++);
+  return static_cast<std::size_t>(r);
+}
+
+// The tables beside the tickets: worth it when not much larger than the tickets' own subsets.
+constexpr std::uint64_t kSubsetEntriesPerTicket = 64;
+
+}  // namespace
+
+std::size_t tTicketMasks::SubsetBytes() const {
+  std::size_t bytes = ticketSets_.size() * sizeof(std::uint64_t);
+  for (const auto& level : levels_) bytes += level.size() * sizeof(std::uint32_t);
+  return bytes;
+}
+
+bool tTicketMasks::BuildSubsetCounts() {
+  if (HasSubsetCounts()) return true;
+  if (source_ != tSource::Stored || count_ <= 0 || places_ >= 100) return false;
+  const tBinomials& c = Binomials();
+  const int k = pick_, n = places_;
+  std::uint64_t entries = 0;
+  for (int j = 0; j < k; ++j) entries += c(n, j);
+  const std::uint64_t bytes = entries * sizeof(std::uint32_t) + (c(n, k) + 63) / 64 * sizeof(std::uint64_t);
+  const std::size_t used = StoredBytes() + ColumnBytes();
+  const std::size_t room = memoryCap_ > used ? memoryCap_ - used : 0;
+  if (bytes > room || entries > kSubsetEntriesPerTicket * static_cast<std::uint64_t>(count_)) return false;
+  // Each ticket once: two equal tickets would count twice among the sets of pick size.
+  std::vector<std::vector<std::uint32_t>> levels(static_cast<size_t>(k));
+  std::vector<std::uint64_t> sets;
+  try {
+    for (int j = 0; j < k; ++j) levels[static_cast<size_t>(j)].assign(static_cast<size_t>(c(n, j)), 0);
+    sets.assign(static_cast<size_t>((c(n, k) + 63) / 64), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const std::size_t step = wide_ ? 2 : 1;
+  std::vector<std::uint32_t>& top = levels[static_cast<size_t>(k - 1)];
+  int p[kMaxBinomialK + 1];
+  for (std::int64_t i = 0; i < count_; ++i) {
+    int j = 0;
+    for (std::size_t half = 0; half < step; ++half)
+      for (std::uint64_t m = stored_[static_cast<size_t>(i) * step + half]; m != 0 && j < k; m &= m - 1)
+        p[k - 1 - j++] = Reversed(__builtin_ctzll(m) + 64 * static_cast<int>(half));
+    const std::size_t rank = RankWithout(c, p, k, k);
+    std::uint64_t& word = sets[rank / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (rank % 64);
+    if (j != k || (word & bit) != 0) return false;
+    word |= bit;
+    for (int skip = 0; skip < k; ++skip) ++top[RankWithout(c, p, k, skip)];
+  }
+  // Each ticket that holds a set of j places holds k - j of its sets of j + 1: the
+  // counts of j + 1 added into each of their subsets of j, divided by k - j.
+  for (int j = k - 2; j >= 0; --j) {
+    const std::vector<std::uint32_t>& above = levels[static_cast<size_t>(j + 1)];
+    std::vector<std::uint32_t>& level = levels[static_cast<size_t>(j)];
+    // The sets of j + 1 places in colex order.
+    for (int i = 0; i <= j; ++i) p[i] = i;
+    p[j + 1] = n;
+    for (std::size_t rank = 0; rank < above.size(); ++rank) {
+      if (const std::uint32_t held = above[rank]; held != 0)
+        for (int skip = 0; skip <= j; ++skip) level[RankWithout(c, p, j + 1, skip)] += held;
+      int i = 0;
+      while (i <= j && p[i] + 1 == p[i + 1]) ++i;
+      if (i > j) break;
+      ++p[i];
+      for (int r = 0; r < i; ++r) p[r] = r;
+    }
+    for (std::uint32_t& v : level) v /= static_cast<std::uint32_t>(k - j);
+  }
+  levels_ = std::move(levels);
+  ticketSets_ = std::move(sets);
+  return true;
+}
+
+bool tTicketMasks::CountSubsets(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts) const {
+  // The drawn places as the tables number them, ascending, and which of them are main
+  // and bonus places.
+  int d[kSubsetPlaces];
+  unsigned mainBits = 0, bonusBits = 0;
+  int places = 0;
+  for (int half = 1; half >= 0; --half) {
+    const std::uint64_t all = half == 0 ? (main.Lo | bonus.Lo) : (main.Hi | bonus.Hi);
+    for (std::uint64_t m = all; m != 0; m &= ~(std::uint64_t{1} << (63 - __builtin_clzll(m)))) {
+      if (places == kSubsetPlaces) return false;
+      const int place = 63 - __builtin_clzll(m) + 64 * half;
+      if (main.Has(place)) mainBits |= 1u << places;
+      if (bonus.Has(place)) bonusBits |= 1u << places;
+      d[places++] = Reversed(place);
+    }
+  }
+  const tBinomials& c = Binomials();
+  const int k = pick_;
+  const unsigned all = 1u << places;
+  // f[s]: the tickets that hold the set s of drawn places (its colex rank built up from
+  // the set without its highest place), then those whose drawn places are exactly s.
+  std::array<std::int64_t, std::size_t{1} << kSubsetPlaces> f;
+  std::array<std::uint64_t, std::size_t{1} << kSubsetPlaces> rank;
+  f[0] = count_;
+  rank[0] = 0;
+  for (unsigned s = 1; s < all; ++s) {
+    const int size = __builtin_popcount(s);
+    if (size > k) {
+      f[s] = 0;
+      continue;
+    }
+    const int high = 31 - __builtin_clz(s);
+    rank[s] = rank[s & ~(1u << high)] + c(d[high], size);
+    if (size < k)
+      f[s] = levels_[static_cast<size_t>(size)][static_cast<size_t>(rank[s])];
+    else
+      f[s] = static_cast<std::int64_t>((ticketSets_[static_cast<size_t>(rank[s] / 64)] >> (rank[s] % 64)) & 1);
+  }
+  for (int i = 0; i < places; ++i)
+    for (unsigned s = 0; s < all; ++s)
+      if ((s & (1u << i)) == 0) f[s] -= f[s | (1u << i)];
+  for (auto& row : counts) row.fill(0);
+  for (unsigned s = 0; s < all; ++s)
+    if (f[s] != 0)
+      counts[static_cast<size_t>(__builtin_popcount(s & mainBits))][static_cast<size_t>(__builtin_popcount(s & bonusBits))] +=
+          static_cast<std::uint32_t>(f[s]);
+  return true;
+}
+
 bool tTicketMasks::CountMatches(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
                                 const tCountPump& pump) const {
   CheckAssert(bonus.Count() < kCountBonuses, "Ticket masks: more than 4 bonus places");
@@ -364,6 +648,7 @@ bool tTicketMasks::CountMatches(const tPlaceMask& main, const tPlaceMask& bonus,
     CountFullWheel(main, bonus, counts);
     return true;
   }
+  if (HasSubsetCounts() && CountSubsets(main, bonus, counts)) return true;
   if (HasColumns()) return CountColumns(main, bonus, counts, pump);
   return CountByWalk(main, bonus, counts, pump);
 }

@@ -7,7 +7,8 @@
 //
 // A walk hands out match codes: main matches * 16 + bonus matches, in batches. Counts
 // of tickets per (main, bonus) pair come faster: a full wheel's by formula, stored
-// tickets' from bit columns (one per place) added up 64 tickets at a time.
+// tickets' from the counts of the sets of places they hold (by inclusion-exclusion over
+// the drawn places) or from bit columns (one per place) added up 64 tickets at a time.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,12 @@ using tCountPump = std::function<bool()>;
 // Receives the codes of tickets first .. first + count - 1 (1-based ticket numbers);
 // returns false to stop the walk.
 using tMatchSink = std::function<bool(std::int64_t first, const std::uint8_t* codes, int count)>;
+// Which match codes a walk hands out.
+using tWantedCodes = std::array<bool, kMatchCodes>;
+// Receives Count tickets of wanted codes (1-based ticket numbers, ascending) and the
+// tickets walked so far; returns false to stop the walk.
+using tHitSink =
+    std::function<bool(const std::int64_t* tickets, const std::uint8_t* codes, int count, std::int64_t walked)>;
 
 class tTicketMasks {
  public:
@@ -93,9 +100,20 @@ class tTicketMasks {
   bool HasColumns() const { return !columns_.empty(); }
   std::size_t ColumnBytes() const { return columns_.size() * sizeof(std::uint64_t); }
 
+  // Keeps, for every set of fewer places than the pick size, how many stored tickets
+  // hold it, and which sets of pick size are tickets, so a count against a few drawn
+  // places comes from the sets among them. False when there are no stored tickets, the
+  // tables would pass the memory cap or be large beside the tickets.
+  bool BuildSubsetCounts();
+  bool HasSubsetCounts() const { return !levels_.empty(); }
+  std::size_t SubsetBytes() const;
+  // Places a count by subset counts takes at most (main and bonus together).
+  static constexpr int kSubsetPlaces = 12;
+
   // The tickets of each (main, bonus) pair against the two masks: a full wheel by
-  // formula, stored tickets from their bit columns when built, others by a walk. The
-  // bonus mask holds at most 4 places. False when the pump stopped the count.
+  // formula, stored tickets from their subset counts (up to kSubsetPlaces drawn
+  // places) or bit columns when built, others by a walk. The bonus mask holds at most 4
+  // places. False when the pump stopped the count.
   bool CountMatches(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
                     const tCountPump& pump = {}) const;
   // The same by walking the tickets (the reference of the faster ways).
@@ -105,8 +123,16 @@ class tTicketMasks {
   // Walks every ticket in order, handing out match codes against the two masks in
   // batches of at most kBatch. False when the sink stopped the walk.
   bool Walk(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
+  // Walks every ticket in order and hands out those with a wanted code, in batches of
+  // at most kBatch; the sink is also called at least every kBatch * 16 tickets walked. A
+  // full wheel leaves out the stretches of tickets where no wanted code can come. False
+  // when the sink stopped the walk.
+  bool WalkWanted(const tPlaceMask& main, const tPlaceMask& bonus, const tWantedCodes& wanted,
+                  const tHitSink& sink) const;
 
  private:
+  bool WalkWantedFull(const tPlaceMask& main, const tPlaceMask& bonus, const tWantedCodes& wanted,
+                      const tHitSink& sink) const;
   bool WalkFull(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
   bool WalkStored(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
   bool WalkUnranked(const tPlaceMask& main, const tPlaceMask& bonus, const tMatchSink& sink) const;
@@ -114,6 +140,10 @@ class tTicketMasks {
   void CountFullWheel(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts) const;
   bool CountColumns(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts,
                     const tCountPump& pump) const;
+  bool CountSubsets(const tPlaceMask& main, const tPlaceMask& bonus, tMatchCounts& counts) const;
+  // The tables number the places from the last: tickets in order then meet their sets
+  // nearly in order.
+  int Reversed(int place) const { return places_ - 1 - place; }
 
   tSource source_ = tSource::None;
   std::int64_t count_ = 0;
@@ -127,6 +157,10 @@ class tTicketMasks {
   std::size_t memoryCap_ = kMemoryCap;
   std::size_t columnWords_ = 0;         // words per column
   std::vector<std::uint64_t> columns_;  // place-major: column j at j * columnWords_
+  // levels_[j][r]: the tickets that hold the set of j places of colex rank r (j < pick);
+  // bit r of ticketSets_: the set of pick size of colex rank r is a ticket.
+  std::vector<std::vector<std::uint32_t>> levels_;
+  std::vector<std::uint64_t> ticketSets_;
 };
 
 }  // namespace tavo

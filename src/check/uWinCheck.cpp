@@ -35,6 +35,10 @@ const tWinEntry& tWinList::Get(std::int64_t i) const {
 
 void tWinList::Trim() { items_.shrink_to_fit(); }
 
+void tWinList::Reserve(std::int64_t winners) {
+  items_.reserve(static_cast<size_t>(std::clamp<std::int64_t>(winners, 0, storeCap_)));
+}
+
 std::int64_t tWinList::CountOf(int main, int bonus) const {
   if (main < 0 || main >= kWinMainLevels || bonus < 0 || bonus >= kWinBonusLevels) return 0;
   return counts_[static_cast<size_t>(main)][static_cast<size_t>(bonus)];
@@ -67,21 +71,28 @@ bool CheckWinners(const tTicketMasks& tickets, const tNumberSet& main, const tNu
   const tWinTable table = MakeWinTable(set);
   const tPlaceMask mainMask = tickets.MaskOf(main);
   const tPlaceMask bonusMask = tickets.MaskOf(bonus);
+  if (tickets.Source() == tTicketMasks::tSource::FullWalk && bonusMask.Count() < kCountBonuses) {
+    // A full wheel's winners are known by formula: the list takes them without growing.
+    tMatchCounts counts{};
+    tickets.CountMatches(mainMask, bonusMask, counts);
+    std::int64_t winners = 0;
+    for (int m = 0; m < kCountMains; ++m)
+      for (int b = 0; b < kCountBonuses; ++b)
+        if (table[static_cast<size_t>(MatchCode(m, b))]) winners += counts[static_cast<size_t>(m)][static_cast<size_t>(b)];
+    list.Reserve(winners);
+  }
   // Progress is told about every 2^16 tickets.
   constexpr std::int64_t kReportEvery = std::int64_t{1} << 16;
   std::int64_t nextReport = kReportEvery;
-  const bool done = tickets.Walk(mainMask, bonusMask, [&](std::int64_t first, const std::uint8_t* codes, int count) {
-    for (int i = 0; i < count; ++i) {
-      const std::uint8_t code = codes[i];
-      if (table[code]) list.Add(first + i, MainOfCode(code), BonusOfCode(code));
-    }
-    const std::int64_t done = first + count - 1;
-    if (progress && done >= nextReport) {
-      nextReport = done + kReportEvery;
-      if (!progress(done)) return false;
-    }
-    return true;
-  });
+  const bool done = tickets.WalkWanted(
+      mainMask, bonusMask, table, [&](const std::int64_t* ticket, const std::uint8_t* codes, int count, std::int64_t walked) {
+        for (int i = 0; i < count; ++i) list.Add(ticket[i], MainOfCode(codes[i]), BonusOfCode(codes[i]));
+        if (progress && walked >= nextReport) {
+          nextReport = walked + kReportEvery;
+          if (!progress(walked)) return false;
+        }
+        return true;
+      });
   if (done) list.Trim();
   return done;
 }

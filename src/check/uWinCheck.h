@@ -39,6 +39,8 @@ class tWinList {
   // The stored entry at 0-based position i (ERangeError outside).
   const tWinEntry& Get(std::int64_t i) const;
   void Trim();
+  // Room for that many stored winners (at most the cap).
+  void Reserve(std::int64_t winners);
 
   // Every winner added, stored or not.
   std::int64_t Count() const { return count_; }

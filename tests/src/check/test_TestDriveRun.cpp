@@ -314,6 +314,32 @@ TEST(TestDriveRun, CountsOfEveryWayAgreeOnOverlappingMasks) {
   }
 }
 
+TEST(TestDriveRun, SubsetCountsAgreeWithTheWalk) {
+  // Kept wheels of pick 1 to 10 with power numbers and fields above 64 places; drawn
+  // places from none to the most a subset count takes, bonus places overlapping.
+  std::mt19937 gen(11);
+  for (int trial = 0; trial < 60; ++trial) {
+    const int k = 1 + trial % 10;
+    const int n = std::min(99, k + 1 + static_cast<int>(gen() % (trial % 4 == 0 ? 70 : 14)));
+    const int p = trial % 3 == 0 && k > 1 ? 1 : 0;
+    const std::vector<int> numbers = test::RandomNumbers(gen, n, p, 99);
+    const std::int64_t all = Combinations(n - p, k - p);
+    auto kept = KeptWheel(k, numbers, SampleOrdinals(gen, all, std::min<std::int64_t>(all, 3000)), p, 99);
+    tTicketMasks masks(*kept);
+    if (!masks.BuildSubsetCounts()) continue;
+    for (int draw = 0; draw < 8; ++draw) {
+      tPlaceMask main, bonus;
+      const int drawn = static_cast<int>(gen() % (tTicketMasks::kSubsetPlaces - 3));
+      for (int i = 0; i < drawn; ++i) main.Set(static_cast<int>(gen() % n));
+      for (int b = static_cast<int>(gen() % 4); b > 0; --b) bonus.Set(static_cast<int>(gen() % n));
+      tMatchCounts fromSubsets{}, walked{};
+      masks.CountMatches(main, bonus, fromSubsets);
+      masks.CountByWalk(main, bonus, walked);
+      EXPECT_EQ(fromSubsets, walked) << "k=" << k << " n=" << n << " p=" << p;
+    }
+  }
+}
+
 TEST(TestDriveRun, ColumnsStayUnderTheMemoryCap) {
   std::mt19937 gen(3);
   auto wheel = KeptWheel(6, Range(40), SampleOrdinals(gen, Combinations(40, 6), 5000));
