@@ -18,7 +18,7 @@ CASES = [
      {"src/gui/fmA.h": ["gui/fmB.h"], "src/gui/fmB.h": ["gui/fmC.h"], "src/gui/fmC.cpp": ["gui/fmA.h"],
       "src/gui/fmC.h": []},
      "include cycle between units: src/gui/fmA -> src/gui/fmB -> src/gui/fmC -> src/gui/fmA"),
-    ("the About box and the main window, left to a change under way",
+    ("the About box and the main window, let through while a change is under way",
      {"src/gui/app/fmAbout.cpp": ["gui/app/fmMain.h"], "src/gui/app/fmAbout.h": [],
       "src/gui/app/fmMain.cpp": ["gui/app/fmAbout.h"], "src/gui/app/fmMain.h": []},
      ""),
