@@ -4,28 +4,10 @@
 #include <string>
 
 #include "app/FullWheelIndex.h"
+#include "gui/PrintDocument.h"
 #include "gui/uPrintSupport.h"
 
 namespace tavo {
-
-// The document of a print job: begin, new page, end (the program's printer, or a fake).
-class tPrintDocument {
- public:
-  virtual ~tPrintDocument() = default;
-  virtual bool BeginDoc() = 0;
-  virtual void NewPage() = 0;
-  virtual void EndDoc() = 0;
-  virtual void Abort() = 0;
-};
-
-// The document on the program's printer (SystemPrinter()).
-class tSystemPrintDocument final : public tPrintDocument {
- public:
-  bool BeginDoc() override;
-  void NewPage() override;
-  void EndDoc() override;
-  void Abort() override;
-};
 
 // How the columns of a row are aligned.
 enum class tIndexGridKind { FullIndex, SavedList };

@@ -168,8 +168,18 @@ tMainActions WorkflowMainActions() {
   a.TabChanged = [](TTavMainForm& form, int tab) {
     WithMainController(form, [tab](tMainController& c) { c.TabChanged(tab); });
   };
+  a.RunWorkflow = [](TTavMainForm& form, tFilteredWheel& wheel, int step) {
+    WithMainController(form, [&](tMainController& c) { c.RunWheelWorkflow(wheel, step); });
+  };
   a.Menus = FillMenus;
   return a;
 }
+
+tMainActions& MainActions() {
+  static tMainActions actions = WorkflowMainActions();
+  return actions;
+}
+
+void RestoreMainActions() { MainActions() = WorkflowMainActions(); }
 
 }  // namespace tavo

@@ -6,7 +6,7 @@
 
 #include "check/TestDriveModel.h"
 #include "check/TestDrivePrintPlan.h"
-#include "gui/IndexPrint.h"
+#include "gui/PrintDocument.h"
 #include "gui/ReportPrint.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "check/WinReport.h"
-#include "gui/IndexPrint.h"
+#include "gui/PrintDocument.h"
 #include "gui/ReportPrint.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"

@@ -2,8 +2,10 @@
 
 #include "app/FirstIdle.h"
 #include "gui/FilterDialogs.h"
+#include "gui/ProgramWindows.h"
 #include "gui/QtAlertWindows.h"
 #include "gui/QtUserDialogs.h"
+#include "gui/WindowSeams.h"
 #include "gui/fmDlProgress.h"
 #include "gui/uDataGui.h"
 #include "files/QorUtilsFiles.h"
@@ -29,6 +31,7 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   InstallConfigWindowHooks();
   InstallDownloadProgressWindow();
   RegisterFilterDialogs();
+  windows::InstallProgramWindows();
   InstallAlertWindows();
   // The first idle moment's checks are those of the settings object.
   static tConfigStartupChecks startupChecks;
@@ -40,6 +43,7 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
 tProgramSeams::~tProgramSeams() {
   SetStartupChecks(nullptr);
   SetAlertWindows(nullptr);
+  windows::SetDefaults(nullptr);
   RestoreFilterKindEntries();
   SetDownloadProgressFactory(nullptr);
   SetHintHost(nullptr);

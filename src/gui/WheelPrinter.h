@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/WheelPrintPlan.h"
-#include "gui/IndexPrint.h"
+#include "gui/PrintDocument.h"
+#include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"
 
 class QImage;

@@ -1,9 +1,9 @@
 #pragma once
 // The windows that open other windows reach them through these entry points, so a window
 // can be built and tested before the window it opens exists, and tests can script the
-// window a step opens. Each entry's default is the real window's Execute once that window
-// exists (WindowSeams.cpp); an empty entry means "not available" and the caller acts as
-// if the user had cancelled.
+// window a step opens. The entries' defaults are the real windows, which the program's top
+// layer gives (SetDefaults, by InstallProgramWindows); an empty entry means "not available"
+// and the caller acts as if the user had cancelled.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +57,10 @@ tSaveWheel& SaveWheel();
 tPreferences& Preferences();
 tNewRunProgress& RunProgress();
 
+// Fills every entry with its default (the layer that knows the real windows); null leaves
+// them empty. Also puts them back now.
+using tFillDefaults = void (*)();
+void SetDefaults(tFillDefaults fill);
 // Puts back every entry's default (tests).
 void RestoreDefaults();
 

@@ -205,6 +205,13 @@ void TTavMainForm::BuildControls() {
   auto* saved = new QVBoxLayout(savedWheelsPage_);
   saved->setContentsMargins(0, 0, 0, 0);
   savedWheelList_ = new TSavedWheelList;
+  // The tab's wheels go through this window's workflow; the window follows its pick size
+  // and prints its list.
+  savedWheelList_->Windows().RunWorkflow = [this](tFilteredWheel& wheel, int step) {
+    if (MainActions().RunWorkflow) MainActions().RunWorkflow(*this, wheel, step);
+  };
+  savedWheelList_->Host().SetPickSize = [this](int pick) { SetPickSizeAndHistory(pick); };
+  savedWheelList_->Host().Print = [this] { PrintClick(); };
   saved->addWidget(savedWheelList_);
   AdvPageControl1->addTab(savedWheelsPage_, QStringLiteral("Saved Wheels  "));
 

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -19,12 +20,10 @@
 #include "core/Format.h"
 #include "engine/uWheel.h"
 #include "gui/MainWindows.h"
-#include "gui/MainWorkflow.h"
 #include "gui/PickSizeStrip.h"
 #include "gui/SavedWheelsTableModel.h"
 #include "gui/WindowSeams.h"
 #include "gui/fmExport.h"
-#include "gui/fmMain.h"
 #include "platform/QtText.h"
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"
@@ -50,8 +49,8 @@ std::string SavedPickLabelHint(int pick) {
 // closing the main window or Esc cancels the run instead.
 class tGuardedProgress final : public QObject, public tRunProgress {
  public:
-  explicit tGuardedProgress(std::unique_ptr<tRunProgress> window) : window_(std::move(window)) {
-    if (TTavMainForm* main = TavMainForm()) {
+  tGuardedProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main) : window_(std::move(window)) {
+    if (main) {
       main_ = main;
       for (QWidget* w : {main->centralWidget(), static_cast<QWidget*>(main->menuBar())}) {
         if (w && w->isEnabled()) {
@@ -96,16 +95,16 @@ class tGuardedProgress final : public QObject, public tRunProgress {
 
  private:
   std::unique_ptr<tRunProgress> window_;
-  QPointer<TTavMainForm> main_;
+  QPointer<QMainWindow> main_;
   std::vector<QPointer<QWidget>> disabled_;
   bool cancelled_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window) {
+std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main) {
   if (!window) return nullptr;
-  return std::make_unique<tGuardedProgress>(std::move(window));
+  return std::make_unique<tGuardedProgress>(std::move(window), main);
 }
 
 TSavedWheelList::TSavedWheelList(QWidget* parent) : QWidget(parent) {
@@ -199,19 +198,15 @@ TSavedWheelList::TSavedWheelList(QWidget* parent) : QWidget(parent) {
     pmSavedWheels->exec(grid->viewport()->mapToGlobal(at));
   });
 
-  // The main window's wheel workflow (it shows the history box afterwards).
-  windows_.RunWorkflow = [](tFilteredWheel& wheel, int step) {
-    if (TTavMainForm* main = TavMainForm())
-      WithMainController(*main, [&](tMainController& c) { c.RunWheelWorkflow(wheel, step); });
-    else
-      RunWheelSteps(wheel, step, MainWindowsFromSeams());
-  };
+  // The wheel workflow; the main window gives its own (it shows the history box afterwards).
+  windows_.RunWorkflow = [](tFilteredWheel& wheel, int step) { RunWheelSteps(wheel, step, MainWindowsFromSeams()); };
   windows_.WinCheck = [](tFilteredWheel& wheel, std::int32_t draw) {
     if (windows::WinCheck()) windows::WinCheck()(wheel, draw);
   };
   windows_.ExportDialog = [](tExportRules& rules) { return TExportForm::Execute(rules); };
-  windows_.NewProgress = [] {
-    return GuardedRunProgress(windows::RunProgress() ? windows::RunProgress()() : nullptr);
+  windows_.NewProgress = [this] {
+    return GuardedRunProgress(windows::RunProgress() ? windows::RunProgress()() : nullptr,
+                              qobject_cast<QMainWindow*>(window()));
   };
 }
 
@@ -307,7 +302,7 @@ void TSavedWheelList::Refresh() {
 }
 
 void TSavedWheelList::SetMainPickSize(int pick) {
-  if (TTavMainForm* main = TavMainForm()) main->SetPickSizeAndHistory(pick);
+  if (host_.SetPickSize) host_.SetPickSize(pick);
 }
 
 void TSavedWheelList::SetBusy(bool busy) {
@@ -321,7 +316,7 @@ void TSavedWheelList::SetBusy(bool busy) {
 }
 
 void TSavedWheelList::PrintList() {
-  if (TTavMainForm* main = TavMainForm()) main->PrintClick();
+  if (host_.Print) host_.Print();
 }
 
 void TSavedWheelList::PaintPickLabel(QLabel* label, bool pointed) {

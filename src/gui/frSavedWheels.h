@@ -3,6 +3,7 @@
 // wheels, the buttons and the grid's menu, over the list model and the controller.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/SavedWheelListModel.h"
@@ -10,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QMainWindow;
 class QMenu;
 class QPushButton;
 class QTableView;
@@ -20,6 +22,15 @@ class tPrintGrid;
 class tRunProgress;
 class tSavedWheelsTableModel;
 class tSavedWheelsPrintGrid;
+
+// What the tab asks of the main window it sits in, which fills it in when it makes the
+// tab. An empty entry does nothing.
+struct tSavedWheelsHost {
+  // The main window follows the tab's pick size (and shows its history).
+  std::function<void(int pick)> SetPickSize;
+  // The main window's print action.
+  std::function<void()> Print;
+};
 
 class TSavedWheelList final : public QWidget, private tSavedWheelsView {
  public:
@@ -32,8 +43,10 @@ class TSavedWheelList final : public QWidget, private tSavedWheelsView {
   void ShowPickSize(int pick);
 
   // The windows the actions open (the wheel workflow, Win Check, the export dialog and
-  // its progress window); the defaults reach them through the window entries.
+  // its progress window); the defaults reach them through the window entries (the main
+  // window gives its own wheel workflow).
   tSavedWheelsWindows& Windows() { return windows_; }
+  tSavedWheelsHost& Host() { return host_; }
   tSavedWheelListModel& List() { return list_; }
   tSavedWheelsController* Controller() { return controller_.get(); }
   // The list as the saved-wheels printout reads it.
@@ -82,6 +95,7 @@ class TSavedWheelList final : public QWidget, private tSavedWheelsView {
 
   tSavedWheelListModel list_;
   tSavedWheelsWindows windows_;
+  tSavedWheelsHost host_;
   std::unique_ptr<tSavedWheelsController> controller_;
   tSavedWheelsTableModel* model_ = nullptr;
   std::unique_ptr<tSavedWheelsPrintGrid> printGrid_;
@@ -93,6 +107,6 @@ class TSavedWheelList final : public QWidget, private tSavedWheelsView {
 
 // The progress window of a long run of the tab (the text export): while it lives the main
 // window's other actions are off, and the main window's close box and Esc cancel the run.
-std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window);
+std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main);
 
 }  // namespace tavo

@@ -235,7 +235,7 @@ TEST_F(SavedWheelsTab, ClosingTheMainWindowDuringAnExportCancelsItAndKeepsTheOld
     return GuardedRunProgress(std::make_unique<tPumpingProgress>([&] {
       disabledMeanwhile = !form_->centralWidget()->isEnabled() && !form_->menuBar()->isEnabled();
       form_->close();  // the close box while the run goes on
-    }));
+    }), form_);
   };
   // A wheel large enough to report: 6 of 24 numbers in All's list.
   auto big = NewWheel(6, 24, 0);
