@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QUrl>
@@ -36,6 +37,16 @@ int TitleFitWidth(const QWidget& window) {
   int width = QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + 160;
   if (const QScreen* screen = window.screen()) width = std::min(width, screen->availableGeometry().width());
   return width;
+}
+
+// Runs a box over its owner and gives the owner the keyboard back: without a window
+// manager nothing else activates it once the box is gone, and its keys (F3 after Find)
+// would go nowhere.
+int ExecOverOwner(QDialog& box) {
+  const QPointer<QWidget> owner = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+  const int result = box.exec();
+  if (owner && owner->isVisible()) owner->activateWindow();
+  return result;
 }
 }  // namespace
 
@@ -67,7 +78,7 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
     case tDialogResult::No: box.setDefaultButton(QMessageBox::No); break;
     case tDialogResult::Retry: box.setDefaultButton(QMessageBox::Retry); break;
   }
-  switch (box.exec()) {
+  switch (ExecOverOwner(box)) {
     case QMessageBox::Yes: return tDialogResult::Yes;
     case QMessageBox::No: return tDialogResult::No;
     case QMessageBox::Cancel: return tDialogResult::Cancel;
@@ -83,7 +94,7 @@ bool tQtUserDialogs::InputText(const std::string& caption, const std::string& pr
   box.setTextValue(ToQString(value));
   // The box's layout sizes it by its controls: the edit carries the width.
   if (auto* edit = box.findChild<QLineEdit*>()) edit->setMinimumWidth(TitleFitWidth(box) - 40);
-  if (box.exec() != QDialog::Accepted) return false;
+  if (ExecOverOwner(box) != QDialog::Accepted) return false;
   value = FromQString(box.textValue());
   return true;
 }

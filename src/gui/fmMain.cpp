@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
@@ -257,14 +258,8 @@ void TTavMainForm::FormCreate() {
   ShowSplashWindow(this);
 
   // Size limits.
-  const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
-  const int frameHeight = std::max(0, frameGeometry().height() - height());
-  const int frameWidth = std::max(0, frameGeometry().width() - width());
-  setMaximumHeight(screen.height() - frameHeight);
+  SetGreatestSize();
   setMinimumHeight(height() / 2);
-  // The greatest width is the screen's available width (a panel takes the rest).
-  const QRect available = this->screen() ? this->screen()->availableGeometry() : screen;
-  setMaximumWidth(available.width() - frameWidth);
 
   historyControlsWidth_ = cbxLocked->width() + edSelectedCvh->width() + tbCvhRange->width() + BtnSelectCvh->width() + 15;
   cbxLocked->setToolTip(ToHintText(kLockedHint));
@@ -402,7 +397,36 @@ void TTavMainForm::BuildIndex() {
   tavrid->verticalHeader()->setFixedWidth(w.Col0);
   tavrid->horizontalHeader()->setFixedHeight(w.RowHeight);
   for (int c = 0; c < static_cast<int>(w.Cols.size()); ++c) tavrid->setColumnWidth(c, w.Cols[static_cast<std::size_t>(c)] + line);
-  const int outer = w.Total + 2 * tavrid->frameWidth() + tavrid->verticalScrollBar()->sizeHint().width();
+  indexOuter_ = w.Total + 2 * tavrid->frameWidth() + tavrid->verticalScrollBar()->sizeHint().width();
+  FitIndexWidth();
+  const int row = current.isValid() ? std::min(current.row(), model_->rowCount() - 1) : 0;
+  const int col = current.isValid() ? std::min(current.column(), model_->columnCount() - 1) : 0;
+  tavrid->setCurrentIndex(model_->index(row, col));
+  CenterWheelName();
+  tavrid->viewport()->update();
+}
+
+// The greatest size is the screen's less the window's frame: the available width (a panel
+// takes the rest) and the screen's height. A window manager's frame is known only once the
+// window shows, so this is taken again then.
+void TTavMainForm::SetGreatestSize() {
+  const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
+  const QRect available = this->screen() ? this->screen()->availableGeometry() : screen;
+  frameSize_ = frameGeometry().size() - size();
+  setMaximumHeight(screen.height() - std::max(0, frameSize_.height()));
+  setMaximumWidth(available.width() - std::max(0, frameSize_.width()));
+}
+
+// A frame that came (or changed) since the greatest size was taken: the limits, the
+// index's width and the place on the screen follow it.
+void TTavMainForm::FollowFrame() {
+  if (frameGeometry().size() - size() == frameSize_) return;
+  SetGreatestSize();
+  if (indexOuter_ >= 0) FitIndexWidth();
+}
+
+void TTavMainForm::FitIndexWidth() {
+  const int outer = indexOuter_;
   // The window takes the grid's width and what lies around it, but no more than its
   // greatest width (the grid then scrolls across): the layout's least width would otherwise
   // push the window past the screen's edge. A size hint climbs one layout per posted
@@ -427,17 +451,15 @@ void TTavMainForm::BuildIndex() {
     if (measurable) settle();
   }
   resize(wanted, height());
-  // A wider window stays on its screen.
+  // A wider window stays on its screen, frame included.
   if (isVisible() && screen()) {
     const QRect area = screen()->availableGeometry();
     const QRect frame = frameGeometry();
-    if (frame.right() > area.right()) move(std::max(area.left(), x() - (frame.right() - area.right())), y());
+    int left = frame.left();
+    if (frame.right() > area.right()) left -= frame.right() - area.right();
+    left = std::max(area.left(), left);
+    if (left != frame.left()) move(left, y());
   }
-  const int row = current.isValid() ? std::min(current.row(), model_->rowCount() - 1) : 0;
-  const int col = current.isValid() ? std::min(current.column(), model_->columnCount() - 1) : 0;
-  tavrid->setCurrentIndex(model_->index(row, col));
-  CenterWheelName();
-  tavrid->viewport()->update();
 }
 
 int TTavMainForm::CellNumbers() const {
@@ -595,6 +617,8 @@ bool TTavMainForm::FormKeyPress(QKeyEvent* event) {
 
 bool TTavMainForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // A window manager's frame is known once the window is exposed.
+  if (type == QEvent::Expose && watched == static_cast<QObject*>(windowHandle())) FollowFrame();
   if (type == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this && !QApplication::activePopupWidget()) {

@@ -110,6 +110,9 @@ class TTavMainForm final : public QMainWindow {
   void PaintPickLabel(QLabel* label, bool pointed);
   void LayoutTopPanel();
   void CenterWheelName();
+  void SetGreatestSize();
+  void FollowFrame();
+  void FitIndexWidth();
   void cbxLockedClick();
   void AdvPageControl1Change(int tab);
   bool FormKeyPress(QKeyEvent* event);
@@ -130,6 +133,10 @@ class TTavMainForm final : public QMainWindow {
   int historyControlsWidth_ = 0;
   // The window's least width beyond the index grid's, measured while the index shows.
   int gridChrome_ = -1;
+  // The index grid's width with its frame and scroll bar (-1 before the index is built).
+  int indexOuter_ = -1;
+  // The frame's size that the greatest size was taken with.
+  QSize frameSize_;
   int helpContext_ = 0;
 
   QTabWidget* AdvPageControl1 = nullptr;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTest>
 
 #include "GuiTest.h"
 #include "TestSupport.h"
@@ -65,6 +66,27 @@ TEST(QtUserDialogs, AnInputBoxIsWideEnoughForItsTitle) {
     EXPECT_FALSE(dialogs.InputText(title, "Enter # match to find, (Ex 5):", value));
     // The title, its icon and the window manager's buttons.
     EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(title) + 120) << title;
+  }
+}
+
+// Without a window manager nothing gives the keyboard back to the window an input box was
+// opened from: the window activates itself again, so F3 after Find reaches it.
+TEST(QtUserDialogs, TheWindowAnInputBoxWasOpenedFromIsActiveAgainAfterIt) {
+  tQtUserDialogs dialogs;
+  QWidget owner;
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  for (bool accept : {true, false}) {
+    test::OnNextModalOf<QInputDialog>([&](QInputDialog* d) {
+      if (accept)
+        d->accept();
+      else
+        d->reject();
+    });
+    std::string value = "5";
+    EXPECT_EQ(dialogs.InputText("Find Draw next draw iwth specified match", "Enter # match to find, (Ex 5):", value), accept);
+    EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == &owner; }, 1000)) << "accept " << accept;
   }
 }
 

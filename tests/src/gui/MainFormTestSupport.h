@@ -26,6 +26,19 @@ class tMainFormEnv {
     form = std::make_unique<TTavMainForm>();
     return *form;
   }
+  // Starts it as under a window manager that frames the window only once it is shown: the
+  // window is made without a frame, which it gets before it shows.
+  TTavMainForm& StartFramedOnShow() {
+    tMainActions::tAction menus = MainActions().Menus;
+    MainActions().Menus = [menus](TTavMainForm& f) {
+      f.setWindowFlag(Qt::FramelessWindowHint, true);
+      if (menus) menus(f);
+    };
+    TTavMainForm& f = Start();
+    MainActions().Menus = menus;
+    f.setWindowFlag(Qt::FramelessWindowHint, false);
+    return f;
+  }
   // Ends the program as closing the main window does.
   void Stop() { form.reset(); }
 

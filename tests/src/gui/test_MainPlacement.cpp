@@ -60,5 +60,26 @@ TEST(MainPlacement, AtPickTenTheWindowStaysWithinTheScreen) {
   }
 }
 
+// On a screen narrower than the widest index, under a window manager whose frame comes
+// when the window shows: the window at pick 10 is as wide as the screen less the frame,
+// and the frame stays on the screen.
+TEST(MainPlacement, OnANarrowScreenTheWindowAndItsLateFrameStayWithinTheScreen) {
+  test::tMainFormEnv main;
+  TTavMainForm& form = main.StartFramedOnShow();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QCoreApplication::processEvents();
+  const QRect area = form.screen()->availableGeometry();
+  if (area.width() >= 1200) GTEST_SKIP() << "needs the narrow screen of its ctest entry";
+  ASSERT_NE(form.frameGeometry().size(), form.size());
+  QTest::keyClick(form.Grid(), Qt::Key_1);
+  ASSERT_EQ(form.PickSize(), 10);
+  QCoreApplication::processEvents();
+  const QRect frame = form.frameGeometry();
+  EXPECT_EQ(frame.width(), area.width());
+  EXPECT_GE(frame.left(), area.left());
+  EXPECT_LE(frame.right(), area.right());
+}
+
 }  // namespace
 }  // namespace tavo
