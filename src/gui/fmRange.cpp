@@ -194,7 +194,11 @@ TRangeForm::TRangeForm(tCvh& history, std::int32_t start, std::int32_t end, bool
   Show();
 }
 
-TRangeForm::~TRangeForm() = default;
+TRangeForm::~TRangeForm() {
+  // Closing moves the focus, and a box that loses it reports an edit: none may reach this
+  // window once its own part is gone.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TRangeForm::Show() {
   showing_ = true;
