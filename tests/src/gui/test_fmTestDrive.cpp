@@ -184,6 +184,7 @@ TEST_F(TestDriveWindow, CtrlFAndF3FindTheMatches) {
   auto* grid = Child<QTableView>(&form, "grid");
   grid->setCurrentIndex(grid->model()->index(1, 0));
   env_.env.dialogs.InputAnswers = {"3"};
+  ASSERT_TRUE(test::Activate(grid));
   QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(form.Model().FindText(), "-3#");
   EXPECT_EQ(form.CurrentRow(), 3);  // drawing 3: 3 matches
