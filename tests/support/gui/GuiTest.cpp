@@ -23,8 +23,8 @@ int Scaled(int timeoutMs) {
 }
 
 // Records the failure at the caller's line, then ends the windows the test is stuck in.
-void FailAndEndModals(const std::source_location& where, const std::string& what) {
-  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << what;
+void FailAndEndModals(const tWhere& where, const std::string& what) {
+  ADD_FAILURE_AT(where.file, where.line) << what;
   EndModalWindows();
 }
 
@@ -33,7 +33,7 @@ void FailAndEndModals(const std::source_location& where, const std::string& what
 namespace detail {
 
 void OnNextModalMatching(std::function<QWidget*(QWidget*)> match, std::function<void(QWidget*)> act, int timeoutMs,
-                         std::source_location where) {
+                         tWhere where) {
   QPointer<QWidget> before = QApplication::activeModalWidget();
   auto timer = new QTimer(qApp);
   const QDeadlineTimer deadline(Scaled(timeoutMs));
@@ -60,19 +60,19 @@ void ReportMissingChild(const char* name) { ADD_FAILURE() << "no child named " <
 
 }  // namespace detail
 
-void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs, std::source_location where) {
+void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs, tWhere where) {
   detail::OnNextModalMatching([](QWidget* w) { return w; }, std::move(act), timeoutMs, where);
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs, std::source_location where) {
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs, tWhere where) {
   if (QTest::qWaitFor(condition, Scaled(timeoutMs))) return true;
   FailAndEndModals(where, "the condition did not hold within " + std::to_string(Scaled(timeoutMs)) + " ms");
   return false;
 }
 
-bool Activate(QWidget* widget, int timeoutMs, std::source_location where) {
+bool Activate(QWidget* widget, int timeoutMs, tWhere where) {
   if (!widget) {
-    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no widget to activate";
+    ADD_FAILURE_AT(where.file, where.line) << "no widget to activate";
     return false;
   }
   QPointer<QWidget> target = widget;

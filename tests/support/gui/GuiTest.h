@@ -8,7 +8,6 @@
 // seconds instead of hanging in a window's event loop. Timeouts are real time, scaled by
 // TAVO_GUI_TIMEOUT_SCALE when set (the sanitizer tree sets it).
 #include <functional>
-#include <source_location>
 #include <string>
 
 #include <QApplication>
@@ -19,26 +18,33 @@ class QAbstractItemModel;
 
 namespace tavo::test {
 
+// Where a wait was asked for: its failure is reported there (std::source_location is not
+// there with every compiler of the project).
+struct tWhere {
+  const char* file;
+  int line;
+};
+
 // Runs act on the next modal window that opens (one that is not already the active
 // modal window), from the event loop of whatever opened it. Call it before the action
 // that opens the window. Fails the test when none appears within timeoutMs.
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000,
-                 std::source_location where = std::source_location::current());
+                 tWhere where = {__builtin_FILE(), __builtin_LINE()});
 
 // The same for a window of type T (it waits until the active modal window is a T).
 template <class T>
 void OnNextModalOf(std::function<void(T*)> act, int timeoutMs = 5000,
-                   std::source_location where = std::source_location::current());
+                   tWhere where = {__builtin_FILE(), __builtin_LINE()});
 
 // Waits (processing events) until the condition holds; on a timeout fails the test and
 // returns false.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000,
-             std::source_location where = std::source_location::current());
+             tWhere where = {__builtin_FILE(), __builtin_LINE()});
 
 // Makes the widget's window the active window and gives the widget the focus, waiting
 // until both hold: call it before sending a key that a window's shortcut handles (such a
 // shortcut fires only in the active window). On a timeout fails the test and returns false.
-bool Activate(QWidget* widget, int timeoutMs = 5000, std::source_location where = std::source_location::current());
+bool Activate(QWidget* widget, int timeoutMs = 5000, tWhere where = {__builtin_FILE(), __builtin_LINE()});
 
 // Ends every open popup and modal window, the topmost first (a dialog is rejected, any
 // other window closed).
@@ -58,12 +64,12 @@ T* Child(QObject* parent, const char* name);
 
 namespace detail {
 void OnNextModalMatching(std::function<QWidget*(QWidget*)> match, std::function<void(QWidget*)> act, int timeoutMs,
-                         std::source_location where);
+                         tWhere where);
 void ReportMissingChild(const char* name);
 }  // namespace detail
 
 template <class T>
-void OnNextModalOf(std::function<void(T*)> act, int timeoutMs, std::source_location where) {
+void OnNextModalOf(std::function<void(T*)> act, int timeoutMs, tWhere where) {
   detail::OnNextModalMatching([](QWidget* w) -> QWidget* { return qobject_cast<T*>(w); },
                               [act](QWidget* w) { act(qobject_cast<T*>(w)); }, timeoutMs, where);
 }
