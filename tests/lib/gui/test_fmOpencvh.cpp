@@ -299,6 +299,7 @@ TEST_F(CvhOpenFormTest, DeleteFileThroughTheTrash) {
     };
     QTest::keyClicks(Tree(form), "pb");
     EXPECT_EQ(Focused(form), "pb0569/m%");
+    ASSERT_TRUE(test::Activate(Tree(form)));
     QTest::keyClick(Tree(form), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(asked, (std::vector<std::string>{a + "pb0569.cvh"}));
     EXPECT_TRUE(fs::exists(a + "pb0569.cvh"));
@@ -365,6 +366,7 @@ TEST_F(CvhOpenFormTest, AHungUpdaterEndsTheProgramInOrder) {
   env.dialogs.Answers = {tDialogResult::Cancel};
   EXPECT_FALSE(Run([this](TCvhOpenForm* form) {
     QTest::keyClicks(Tree(form), "nj");
+    ASSERT_TRUE(test::Activate(Tree(form)));
     QTest::keyClick(Tree(form), Qt::Key_L, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(quits, 1);

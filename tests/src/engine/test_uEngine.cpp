@@ -459,7 +459,8 @@ TEST(Engine, PlayersListsOnFullWheelsEquivalentToThePlainEngine) {
         t.draws.Add(d);
       }
       t.context = t.draws.Context(1, 60, n);
-      auto rec = [&](tFiltType kind, int low, int high, tNumberSet choices = {}, int x = 0) {
+      // Copies: clang 14 cannot capture a structured binding.
+      auto rec = [&, k = k, n = n](tFiltType kind, int low, int high, tNumberSet choices = {}, int x = 0) {
         return test::FilterRecOf(kind, k, n, low, high, choices, x);
       };
       const int mid = k * (n + 1) / 2, w = narrow ? mid / 8 : mid / 4;

@@ -87,7 +87,6 @@ TEST_F(IndexPrintTest, CtrlPPrintsTheFirstTabAndStoresTheSettings) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
   TTavMainForm& form = main_.Start();
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   const std::string pdf = main_.env.dir.File("ctrlp.pdf");
   main_.env.dialogs.SaveFileAnswers = {pdf};
   test::OnNextModal([](QWidget* dialog) {
@@ -95,6 +94,7 @@ TEST_F(IndexPrintTest, CtrlPPrintsTheFirstTabAndStoresTheSettings) {
     EXPECT_EQ(dialog->windowTitle(), "Print Full Wheel Index");
     test::Child<QPushButton>(dialog, "BtnPrint")->click();
   });
+  ASSERT_TRUE(test::Activate(form.Grid()));
   QTest::keyClick(form.Grid(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(test::WaitFor([&] { return std::filesystem::exists(pdf); }));
   EXPECT_NE(PdfText(pdf).find("13,983,816"), std::string::npos);

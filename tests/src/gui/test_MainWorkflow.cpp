@@ -80,6 +80,7 @@ TEST_F(MainWorkflowTest, TheMenus) {
   // Help topics by context number; F1 the tab in front.
   form.HelpMenu()->findChild<QAction*>("acQuickSteps")->trigger();
   form.HelpMenu()->findChild<QAction*>("miHelpContents")->trigger();
+  ASSERT_TRUE(test::Activate(form.Grid()));
   QTest::keyClick(form.Grid(), Qt::Key_F1);
   const std::string log = Log();
   for (const char* line : {"ShowHelp context 10700", "ShowHelp context 10000", "ShowHelp context 10001"})
@@ -250,6 +251,7 @@ TEST_F(MainWorkflowTest, PrintProposesEveryPageAndACancelStoresNothing) {
     pages = Child<QLineEdit>(dialog, "edStop")->text();
     Child<QPushButton>(dialog, "BtnCancel")->click();
   });
+  ASSERT_TRUE(test::Activate(form.Grid()));
   QTest::keyClick(form.Grid(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_GT(pages.toInt(), 1);
   tPrintSettings after;

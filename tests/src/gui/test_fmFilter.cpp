@@ -340,6 +340,7 @@ TEST_F(FilterForm, DelDeletesTheSelectedRows) {
   auto form = Show(*w);
   ClickRow(*form, 2);
   ClickRow(*form, 3, Qt::ShiftModifier);
+  ASSERT_TRUE(test::Activate(form->grid));
   QTest::keyClick(form->grid, Qt::Key_Delete);
   EXPECT_EQ(Lows(*w), (std::vector<int>{1, 4}));
   EXPECT_EQ(form->grid->model()->rowCount(), 9);
@@ -350,6 +351,7 @@ TEST_F(FilterForm, CtrlUpAndCtrlDownMoveTheCurrentFilter) {
   auto w = Loaded({Spread(1, 50), Spread(2, 50), Spread(3, 50)});
   auto form = Show(*w);
   ClickRow(*form, 2);
+  ASSERT_TRUE(test::Activate(form->grid));
   QTest::keyClick(form->grid, Qt::Key_Up, Qt::ControlModifier);
   EXPECT_EQ(Lows(*w), (std::vector<int>{2, 1, 3}));
   EXPECT_EQ(form->grid->currentIndex().row(), 0);
@@ -486,7 +488,7 @@ TEST_F(FilterForm, CtrlPPrintsTheList) {
     EXPECT_EQ(dynamic_cast<TPrintDialogForm*>(dialog)->HelpContext(), 10300);
     test::Child<QPushButton>(dialog, "BtnPrint")->click();
   });
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(test::Activate(form->grid));
   QTest::keyClick(form->grid, Qt::Key_P, Qt::ControlModifier);
   ASSERT_TRUE(test::WaitFor([&] { return std::filesystem::exists(pdf); }));
   const std::string text = PdfText(pdf);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 #include "FilterDialogTestSupport.h"
 #include "FilterUiTestSupport.h"
@@ -46,7 +47,8 @@ class SumForm : public ::testing::Test {
 };
 
 TEST_F(SumForm, FreshRecordOpensWithTheProposalAndCancelAddsNothing) {
-  const auto [low, high] = Proposal();
+  int low = 0, high = 0;  // not a structured binding: clang 14 cannot capture one
+  std::tie(low, high) = Proposal();
   tFilterRec f = fresh_;
   const bool ok = Run(f, [&](TSumFilterForm* form) {
     EXPECT_EQ(form->windowTitle(), "1. Sum of Numbers Filter");
@@ -70,7 +72,8 @@ TEST_F(SumForm, FreshRecordOpensWithTheProposalAndCancelAddsNothing) {
 }
 
 TEST_F(SumForm, SpinClicksAndOk) {
-  const auto [low, high] = Proposal();
+  int low = 0, high = 0;  // not a structured binding: clang 14 cannot capture one
+  std::tie(low, high) = Proposal();
   tFilterRec f = fresh_;
   const bool ok = Run(f, [&](TSumFilterForm* form) {
     test::ClickSpin(form->edLoVal, true);
@@ -164,7 +167,8 @@ TEST_F(SumForm, CloseBoxCancels) {
 }
 
 TEST_F(SumForm, DefaultAndHelp) {
-  const auto [low, high] = Proposal();
+  int low = 0, high = 0;  // not a structured binding: clang 14 cannot capture one
+  std::tie(low, high) = Proposal();
   tFilterRec f = NewFilterRec(ftSums, 6, 49, 1000);
   f.Low = 30;
   f.High = 250;

@@ -252,6 +252,7 @@ TEST_F(TestDriveWindow, CtrlFAndF3FindTheMatches) {
   TTestDriveForm form(*wheel);
   QTableView* grid = OpenEveryDrawingAtRow2(form);
   env_.env.dialogs.InputAnswers = {"3"};
+  ASSERT_TRUE(test::Activate(grid));
   QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(form.Model().FindText(), "-3#");
   EXPECT_EQ(form.CurrentRow(), 3);  // drawing 3: 3 matches

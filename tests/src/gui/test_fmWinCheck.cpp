@@ -358,6 +358,7 @@ TEST_F(WinCheckWindow, CtrlPPrintsTheReport) {
     title = FromQString(dialog->windowTitle());
     QTest::mouseClick(Child<QPushButton>(dialog, "BtnPrint"), Qt::LeftButton);
   });
+  ASSERT_TRUE(test::Activate(Child<QTableView>(&form, "grid")));
   QTest::keyClick(Child<QTableView>(&form, "grid"), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(title, "Print Win-Check Results");
   ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));

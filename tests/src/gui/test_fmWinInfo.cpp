@@ -66,6 +66,7 @@ TEST_F(WinInfoWindow, CtrlPOpensThePrintDialogAndACancelPrintsNothing) {
       Child<QPushButton>(print, "BtnCancel")->click();
       shown->close();
     });
+    ASSERT_TRUE(test::Activate(Child<QTableView>(shown, "WinGrid")));
     QTest::keyClick(Child<QTableView>(shown, "WinGrid"), Qt::Key_P, Qt::ControlModifier);
   });
   TWinInfoForm::Execute(test::WheelDef(3, 10));
