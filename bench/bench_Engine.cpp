@@ -264,11 +264,14 @@ void BM_Engine(benchmark::State& state) {
 // ---- The plain baseline: a count-exact prefix-state recursion over kinds 1 to 11
 
 // The engine as plain code: the numbers placed one position at a time, each kind's state
-// (sum, odd and low counts, gaps, digit counts, multiples, the set of differences) carried
-// down the recursion, every filter asked in list order at the leaves; where no completion
-// of a prefix can pass the sums (the first filter), its combinations are counted as
-// tested and omitted by it at once. Results are the ordinals that pass. On all cores the
-// wheel is split by its two leading numbers into 64 tasks of about equal size.
+// (sum, sum of squares, odd and low counts, gaps, runs of neighbours, digit counts, the
+// claims of multiples, the set of differences, the group patterns as their codes) carried
+// down the recursion. Each position's numbers are bounded by the sums (the first filter):
+// the prefixes no completion of which can pass them are counted as omitted by the sums at
+// once. At the last position each kind's value comes from the prefix's state and the last
+// number, asked in list order. Only the omitted counts are kept; the tested ones follow
+// from them. Results are the ordinals that pass. On all
+// cores the wheel is split by its two leading numbers into 64 tasks of about equal size.
 class tPrefixEngine {
  public:
   struct tRun {
@@ -276,93 +279,147 @@ class tPrefixEngine {
     std::vector<std::int64_t> tested, omitted;
   };
 
-  // False when the list holds other kinds than 1 to 11 or a kind twice.
+  // False unless the list is kinds 1 to 11 in order and the pick at most 10.
   tPrefixEngine(int k, int n, const tFilterList& filters) : k_(k), n_(n), filters_(filters) {
-    std::array<int, 12> seen{};
-    for (const tFilterRec& f : filters) {
-      const int kind = f.FilterType;
-      if (kind < ftSums || kind > ftStdDev || seen[static_cast<std::size_t>(kind)]++) ok_ = false;
-      if (kind == ftLow) half_ = (f.MaxNumber + 1) / 2;
-    }
-    sumsFirst_ = !filters.empty() && filters[0].FilterType == ftSums;
-    patterns_.assign(1 << 16, 0);
-    for (int code = 0; code < (1 << 16); ++code) patterns_[static_cast<std::size_t>(code)] = static_cast<std::int8_t>(PatternIndex(code));
+    ok_ = filters.size() == kFilters && k >= 2 && k <= 10 && n <= 99;
+    for (std::size_t i = 0; ok_ && i < filters.size(); ++i) ok_ = filters[i].FilterType == static_cast<int>(ftSums + i);
+    if (!ok_) return;
+    for (int i = 0; i <= 100; ++i)
+      for (int j = 0; j <= 26; ++j) binomial_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = Combinations(i, j);
+    half_ = (filters[ftLow - 1].MaxNumber + 1) / 2;
+    // Bit i - 5 of out_[code]: the pattern of that code is out for kind i (5 to 8).
+    out_.assign(1 << 16, 0);
+    for (int code = 0; code < (1 << 16); ++code)
+      for (int kind = ftNeighbors; kind <= ftMultiples; ++kind)
+        if (!filters[static_cast<std::size_t>(kind - 1)].Choices.Has(PatternIndex(code)))
+          out_[static_cast<std::size_t>(code)] |= static_cast<std::uint8_t>(1 << (kind - ftNeighbors));
+    // growOut_[code * 16 + m]: bit 0, 1, 2: one more in a group of m (as Grow) makes the
+    // code's pattern out for the last digits, the first digits, the multiples.
+    growOut_.assign(std::size_t{1} << 20, 0);
+    grown_.assign(std::size_t{1} << 20, 0);
+    for (int code = 0; code < (1 << 16); ++code)
+      for (int m = 0; m <= 10; ++m) {
+        const std::size_t i = static_cast<std::size_t>(code) * 16 + static_cast<std::size_t>(m);
+        grown_[i] = static_cast<std::uint16_t>(Grow(code, m));
+        growOut_[i] = static_cast<std::uint8_t>(out_[grown_[i]] >> 1);
+      }
+    const tFilterRec& s = filters[ftStdDev - 1];
+    const std::int64_t kk = static_cast<std::int64_t>(k) * (k - 1);
+    devLow_ = s.Low > 0 ? (2LL * s.Low - 1) * (2LL * s.Low - 1) * kk : -1;
+    devHigh_ = (2LL * s.High + 1) * (2LL * s.High + 1) * kk;
   }
   bool Ok() const { return ok_; }
+  std::int64_t Binomial(int n, int r) const { return n < r || r < 0 ? 0 : binomial_[static_cast<std::size_t>(n)][static_cast<std::size_t>(r)]; }
 
   tRun Run(int threads) const {
+    tRun run;
     if (threads <= 1) {
       tWalk w(*this);
-      w.Slot(0, 1);
-      return std::move(w.run);
-    }
-    // The (first, second) pairs in order, cut into 64 stretches of about equal size.
-    struct tPair {
-      int a, b;
-      std::uint32_t before;  // combinations ahead of the pair
-    };
-    std::vector<tPair> pairs;
-    std::uint64_t before = 0;
-    for (int a = 1; a <= n_ - k_ + 1; ++a)
-      for (int b = a + 1; b <= n_ - k_ + 2; ++b) {
-        pairs.push_back({a, b, static_cast<std::uint32_t>(before)});
-        before += static_cast<std::uint64_t>(Combinations(n_ - b, k_ - 2));
-      }
-    constexpr int kTasks = 64;
-    std::vector<std::size_t> cut{0};
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-      if (static_cast<std::uint64_t>(pairs[i].before) * kTasks >= before * cut.size() && i > cut.back()) cut.push_back(i);
-    cut.push_back(pairs.size());
-    std::vector<tRun> parts(cut.size() - 1);
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t t; (t = next.fetch_add(1)) < parts.size();) {
-        tWalk w(*this);
-        for (std::size_t i = cut[t]; i < cut[t + 1]; ++i) {
-          w.ordinal = pairs[i].before;
-          w.Place(0, pairs[i].a);
-          w.Place(1, pairs[i].b);
-          w.Below(2, pairs[i].b);
-          w.Remove(1);
-          w.Remove(0);
+      w.Below(0, 0);
+      w.Flush();
+      run = std::move(w.run);
+    } else {
+      // The (first, second) pairs in order, cut into 64 stretches of about equal size.
+      struct tPair {
+        int a, b;
+        std::uint32_t before;  // combinations ahead of the pair
+      };
+      std::vector<tPair> pairs;
+      std::uint64_t before = 0;
+      for (int a = 1; a <= n_ - k_ + 1; ++a)
+        for (int b = a + 1; b <= n_ - k_ + 2; ++b) {
+          pairs.push_back({a, b, static_cast<std::uint32_t>(before)});
+          before += static_cast<std::uint64_t>(Combinations(n_ - b, k_ - 2));
         }
-        parts[t] = std::move(w.run);
+      constexpr int kTasks = 64;
+      std::vector<std::size_t> cut{0};
+      for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (static_cast<std::uint64_t>(pairs[i].before) * kTasks >= before * cut.size() && i > cut.back()) cut.push_back(i);
+      cut.push_back(pairs.size());
+      std::vector<tRun> parts(cut.size() - 1);
+      std::atomic<std::size_t> next{0};
+      auto work = [&] {
+        for (std::size_t t; (t = next.fetch_add(1)) < parts.size();) {
+          tWalk w(*this);
+          for (std::size_t i = cut[t]; i < cut[t + 1]; ++i) {
+            w.ordinal = pairs[i].before;
+            w.Place(0, pairs[i].a);
+            w.Place(1, pairs[i].b);
+            w.Below(2, pairs[i].b);
+            w.Remove(1);
+            w.Remove(0);
+          }
+          w.Flush();
+          parts[t] = std::move(w.run);
+        }
+      };
+      std::vector<std::thread> pool;
+      for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+      for (std::thread& t : pool) t.join();
+      run.omitted.assign(kFilters, 0);
+      std::size_t total = 0;
+      for (const tRun& part : parts) total += part.results.size();
+      run.results.reserve(total);
+      for (const tRun& part : parts) {
+        run.results.insert(run.results.end(), part.results.begin(), part.results.end());
+        for (std::size_t f = 0; f < kFilters; ++f) run.omitted[f] += part.omitted[f];
       }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-    for (std::thread& t : pool) t.join();
-    tRun run;
-    run.tested.assign(filters_.size(), 0);
-    run.omitted.assign(filters_.size(), 0);
-    std::size_t total = 0;
-    for (const tRun& part : parts) total += part.results.size();
-    run.results.reserve(total);
-    for (const tRun& part : parts) {
-      run.results.insert(run.results.end(), part.results.begin(), part.results.end());
-      for (std::size_t f = 0; f < filters_.size(); ++f) {
-        run.tested[f] += part.tested[f];
-        run.omitted[f] += part.omitted[f];
-      }
+    }
+    // Each filter tests what the filters before it kept.
+    run.tested.assign(kFilters, 0);
+    std::int64_t left = static_cast<std::int64_t>(Combinations(n_, k_));
+    for (std::size_t f = 0; f < kFilters; ++f) {
+      run.tested[f] = left;
+      left -= run.omitted[f];
     }
     return run;
   }
 
  private:
+  static constexpr std::size_t kFilters = 11;
+  using tBits = unsigned __int128;
+
+  // A pattern's code: its four largest groups, largest first, one per 4 bits.
+  static int Insert(int code, int size) {
+    for (int shift = 12; shift >= 0; shift -= 4)
+      if (((code >> shift) & 15) < size) {
+        const int upper = code & ~((1 << (shift + 4)) - 1);
+        return upper | (size << shift) | ((code & ((1 << (shift + 4)) - 1)) >> 4);
+      }
+    return code;
+  }
+  // One more in a group of `size` (0: a new single, 1: a new pair).
+  static int Grow(int code, int size) {
+    if (size == 0) return code;
+    if (size == 1) return Insert(code, 2);
+    for (int shift = 12; shift >= 0; shift -= 4)
+      if (((code >> shift) & 15) == size) return code + (1 << shift);
+    return Insert(code, size + 1);
+  }
+
   struct tWalk {
-    explicit tWalk(const tPrefixEngine& e) : e(e), probes(e.filters_) {
-      run.tested.assign(e.filters_.size(), 0);
-      run.omitted.assign(e.filters_.size(), 0);
+    explicit tWalk(const tPrefixEngine& e) : e(e) {
+      run.omitted.assign(kFilters, 0);
+      std::fill(std::begin(claim), std::end(claim), -1);
     }
     const tPrefixEngine& e;
-    tFilterList probes;  // the records the engine's own tests write into
     tRun run;
     std::uint32_t ordinal = 0;
     int c[25] = {};
     int sum[26] = {}, sq[26] = {}, odd[26] = {}, low[26] = {}, minGap[26] = {}, maxGap[26] = {};
-    std::uint64_t dLo[26] = {}, dHi[26] = {};  // differences met (bit d: difference d)
+    tBits diffs[26] = {};  // differences met (bit d: difference d)
+    tBits below[26] = {};  // bit 127 - x for each number x placed
+    int trail[26] = {};    // length of the run of neighbours the prefix ends with
+    bool closed[25] = {};  // placing d closed the run before it (of two or more)
     int lastCount[10] = {}, firstCount[10] = {};
-    int multiples[25] = {}, claimedBy[25] = {};
+    int lastCode[26] = {}, firstCode[26] = {}, multipleCode[26] = {}, runCode[26] = {};
+    int head[26] = {};  // length of the run of neighbours the prefix starts with
+    int multiples[25] = {};  // multiples claimed by each position (counted as in the engine)
+    int claimedBy[25] = {};
+    std::int8_t claim[100];  // the first position dividing each number, -1: none
+    std::uint8_t claimed[25][50];
+    int claimedCount[25] = {};
+    std::int64_t om[kFilters] = {};
 
     void Place(int d, int x) {
       c[d] = x;
@@ -373,20 +430,29 @@ class tPrefixEngine {
       const int gap = d > 0 ? x - c[d - 1] - 1 : 0;
       minGap[d + 1] = d == 0 ? 255 : std::min(minGap[d], gap);
       maxGap[d + 1] = d == 0 ? 0 : std::max(maxGap[d], gap);
-      dLo[d + 1] = dLo[d];
-      dHi[d + 1] = dHi[d];
-      claimedBy[d] = -1;
-      for (int i = 0; i < d; ++i) {
-        const int diff = x - c[i];
-        if (diff < 64)
-          dLo[d + 1] |= std::uint64_t{1} << diff;
-        else
-          dHi[d + 1] |= std::uint64_t{1} << (diff - 64);
-        if (claimedBy[d] < 0 && c[i] >= 2 && x % c[i] == 0) {
-          claimedBy[d] = i;
-          multiples[i] += multiples[i] == 0 ? 2 : 1;
-        }
+      diffs[d + 1] = diffs[d] | (below[d] >> (127 - x));
+      below[d + 1] = below[d] | (tBits{1} << (127 - x));
+      const bool link = d > 0 && gap == 0;
+      trail[d + 1] = link ? trail[d] + 1 : 1;
+      head[d + 1] = link && head[d] == d ? d + 1 : (d == 0 ? 1 : head[d]);
+      closed[d] = !link && trail[d] >= 2;
+      runCode[d + 1] = closed[d] ? Insert(runCode[d], trail[d]) : runCode[d];
+      lastCode[d + 1] = e.grown_[static_cast<std::size_t>(lastCode[d] * 16 + lastCount[x % 10])];
+      firstCode[d + 1] = e.grown_[static_cast<std::size_t>(firstCode[d] * 16 + firstCount[x / 10])];
+      claimedBy[d] = claim[x];
+      multipleCode[d + 1] = multipleCode[d];
+      if (claimedBy[d] >= 0) {
+        int& m = multiples[claimedBy[d]];
+        multipleCode[d + 1] = e.grown_[static_cast<std::size_t>(multipleCode[d] * 16 + (m == 0 ? 1 : m))];
+        m += m == 0 ? 2 : 1;
       }
+      claimedCount[d] = 0;
+      if (x >= 2)
+        for (int m = 2 * x; m <= e.n_; m += x)
+          if (claim[m] < 0) {
+            claim[m] = static_cast<std::int8_t>(d);
+            claimed[d][claimedCount[d]++] = static_cast<std::uint8_t>(m);
+          }
       ++lastCount[x % 10];
       ++firstCount[x / 10];
     }
@@ -394,6 +460,7 @@ class tPrefixEngine {
       const int x = c[d];
       --lastCount[x % 10];
       --firstCount[x / 10];
+      for (int i = 0; i < claimedCount[d]; ++i) claim[claimed[d][i]] = -1;
       if (const int i = claimedBy[d]; i >= 0) multiples[i] -= multiples[i] == 2 ? 2 : 1;
     }
     // The positions from d on, numbers above `after`.
@@ -403,162 +470,183 @@ class tPrefixEngine {
         Last(after);
         return;
       }
-      for (int x = after + 1; x <= n - (k - d) + 1; ++x) {
-        const int r = k - d - 1;  // positions after this one
-        if (e.sumsFirst_) {
-          const int s = sum[d] + x;
-          const int lowest = s + r * x + r * (r + 1) / 2;
-          const int highest = s + r * n - r * (r - 1) / 2;
-          const tFilterRec& f = e.filters_[0];
-          if (highest < f.Low || lowest > f.High) {
-            const auto all = static_cast<std::int64_t>(Combinations(n - x, r));
-            run.tested[0] += all;
-            run.omitted[0] += all;
-            ordinal += static_cast<std::uint32_t>(all);
-            continue;
-          }
-        }
+      const tFilterRec& f = e.filters_[0];
+      const int r = k - d - 1;  // positions after this one
+      // The numbers here for which some completion's sum is in range: the highest
+      // completion's sum s + x + r n - r (r - 1) / 2 at least Low, the lowest
+      // s + (r + 1) x + r (r + 1) / 2 at most High.
+      const int from = std::max(after + 1, f.Low - sum[d] - r * n + r * (r - 1) / 2);
+      const int highest = f.High - sum[d] - r * (r + 1) / 2;
+      const int to = std::min(n - r, highest < 0 ? -1 : highest / (r + 1));
+      if (from > to) {
+        om[0] += e.Binomial(n - after, r + 1);
+        ordinal += static_cast<std::uint32_t>(e.Binomial(n - after, r + 1));
+        return;
+      }
+      // Those below and above: the sum over x of C(n - x, r), by the hockey stick.
+      const std::int64_t ahead = e.Binomial(n - after, r + 1) - e.Binomial(n - from + 1, r + 1);
+      om[0] += ahead + e.Binomial(n - to, r + 1);
+      ordinal += static_cast<std::uint32_t>(ahead);
+      for (int x = from; x <= to; ++x) {
         Place(d, x);
         Below(d + 1, x);
         Remove(d);
       }
+      ordinal += static_cast<std::uint32_t>(e.Binomial(n - to, r + 1));
     }
-    void Slot(int d, int from) { Below(d, from - 1); }
-
-    int Pattern(const int* counts, int size) const {
-      int groups[26];
-      int g = 0;
-      for (int i = 0; i < size; ++i)
-        if (counts[i] >= 2) groups[g++] = counts[i];
-      return e.patterns_[static_cast<std::size_t>(filtertests::PatternCodeOf(groups, g))];
-    }
-    // The neighbours' pattern wants the whole combination: the engine's own test.
-    bool NeighborsOut(std::size_t filter) {
-      tCombination t{};
-      for (int i = 0; i < e.k_; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c[i]);
-      return filtertests::TestNeighbors(t, probes[filter], tFilterContext{});
-    }
-    // round(sqrt(S2 / (k (k - 1)))) with S2 = k * squares - sum^2, in integers; at a tie
-    // the engine's own rounding decides (c then holds the whole combination).
-    int StdDev(int total, int squares) const {
-      const int k = e.k_;
-      const std::int64_t s2 = static_cast<std::int64_t>(k) * squares - static_cast<std::int64_t>(total) * total;
-      const std::int64_t kk = static_cast<std::int64_t>(k) * (k - 1);
-      int v = static_cast<int>(std::sqrt(static_cast<double>(s2) / static_cast<double>(kk)) + 0.5);
-      while (v > 0 && 4 * s2 < (2LL * v - 1) * (2LL * v - 1) * kk) --v;
-      while (4 * s2 >= (2LL * v + 1) * (2LL * v + 1) * kk) ++v;
-      if (4 * s2 == (2LL * v - 1) * (2LL * v - 1) * kk) {
-        tCombination t{};
-        for (int i = 0; i < k; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c[i]);
-        return filtertests::StdDevValue(t, k);
+    void Flush() {
+      for (std::size_t i = 0; i < kFilters; ++i) {
+        run.omitted[i] += om[i];
+        om[i] = 0;
       }
-      return v;
     }
-    // The last position: each filter's value from the prefix's state and the last number,
-    // the patterns kept per prefix for the few ways the last number can change them.
+
+    // The neighbours' pattern code of a combination with 1 and the highest number.
+    int WrapCode(int x) const {
+      const int d = e.k_ - 1;
+      int code = runCode[d];
+      const int first = head[d];
+      if (first >= 2) {
+        // The closed first run loses its code place to one longer.
+        for (int shift = 12; shift >= 0; shift -= 4)
+          if (((code >> shift) & 15) == first) {
+            code += 1 << shift;
+            break;
+          }
+      } else {
+        code = Insert(code, 2);
+      }
+      const int open = x == c[d - 1] + 1 ? trail[d] + 1 : trail[d];
+      if (open >= 2) code = Insert(code, open);
+      return code;
+    }
+    tCombination Whole(int x) const {
+      tCombination t{};
+      for (int i = 0; i < e.k_ - 1; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c[i]);
+      t[static_cast<std::size_t>(e.k_ - 1)] = static_cast<std::uint8_t>(x);
+      return t;
+    }
+
+    // The last position: the numbers the sums allow, each kind's verdict from the prefix's
+    // state and the number.
     void Last(int after) {
       const int k = e.k_, n = e.n_, d = k - 1;
-      int lastPattern[10], firstPattern[10], multiplePattern[26], neighborPattern[4];
-      std::fill(std::begin(lastPattern), std::end(lastPattern), -1);
-      std::fill(std::begin(firstPattern), std::end(firstPattern), -1);
-      std::fill(std::begin(multiplePattern), std::end(multiplePattern), -1);
-      std::fill(std::begin(neighborPattern), std::end(neighborPattern), -1);
-      for (int x = after + 1; x <= n; ++x) {
-        ++ordinal;
-        c[d] = x;
-        bool out = false;
-        std::size_t i = 0;
-        for (; i < e.filters_.size() && !out; ++i) {
-          const tFilterRec& f = e.filters_[i];
-          ++run.tested[i];
-          switch (f.FilterType) {
-            case ftSums: out = sum[d] + x < f.Low || sum[d] + x > f.High; break;
-            case ftOdd: out = !f.Choices.Has(odd[d] + (x & 1)); break;
-            case ftLow: out = !f.Choices.Has(low[d] + (x <= e.half_ ? 1 : 0)); break;
-            case ftGap: {
-              const int gap = x - c[d - 1] - 1;
-              out = std::min(minGap[d], gap) < f.Low || std::max(maxGap[d], gap) > f.High;
-              break;
-            }
-            case ftNeighbors: {
-              const int key = (x == c[d - 1] + 1 ? 1 : 0) + (x == f.MaxNumber ? 2 : 0);
-              int& v = neighborPattern[key];
-              if (v < 0) v = NeighborsOut(i) ? 1 : 0;
-              out = v != 0;
-              break;
-            }
-            case ftLastDig: {
-              int& v = lastPattern[x % 10];
-              if (v < 0) {
-                ++lastCount[x % 10];
-                v = Pattern(lastCount, 10);
-                --lastCount[x % 10];
-              }
-              out = !f.Choices.Has(v);
-              break;
-            }
-            case ftFirstDig: {
-              int& v = firstPattern[x / 10];
-              if (v < 0) {
-                ++firstCount[x / 10];
-                v = Pattern(firstCount, 10);
-                --firstCount[x / 10];
-              }
-              out = !f.Choices.Has(v);
-              break;
-            }
-            case ftMultiples: {
-              int by = -1;
-              for (int j = 0; j < d && by < 0; ++j)
-                if (c[j] >= 2 && x % c[j] == 0) by = j;
-              int& v = multiplePattern[by + 1];
-              if (v < 0) {
-                if (by >= 0) multiples[by] += multiples[by] == 0 ? 2 : 1;
-                int groups[5];
-                int g = 0;
-                for (int j = 0; j < k && g < 5; ++j)
-                  if (multiples[j] >= 2) groups[g++] = multiples[j];
-                v = e.patterns_[static_cast<std::size_t>(filtertests::PatternCodeOf(groups, g))];
-                if (by >= 0) multiples[by] -= multiples[by] == 2 ? 2 : 1;
-              }
-              out = !f.Choices.Has(v);
-              break;
-            }
-            case ftUniqueGaps: {
-              std::uint64_t lo = dLo[d], hi = dHi[d];
-              for (int j = 0; j < d; ++j) {
-                const int diff = x - c[j];
-                if (diff < 64)
-                  lo |= std::uint64_t{1} << diff;
-                else
-                  hi |= std::uint64_t{1} << (diff - 64);
-              }
-              const int value = __builtin_popcountll(lo) + __builtin_popcountll(hi) - (k - 1);
-              out = value < f.Low || value > f.High;
-              break;
-            }
-            case ftSpread: out = x - c[0] + 1 < f.Low || x - c[0] + 1 > f.High; break;
-            case ftStdDev: {
-              const int value = StdDev(sum[d] + x, sq[d] + x * x);
-              out = value < f.Low || value > f.High;
-              break;
-            }
-            default: break;
+      const tFilterList& fs = e.filters_;
+      const std::uint32_t base = ordinal - static_cast<std::uint32_t>(after);
+      ordinal += static_cast<std::uint32_t>(n - after);
+      // The sums bound the last number.
+      const int from = std::max(after + 1, fs[0].Low - sum[d]);
+      const int to = std::min(n, fs[0].High - sum[d]);
+      if (from > to) {
+        om[0] += n - after;
+        return;
+      }
+      om[0] += (n - after) - (to - from + 1);
+      const bool oddOut[2] = {!fs[1].Choices.Has(odd[d]), !fs[1].Choices.Has(odd[d] + 1)};
+      const bool lowOut[2] = {!fs[2].Choices.Has(low[d]), !fs[2].Choices.Has(low[d] + 1)};
+      const tFilterRec& gap = fs[3];
+      const bool gapsOut = minGap[d] < gap.Low || maxGap[d] > gap.High;
+      const int prev = c[d - 1];
+      const bool wrapCan = c[0] == 1;
+      const int neighborMax = fs[4].MaxNumber;
+      const int apartCode = trail[d] >= 2 ? Insert(runCode[d], trail[d]) : runCode[d];
+      const int adjacentCode = Insert(runCode[d], trail[d] + 1);
+      const tFilterRec& unique = fs[8];
+      const int uniqueLow = unique.Low + k - 1, uniqueHigh = unique.High + k - 1;
+      const int spreadLow = fs[9].Low + c[0] - 1, spreadHigh = fs[9].High + c[0] - 1;
+      const tFilterRec& dev = fs[10];
+      const std::size_t lastBase = static_cast<std::size_t>(lastCode[d]) * 16;
+      const std::size_t firstBase = static_cast<std::size_t>(firstCode[d]) * 16;
+      const std::size_t multipleBase = static_cast<std::size_t>(multipleCode[d]) * 16;
+      const unsigned apartOut = e.out_[static_cast<std::size_t>(apartCode)] & 1;
+      const unsigned adjacentOut = e.out_[static_cast<std::size_t>(adjacentCode)] & 1;
+      // The odd count, the low count and the gaps bound the numbers further: the parities
+      // the odd count allows (step 2 for one), then the low or high side, then the gap.
+      const int step = oddOut[0] == oddOut[1] ? 1 : 2;
+      const int parity = oddOut[0] ? 1 : 0;
+      const auto count = [&](int a, int b) -> std::int64_t {
+        if (step == 2) a += (a ^ parity) & 1;
+        return a > b ? 0 : (b - a) / step + 1;
+      };
+      if (oddOut[0] && oddOut[1]) {
+        om[1] += to - from + 1;
+        return;
+      }
+      om[1] += (to - from + 1) - count(from, to);
+      int first = lowOut[1] ? std::max(from, e.half_ + 1) : from;
+      int last = lowOut[0] ? std::min(to, e.half_) : to;
+      om[2] += count(from, to) - count(first, last);
+      if (gapsOut) {
+        om[3] += count(first, last);
+        return;
+      }
+      const int lowGap = std::max(first, prev + 1 + gap.Low), highGap = std::min(last, prev + 1 + gap.High);
+      om[3] += count(first, last) - count(lowGap, highGap);
+      first = step == 2 ? lowGap + ((lowGap ^ parity) & 1) : lowGap;
+      for (int x = first; x <= highGap; x += step) {
+        const int g = x - prev - 1;
+        unsigned neighbor = g == 0 ? adjacentOut : apartOut;
+        if (wrapCan && x == neighborMax) {
+          if (head[d] == d) {
+            tFilterRec probe = fs[4];
+            neighbor = filtertests::TestNeighbors(Whole(x), probe, tFilterContext{}) ? 1 : 0;
+          } else {
+            neighbor = e.out_[static_cast<std::size_t>(WrapCode(x))] & 1;
           }
         }
-        if (out)
-          ++run.omitted[i - 1];
-        else
-          run.results.push_back(ordinal);
+        if (neighbor) {
+          ++om[4];
+          continue;
+        }
+        if (e.growOut_[lastBase + static_cast<std::size_t>(lastCount[x % 10])] & 1) {
+          ++om[5];
+          continue;
+        }
+        if (e.growOut_[firstBase + static_cast<std::size_t>(firstCount[x / 10])] & 2) {
+          ++om[6];
+          continue;
+        }
+        const int by = claim[x];
+        if (e.growOut_[multipleBase + static_cast<std::size_t>(by < 0 ? 0 : (multiples[by] == 0 ? 1 : multiples[by]))] & 4) {
+          ++om[7];
+          continue;
+        }
+        const tBits all = diffs[d] | (below[d] >> (127 - x));
+        const int distinct = __builtin_popcountll(static_cast<std::uint64_t>(all)) +
+                             __builtin_popcountll(static_cast<std::uint64_t>(all >> 64));
+        if (distinct < uniqueLow || distinct > uniqueHigh) {
+          ++om[8];
+          continue;
+        }
+        if (x < spreadLow || x > spreadHigh) {
+          ++om[9];
+          continue;
+        }
+        const int s = sum[d] + x;
+        const std::int64_t s4 = 4 * (static_cast<std::int64_t>(k) * (sq[d] + x * x) - static_cast<std::int64_t>(s) * s);
+        bool deviation = s4 < e.devLow_ || s4 >= e.devHigh_;
+        if (s4 == e.devLow_ || s4 == e.devHigh_) [[unlikely]] {
+          // A tie: the engine's own rounding decides.
+          const int value = filtertests::StdDevValue(Whole(x), k);
+          deviation = value < dev.Low || value > dev.High;
+        }
+        if (deviation) {
+          ++om[10];
+          continue;
+        }
+        run.results.push_back(base + static_cast<std::uint32_t>(x));
       }
     }
   };
   int k_, n_;
   const tFilterList& filters_;
   bool ok_ = true;
-  bool sumsFirst_ = false;
   int half_ = 0;
-  std::vector<std::int8_t> patterns_;  // pattern code -> pattern index
+  std::array<std::array<std::int64_t, 27>, 101> binomial_{};
+  std::int64_t devLow_ = -1, devHigh_ = -1;  // 4 (k S2) bounds of the std-dev's range
+  std::vector<std::uint8_t> out_;            // pattern code -> kinds 5 to 8 it is out for
+  std::vector<std::uint8_t> growOut_;
+  std::vector<std::uint16_t> grown_;  // [code * 16 + m]: Grow(code, m)
 };
 
 // The engine's results and counters on one core for a case of kinds 1 to 11, against
