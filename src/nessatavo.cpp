@@ -1,8 +1,8 @@
 // The main program: one instance per user; the main window is the only window made here.
-#include "gui/ProgramSeams.h"
-#include "gui/SingleInstance.h"
-#include "gui/TavoApplication.h"
-#include "gui/fmMain.h"
+#include "gui/app/ProgramSeams.h"
+#include "gui/app/SingleInstance.h"
+#include "gui/app/TavoApplication.h"
+#include "gui/app/fmMain.h"
 
 int main(int argc, char** argv) {
   tavo::TavoApplication app(argc, argv);

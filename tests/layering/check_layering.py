@@ -40,9 +40,8 @@ def qt_gui_headers():
     return names
 
 
-# Unit cycles left to a change under way (by the units' names, in any folder): the About box
-# reaches up to the main window.
-ALLOWED_UNIT_CYCLES = {frozenset({"fmAbout", "fmMain"})}
+# Unit cycles left to a change under way (by the units' names, in any folder).
+ALLOWED_UNIT_CYCLES = set()
 
 
 def has_sources(path):

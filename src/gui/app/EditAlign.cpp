@@ -1,4 +1,4 @@
-#include "gui/EditAlign.h"
+#include "gui/app/EditAlign.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>

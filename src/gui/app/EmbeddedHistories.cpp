@@ -1,4 +1,4 @@
-#include "gui/EmbeddedHistories.h"
+#include "gui/app/EmbeddedHistories.h"
 
 #include <QDir>
 #include <QFile>

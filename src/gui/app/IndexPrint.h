@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/FullWheelIndex.h"
-#include "gui/PrintDocument.h"
+#include "gui/common/PrintDocument.h"
 #include "gui/uPrintSupport.h"
 
 namespace tavo {

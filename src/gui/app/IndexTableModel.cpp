@@ -1,4 +1,4 @@
-#include "gui/IndexTableModel.h"
+#include "gui/app/IndexTableModel.h"
 
 #include <QColor>
 

@@ -1,10 +1,10 @@
-#include "gui/MainWindows.h"
+#include "gui/app/MainWindows.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 #include "engine/uWheel.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "gui/fmOpencvh.h"
 #include "gui/fmPrintDlg.h"
 

@@ -1,4 +1,4 @@
-#include "gui/MainWorkflow.h"
+#include "gui/app/MainWorkflow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,12 +10,12 @@
 #include <climits>
 
 #include "app/AboutBox.h"
-#include "gui/IndexPrint.h"
-#include "gui/MainWindows.h"
+#include "gui/app/IndexPrint.h"
+#include "gui/app/MainWindows.h"
 #include "gui/QtPrinter.h"
-#include "gui/fmMain.h"
+#include "gui/app/fmMain.h"
 #include "gui/fmViewAlert.h"
-#include "gui/frSavedWheels.h"
+#include "gui/app/frSavedWheels.h"
 #include "gui/uPrintSupport.h"
 #include "settings/ufavorites.h"
 #include "settings/uData.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/MainController.h"
-#include "gui/MainActions.h"
+#include "gui/app/MainActions.h"
 
 namespace tavo {
 

@@ -1,4 +1,4 @@
-#include "gui/PickSizeStrip.h"
+#include "gui/app/PickSizeStrip.h"
 
 #include <QLabel>
 #include <QPalette>

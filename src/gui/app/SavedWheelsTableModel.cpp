@@ -1,4 +1,4 @@
-#include "gui/SavedWheelsTableModel.h"
+#include "gui/app/SavedWheelsTableModel.h"
 
 #include "platform/QtText.h"
 

@@ -1,4 +1,4 @@
-#include "gui/TavoApplication.h"
+#include "gui/app/TavoApplication.h"
 
 #include <exception>
 

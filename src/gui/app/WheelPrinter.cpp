@@ -1,4 +1,4 @@
-#include "gui/WheelPrinter.h"
+#include "gui/app/WheelPrinter.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,7 +12,7 @@
 #include "gui/QtPrinter.h"
 #include "gui/WindowHelpers.h"
 #include "gui/fmPrintDlg.h"
-#include "gui/uDataGui.h"
+#include "gui/common/uDataGui.h"
 #include "gui/uPrintSupport.h"
 #include "platform/RunProgress.h"
 #include "settings/uData.h"

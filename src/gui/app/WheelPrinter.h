@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/WheelPrintPlan.h"
-#include "gui/PrintDocument.h"
+#include "gui/common/PrintDocument.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"
 

@@ -1,4 +1,4 @@
-#include "gui/fmAbout.h"
+#include "gui/app/fmAbout.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 
 #include "files/QorUtilsFiles.h"
 #include "gui/WindowHelpers.h"
-#include "gui/fmSplash.h"
+#include "gui/app/fmSplash.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"

@@ -1,4 +1,4 @@
-#include "gui/fmExport.h"
+#include "gui/app/fmExport.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "gui/EditAlign.h"
+#include "gui/app/EditAlign.h"
 #include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"

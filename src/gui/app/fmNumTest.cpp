@@ -1,4 +1,4 @@
-#include "gui/fmNumTest.h"
+#include "gui/app/fmNumTest.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,9 +16,9 @@
 #include "files/QorUtilsFiles.h"
 #include "gui/QtPrinter.h"
 #include "gui/WindowHelpers.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
-#include "gui/uDataGui.h"
+#include "gui/common/uDataGui.h"
 #include "gui/uPrintSupport.h"
 #include "history/cvhu.h"
 #include "platform/QtText.h"

@@ -1,4 +1,4 @@
-#include "gui/fmOptions.h"
+#include "gui/app/fmOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "gui/fmPickNumbers.h"
+#include "gui/app/fmPickNumbers.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -16,7 +16,7 @@
 #include "core/QorUtilsText.h"
 #include "gui/QtPrinter.h"
 #include "gui/WindowHelpers.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"

@@ -1,4 +1,4 @@
-#include "gui/fmSave.h"
+#include "gui/app/fmSave.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "gui/fmSplash.h"
+#include "gui/app/fmSplash.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include "app/AboutBox.h"
 #include "files/QorUtilsFiles.h"
 #include "gui/WindowHelpers.h"
-#include "gui/uDataGui.h"
+#include "gui/common/uDataGui.h"
 #include "platform/QtText.h"
 
 namespace tavo {

@@ -1,4 +1,4 @@
-#include "gui/fmViewPrint.h"
+#include "gui/app/fmViewPrint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,11 +18,11 @@
 
 #include "engine/uWheel.h"
 #include "gui/QtPrinter.h"
-#include "gui/WheelPrinter.h"
+#include "gui/app/WheelPrinter.h"
 #include "gui/WindowHelpers.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
-#include "gui/uDataGui.h"
+#include "gui/common/uDataGui.h"
 #include "gui/uPrintSupport.h"
 #include "platform/QtText.h"
 #include "platform/RunProgress.h"

@@ -1,4 +1,4 @@
-#include "gui/fmWinInfo.h"
+#include "gui/app/fmWinInfo.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -18,10 +18,10 @@
 
 #include "engine/uWheel.h"
 #include "gui/QtPrinter.h"
-#include "gui/WheelPrinter.h"
+#include "gui/app/WheelPrinter.h"
 #include "gui/WindowHelpers.h"
 #include "gui/fmPrintDlg.h"
-#include "gui/uDataGui.h"
+#include "gui/common/uDataGui.h"
 #include "gui/uPrintSupport.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"

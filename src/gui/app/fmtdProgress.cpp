@@ -1,4 +1,4 @@
-#include "gui/fmtdProgress.h"
+#include "gui/app/fmtdProgress.h"
 
 #include <QApplication>
 #include <QCloseEvent>

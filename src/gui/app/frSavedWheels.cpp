@@ -1,4 +1,4 @@
-#include "gui/frSavedWheels.h"
+#include "gui/app/frSavedWheels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,11 +19,11 @@
 
 #include "core/Format.h"
 #include "engine/uWheel.h"
-#include "gui/MainWindows.h"
-#include "gui/PickSizeStrip.h"
-#include "gui/SavedWheelsTableModel.h"
-#include "gui/WindowSeams.h"
-#include "gui/fmExport.h"
+#include "gui/app/MainWindows.h"
+#include "gui/app/PickSizeStrip.h"
+#include "gui/app/SavedWheelsTableModel.h"
+#include "gui/common/WindowSeams.h"
+#include "gui/app/fmExport.h"
 #include "platform/QtText.h"
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"

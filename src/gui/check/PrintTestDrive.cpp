@@ -1,4 +1,4 @@
-#include "gui/PrintTestDrive.h"
+#include "gui/check/PrintTestDrive.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 
 #include "check/TestDriveModel.h"
 #include "check/TestDrivePrintPlan.h"
-#include "gui/PrintDocument.h"
-#include "gui/ReportPrint.h"
+#include "gui/common/PrintDocument.h"
+#include "gui/common/ReportPrint.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"
 

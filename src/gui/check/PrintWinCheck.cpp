@@ -1,4 +1,4 @@
-#include "gui/PrintWinCheck.h"
+#include "gui/check/PrintWinCheck.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "check/WinReport.h"
-#include "gui/PrintDocument.h"
-#include "gui/ReportPrint.h"
+#include "gui/common/PrintDocument.h"
+#include "gui/common/ReportPrint.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"
 

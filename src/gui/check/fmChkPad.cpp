@@ -1,4 +1,4 @@
-#include "gui/fmChkPad.h"
+#include "gui/check/fmChkPad.h"
 
 #include <QApplication>
 #include <QKeyEvent>

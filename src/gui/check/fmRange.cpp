@@ -1,4 +1,4 @@
-#include "gui/fmRange.h"
+#include "gui/check/fmRange.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

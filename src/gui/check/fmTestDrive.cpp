@@ -1,4 +1,4 @@
-#include "gui/fmTestDrive.h"
+#include "gui/check/fmTestDrive.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -20,9 +20,9 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "gui/PrintTestDrive.h"
+#include "gui/check/PrintTestDrive.h"
 #include "gui/WindowHelpers.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
 #include "platform/QtText.h"
 #include "platform/RunProgress.h"

@@ -1,4 +1,4 @@
-#include "gui/fmWinCheck.h"
+#include "gui/check/fmWinCheck.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -25,10 +25,10 @@
 #include "engine/uWheel.h"
 #include "files/uLogging.h"
 #include "gui/MarkupDelegate.h"
-#include "gui/PrintWinCheck.h"
+#include "gui/check/PrintWinCheck.h"
 #include "gui/WindowHelpers.h"
-#include "gui/WindowSeams.h"
-#include "gui/fmChkPad.h"
+#include "gui/common/WindowSeams.h"
+#include "gui/check/fmChkPad.h"
 #include "gui/fmPrintDlg.h"
 #include "platform/Locale.h"
 #include "platform/QtText.h"

@@ -1,4 +1,4 @@
-#include "gui/fmWinSets.h"
+#include "gui/check/fmWinSets.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "gui/PrintDocument.h"
+#include "gui/common/PrintDocument.h"
 
 #include "gui/QtPrinter.h"
 

@@ -1,8 +1,8 @@
-#include "gui/ReportPrint.h"
+#include "gui/common/ReportPrint.h"
 
 #include "files/uLogging.h"
 #include "gui/WindowHelpers.h"
-#include "gui/uDataGui.h"
+#include "gui/common/uDataGui.h"
 #include "settings/uData.h"
 
 namespace tavo {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/PrintDocument.h"
+#include "gui/common/PrintDocument.h"
 #include "gui/uPrintSupport.h"
 #include "print/PrintSettings.h"
 

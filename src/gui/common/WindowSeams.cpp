@@ -1,4 +1,4 @@
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 
 #include "platform/RunProgress.h"
 

@@ -1,4 +1,4 @@
-#include "gui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogForm.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "gui/FilterListPrint.h"
+#include "gui/filterui/FilterListPrint.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // wheel's numbers.
 #include <string>
 
-#include "gui/PrintDocument.h"
+#include "gui/common/PrintDocument.h"
 #include "gui/uPrintSupport.h"
 
 namespace tavo {

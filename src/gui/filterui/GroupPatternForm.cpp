@@ -1,4 +1,4 @@
-#include "gui/GroupPatternForm.h"
+#include "gui/filterui/GroupPatternForm.h"
 
 #include "platform/QtText.h"
 

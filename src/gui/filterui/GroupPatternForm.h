@@ -3,7 +3,7 @@
 // a pattern grid with columns of 20, 190, 60, 60 and 60 pixels, 395 pixels wide, or 415
 // when it scrolls, with the totals row fixed below it.
 #include "filterui/GroupPatternFilterModel.h"
-#include "gui/PatternDialogForm.h"
+#include "gui/filterui/PatternDialogForm.h"
 
 namespace tavo {
 

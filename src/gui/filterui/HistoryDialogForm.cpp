@@ -1,4 +1,4 @@
-#include "gui/HistoryDialogForm.h"
+#include "gui/filterui/HistoryDialogForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

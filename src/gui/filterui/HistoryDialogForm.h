@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "filterui/HistoryFilterModels.h"
-#include "gui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogForm.h"
 
 class QGridLayout;
 class QLabel;

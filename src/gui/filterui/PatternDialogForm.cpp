@@ -1,4 +1,4 @@
-#include "gui/PatternDialogForm.h"
+#include "gui/filterui/PatternDialogForm.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "filterui/PatternDialogModel.h"
-#include "gui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogForm.h"
 
 class QLabel;
 class QTableView;

@@ -1,4 +1,4 @@
-#include "gui/RangeDialogForm.h"
+#include "gui/filterui/RangeDialogForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "filterui/RangeDialogModel.h"
-#include "gui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogForm.h"
 
 class QLabel;
 class QWidget;

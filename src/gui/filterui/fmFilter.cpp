@@ -1,4 +1,4 @@
-#include "gui/fmFilter.h"
+#include "gui/filterui/fmFilter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,14 +22,14 @@
 #include "engine/uWheel.h"
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
-#include "gui/FilterDialogForm.h"
-#include "gui/FilterGridModel.h"
-#include "gui/FilterListPrint.h"
+#include "gui/filterui/FilterDialogForm.h"
+#include "gui/filterui/FilterGridModel.h"
+#include "gui/filterui/FilterListPrint.h"
 #include "gui/QtPrinter.h"
 #include "gui/WindowHelpers.h"
 #include "gui/fmPrintDlg.h"
-#include "gui/fmProgress.h"
-#include "gui/uDataGui.h"
+#include "gui/filterui/fmProgress.h"
+#include "gui/common/uDataGui.h"
 #include "filterui/FilterKinds.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"

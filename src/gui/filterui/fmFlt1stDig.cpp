@@ -1,4 +1,4 @@
-#include "gui/fmFlt1stDig.h"
+#include "gui/filterui/fmFlt1stDig.h"
 
 namespace tavo {
 

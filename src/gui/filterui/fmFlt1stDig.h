@@ -1,6 +1,6 @@
 #pragma once
 // The first-digits filter dialog (kind 7) over tGroupPatternFilterModel.
-#include "gui/GroupPatternForm.h"
+#include "gui/filterui/GroupPatternForm.h"
 
 namespace tavo {
 

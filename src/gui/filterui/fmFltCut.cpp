@@ -1,4 +1,4 @@
-#include "gui/fmFltCut.h"
+#include "gui/filterui/fmFltCut.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

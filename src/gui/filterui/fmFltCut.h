@@ -3,7 +3,7 @@
 // reduce) over tCutFilterModel: red panels, N with its spin buttons, the reduction of the
 // wheel and the effect on past draws; no Default button.
 #include "filterui/CutFilterModel.h"
-#include "gui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogForm.h"
 
 class QLabel;
 

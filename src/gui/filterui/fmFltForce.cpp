@@ -1,4 +1,4 @@
-#include "gui/fmFltForce.h"
+#include "gui/filterui/fmFltForce.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "filterui/ForceNumbersModel.h"
-#include "gui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogForm.h"
 
 class QLabel;
 class QPushButton;

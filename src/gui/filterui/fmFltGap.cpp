@@ -1,4 +1,4 @@
-#include "gui/fmFltGap.h"
+#include "gui/filterui/fmFltGap.h"
 
 namespace tavo {
 

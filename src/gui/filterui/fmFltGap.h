@@ -1,7 +1,7 @@
 #pragma once
 // The low/high gaps filter dialog (kind 4) over tGapFilterModel.
 #include "filterui/GapFilterModel.h"
-#include "gui/RangeDialogForm.h"
+#include "gui/filterui/RangeDialogForm.h"
 
 namespace tavo {
 

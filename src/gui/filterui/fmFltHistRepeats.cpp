@@ -1,4 +1,4 @@
-#include "gui/fmFltHistRepeats.h"
+#include "gui/filterui/fmFltHistRepeats.h"
 
 #include <QLabel>
 

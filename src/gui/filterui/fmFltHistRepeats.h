@@ -1,6 +1,6 @@
 #pragma once
 // The multi-hit filter dialog (kind 16) over tMultiHitFilterModel.
-#include "gui/HistoryDialogForm.h"
+#include "gui/filterui/HistoryDialogForm.h"
 
 namespace tavo {
 

@@ -1,4 +1,4 @@
-#include "gui/fmFltHsL.h"
+#include "gui/filterui/fmFltHsL.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The in-last-draw filter dialog (kind 15) over tInLastFilterModel.
-#include "gui/HistoryDialogForm.h"
+#include "gui/filterui/HistoryDialogForm.h"
 
 namespace tavo {
 

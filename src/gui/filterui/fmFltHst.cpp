@@ -1,4 +1,4 @@
-#include "gui/fmFltHst.h"
+#include "gui/filterui/fmFltHst.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The in-past-draws filter dialog (kind 13) over tInPastFilterModel.
-#include "gui/HistoryDialogForm.h"
+#include "gui/filterui/HistoryDialogForm.h"
 
 namespace tavo {
 

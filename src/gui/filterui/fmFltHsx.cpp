@@ -1,4 +1,4 @@
-#include "gui/fmFltHsx.h"
+#include "gui/filterui/fmFltHsx.h"
 
 #include <QLabel>
 

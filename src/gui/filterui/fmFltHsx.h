@@ -1,6 +1,6 @@
 #pragma once
 // The in-last-x-draws filter dialog (kind 14) over tLastXFilterModel.
-#include "gui/HistoryDialogForm.h"
+#include "gui/filterui/HistoryDialogForm.h"
 
 namespace tavo {
 

@@ -1,6 +1,6 @@
-#include "gui/fmFltLow.h"
+#include "gui/filterui/fmFltLow.h"
 
-#include "gui/fmFltOdd.h"
+#include "gui/filterui/fmFltOdd.h"
 
 namespace tavo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The low/high filter dialog (kind 3) over tOddLowFilterModel.
 #include "filterui/OddLowFilterModel.h"
-#include "gui/PatternDialogForm.h"
+#include "gui/filterui/PatternDialogForm.h"
 
 namespace tavo {
 

@@ -1,4 +1,4 @@
-#include "gui/fmFltMultiples.h"
+#include "gui/filterui/fmFltMultiples.h"
 
 namespace tavo {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The multiple-numbers filter dialog (kind 8) over tGroupPatternFilterModel.
-#include "gui/GroupPatternForm.h"
+#include "gui/filterui/GroupPatternForm.h"
 
 namespace tavo {
 

@@ -1,4 +1,4 @@
-#include "gui/fmFltNeighbor.h"
+#include "gui/filterui/fmFltNeighbor.h"
 
 namespace tavo {
 

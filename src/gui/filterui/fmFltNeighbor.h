@@ -1,6 +1,6 @@
 #pragma once
 // The neighbouring-numbers filter dialog (kind 5) over tGroupPatternFilterModel.
-#include "gui/GroupPatternForm.h"
+#include "gui/filterui/GroupPatternForm.h"
 
 namespace tavo {
 

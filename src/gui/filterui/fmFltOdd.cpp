@@ -1,4 +1,4 @@
-#include "gui/fmFltOdd.h"
+#include "gui/filterui/fmFltOdd.h"
 
 namespace tavo {
 

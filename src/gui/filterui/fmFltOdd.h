@@ -1,7 +1,7 @@
 #pragma once
 // The odd/even filter dialog (kind 2) over tOddLowFilterModel.
 #include "filterui/OddLowFilterModel.h"
-#include "gui/PatternDialogForm.h"
+#include "gui/filterui/PatternDialogForm.h"
 
 namespace tavo {
 

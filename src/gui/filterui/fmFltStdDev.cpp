@@ -1,4 +1,4 @@
-#include "gui/fmFltStdDev.h"
+#include "gui/filterui/fmFltStdDev.h"
 
 namespace tavo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The standard-deviation filter dialog (kind 11) over tValueRangeFilterModel.
 #include "filterui/ValueRangeFilterModel.h"
-#include "gui/RangeDialogForm.h"
+#include "gui/filterui/RangeDialogForm.h"
 
 namespace tavo {
 

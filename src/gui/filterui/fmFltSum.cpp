@@ -1,4 +1,4 @@
-#include "gui/fmFltSum.h"
+#include "gui/filterui/fmFltSum.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The sum filter dialog (kind 1) over tSumFilterModel.
 #include "filterui/SumFilterModel.h"
-#include "gui/RangeDialogForm.h"
+#include "gui/filterui/RangeDialogForm.h"
 
 class QFrame;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "gui/fmFltUniqGap.h"
+#include "gui/filterui/fmFltUniqGap.h"
 
 namespace tavo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The unique-gaps filter dialog (kind 9) over tValueRangeFilterModel.
 #include "filterui/ValueRangeFilterModel.h"
-#include "gui/RangeDialogForm.h"
+#include "gui/filterui/RangeDialogForm.h"
 
 namespace tavo {
 

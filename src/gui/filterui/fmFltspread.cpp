@@ -1,4 +1,4 @@
-#include "gui/fmFltspread.h"
+#include "gui/filterui/fmFltspread.h"
 
 namespace tavo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The spread filter dialog (kind 10) over tValueRangeFilterModel.
 #include "filterui/ValueRangeFilterModel.h"
-#include "gui/RangeDialogForm.h"
+#include "gui/filterui/RangeDialogForm.h"
 
 namespace tavo {
 

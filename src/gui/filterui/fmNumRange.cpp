@@ -1,4 +1,4 @@
-#include "gui/fmNumRange.h"
+#include "gui/filterui/fmNumRange.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogForm.h"
 #include "platform/QtText.h"
 
 namespace tavo {

@@ -1,4 +1,4 @@
-#include "gui/fmProgress.h"
+#include "gui/filterui/fmProgress.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include <QScreen>
 
 #include "engine/uWheel.h"
-#include "gui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogForm.h"
 #include "platform/QtText.h"
 
 namespace tavo {

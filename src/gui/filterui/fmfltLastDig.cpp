@@ -1,4 +1,4 @@
-#include "gui/fmfltLastDig.h"
+#include "gui/filterui/fmfltLastDig.h"
 
 namespace tavo {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The last-digits filter dialog (kind 6) over tGroupPatternFilterModel.
-#include "gui/GroupPatternForm.h"
+#include "gui/filterui/GroupPatternForm.h"
 
 namespace tavo {
 

@@ -2,7 +2,7 @@
 // seams (tavo_add_gui_test adds this to every test that links tavo_gui).
 #include <gtest/gtest.h>
 
-#include "gui/ProgramWindows.h"
+#include "gui/app/ProgramWindows.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "BaseDataTestSupport.h"
-#include "gui/MainActions.h"
-#include "gui/fmMain.h"
-#include "gui/uDataGui.h"
+#include "gui/app/MainActions.h"
+#include "gui/app/fmMain.h"
+#include "gui/common/uDataGui.h"
 #include "settings/uData.h"
 
 namespace tavo::test {

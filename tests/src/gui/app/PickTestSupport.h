@@ -12,7 +12,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
 

@@ -10,8 +10,8 @@
 
 #include "BaseDataTestSupport.h"
 #include "FakePrinter.h"
-#include "gui/WheelPrinter.h"
-#include "gui/WindowSeams.h"
+#include "gui/app/WheelPrinter.h"
+#include "gui/common/WindowSeams.h"
 #include "platform/RunProgress.h"
 #include "settings/uData.h"
 

@@ -1,4 +1,4 @@
-#include "gui/IndexPrint.h"
+#include "gui/app/IndexPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The main window's actions, menus and messages as a user reaches them: Make Wheel and its
 // refusals, Win Info, the history box, preferences, printing, the tabs, help and the web
 // site.
-#include "gui/MainWorkflow.h"
+#include "gui/app/MainWorkflow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@
 #include "MainFormTestSupport.h"
 #include "app/AboutBox.h"
 #include "files/uLogging.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "gui/fmOpencvh.h"
-#include "gui/fmRange.h"
+#include "gui/check/fmRange.h"
 #include "gui/fmViewAlert.h"
-#include "gui/fmWinInfo.h"
+#include "gui/app/fmWinInfo.h"
 #include "settings/ufavorites.h"
 #include "history/cvhu.h"
 #include "platform/QtText.h"

@@ -1,4 +1,4 @@
-#include "gui/SingleInstance.h"
+#include "gui/app/SingleInstance.h"
 
 #include <gtest/gtest.h>
 

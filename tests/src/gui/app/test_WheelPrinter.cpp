@@ -1,4 +1,4 @@
-#include "gui/WheelPrinter.h"
+#include "gui/app/WheelPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <map>
 
-#include "../app/WheelFixtures.h"
+#include "../../app/WheelFixtures.h"
 #include "FakePrinter.h"
 #include "RecordingDialogs.h"
 #include "ScopedSeams.h"
 #include "WorkflowTestSupport.h"
 #include "app/WinInfoModel.h"
 #include "core/QorUtilsText.h"
-#include "gui/fmWinInfo.h"
+#include "gui/app/fmWinInfo.h"
 #include "gui/uPrintSupport.h"
 
 namespace tavo {

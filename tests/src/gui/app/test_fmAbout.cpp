@@ -1,4 +1,4 @@
-#include "gui/fmAbout.h"
+#include "gui/app/fmAbout.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
-#include "gui/fmSplash.h"
+#include "gui/app/fmSplash.h"
 #include "core/QorUtilsText.h"
 #include "platform/QtText.h"
 

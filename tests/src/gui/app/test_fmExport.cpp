@@ -1,4 +1,4 @@
-#include "gui/fmExport.h"
+#include "gui/app/fmExport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "GuiTest.h"
-#include "gui/EditAlign.h"
+#include "gui/app/EditAlign.h"
 
 namespace tavo {
 namespace {

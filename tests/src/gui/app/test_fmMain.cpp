@@ -1,4 +1,4 @@
-#include "gui/fmMain.h"
+#include "gui/app/fmMain.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "MainFormTestSupport.h"
 #include "app/DefaultHistories.h"
 #include "app/FirstIdle.h"
-#include "gui/IndexTableModel.h"
-#include "gui/fmAbout.h"
-#include "gui/fmSplash.h"
+#include "gui/app/IndexTableModel.h"
+#include "gui/app/fmAbout.h"
+#include "gui/app/fmSplash.h"
 #include "history/cvhu.h"
 #include "platform/QtText.h"
 

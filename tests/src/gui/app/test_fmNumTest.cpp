@@ -1,4 +1,4 @@
-#include "gui/fmNumTest.h"
+#include "gui/app/fmNumTest.h"
 
 #include <gtest/gtest.h>
 

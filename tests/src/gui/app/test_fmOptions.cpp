@@ -1,4 +1,4 @@
-#include "gui/fmOptions.h"
+#include "gui/app/fmOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "core/QorUtilsText.h"
 #include "gui/FolderPicker.h"
 #include "gui/QtUserDialogs.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "platform/QtText.h"
 #include "settings/uBaseData.h"
 

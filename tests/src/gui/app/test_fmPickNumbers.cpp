@@ -1,4 +1,4 @@
-#include "gui/fmPickNumbers.h"
+#include "gui/app/fmPickNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include "GuiTest.h"
 #include "PickTestSupport.h"
-#include "gui/fmNumTest.h"
-#include "gui/fmtdProgress.h"
-#include "gui/WindowSeams.h"
+#include "gui/app/fmNumTest.h"
+#include "gui/app/fmtdProgress.h"
+#include "gui/common/WindowSeams.h"
 #include "history/cvhu.h"
 
 namespace tavo {

@@ -1,4 +1,4 @@
-#include "gui/fmSave.h"
+#include "gui/app/fmSave.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../app/WheelFixtures.h"
+#include "../../app/WheelFixtures.h"
 #include "GuiTest.h"
 #include "WorkflowTestSupport.h"
 

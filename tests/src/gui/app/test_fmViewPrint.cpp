@@ -1,4 +1,4 @@
-#include "gui/fmViewPrint.h"
+#include "gui/app/fmViewPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <QWheelEvent>
 #include <filesystem>
 
-#include "../app/WheelFixtures.h"
+#include "../../app/WheelFixtures.h"
 #include "GuiTest.h"
 #include "WorkflowTestSupport.h"
 #include "core/QorUtilsText.h"
 #include "files/uLogging.h"
 #include "gui/QtPrinter.h"
 #include "gui/fmPrintDlg.h"
-#include "gui/fmSave.h"
+#include "gui/app/fmSave.h"
 #include "gui/uPrintSupport.h"
 #include "history/cvhu.h"
 #include "store/uSavedWheels.h"

@@ -1,4 +1,4 @@
-#include "gui/fmWinInfo.h"
+#include "gui/app/fmWinInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "../app/WheelFixtures.h"
+#include "../../app/WheelFixtures.h"
 #include "GuiTest.h"
 #include "WorkflowTestSupport.h"
 

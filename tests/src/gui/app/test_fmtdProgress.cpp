@@ -1,4 +1,4 @@
-#include "gui/fmtdProgress.h"
+#include "gui/app/fmtdProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "FixedClock.h"
 #include "GuiTest.h"
 #include "ScopedSeams.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 
 namespace tavo {
 namespace {

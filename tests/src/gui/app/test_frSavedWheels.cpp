@@ -1,4 +1,4 @@
-#include "gui/frSavedWheels.h"
+#include "gui/app/frSavedWheels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
 #include "engine/uWheel.h"
-#include "gui/WindowSeams.h"
-#include "gui/fmExport.h"
+#include "gui/common/WindowSeams.h"
+#include "gui/app/fmExport.h"
 #include "gui/uPrintSupport.h"
 #include "platform/RunProgress.h"
 #include "settings/uData.h"

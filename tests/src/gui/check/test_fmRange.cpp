@@ -1,4 +1,4 @@
-#include "gui/fmRange.h"
+#include "gui/check/fmRange.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "CvhTestEncoder.h"
 #include "GuiTest.h"
 #include "WinCheckTestEnv.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "history/cvhFormat.h"
 #include "history/cvhu.h"
 

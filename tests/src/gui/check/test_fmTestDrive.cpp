@@ -1,4 +1,4 @@
-#include "gui/fmTestDrive.h"
+#include "gui/check/fmTestDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@
 #include "WinCheckTestEnv.h"
 #include "files/QorUtilsFiles.h"
 #include "gui/QtUserDialogs.h"
-#include "gui/WindowSeams.h"
+#include "gui/common/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
-#include "gui/fmtdProgress.h"
+#include "gui/app/fmtdProgress.h"
 #include "platform/QtText.h"
 
 namespace tavo {

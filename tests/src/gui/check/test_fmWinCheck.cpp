@@ -1,4 +1,4 @@
-#include "gui/fmWinCheck.h"
+#include "gui/check/fmWinCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@
 #include "GuiTest.h"
 #include "PlainWinCheck.h"
 #include "WinCheckTestEnv.h"
-#include "gui/fmtdProgress.h"
-#include "gui/WindowSeams.h"
-#include "gui/fmChkPad.h"
+#include "gui/app/fmtdProgress.h"
+#include "gui/common/WindowSeams.h"
+#include "gui/check/fmChkPad.h"
 #include "gui/fmPrintDlg.h"
-#include "gui/fmWinSets.h"
+#include "gui/check/fmWinSets.h"
 #include "platform/QtText.h"
 
 namespace tavo {

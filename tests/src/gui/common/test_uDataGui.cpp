@@ -1,4 +1,4 @@
-#include "gui/uDataGui.h"
+#include "gui/common/uDataGui.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "TestSupport.h"
 #include "engine/uWheel.h"
 #include "filterui/FilterKinds.h"
-#include "gui/FilterDialogForm.h"
-#include "gui/FilterDialogs.h"
+#include "gui/filterui/FilterDialogForm.h"
+#include "gui/filterui/FilterDialogs.h"
 #include "platform/Locale.h"
 
 namespace tavo {

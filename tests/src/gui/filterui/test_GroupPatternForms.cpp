@@ -17,10 +17,10 @@
 #include "RecordingDialogs.h"
 #include "ScopedSeams.h"
 #include "TestSupport.h"
-#include "gui/fmFlt1stDig.h"
-#include "gui/fmFltMultiples.h"
-#include "gui/fmFltNeighbor.h"
-#include "gui/fmfltLastDig.h"
+#include "gui/filterui/fmFlt1stDig.h"
+#include "gui/filterui/fmFltMultiples.h"
+#include "gui/filterui/fmFltNeighbor.h"
+#include "gui/filterui/fmfltLastDig.h"
 #include "platform/Locale.h"
 
 namespace tavo {

@@ -13,10 +13,10 @@
 #include "FilterUiTestSupport.h"
 #include "GuiTest.h"
 #include "TestSupport.h"
-#include "gui/fmFltHistRepeats.h"
-#include "gui/fmFltHsL.h"
-#include "gui/fmFltHst.h"
-#include "gui/fmFltHsx.h"
+#include "gui/filterui/fmFltHistRepeats.h"
+#include "gui/filterui/fmFltHsL.h"
+#include "gui/filterui/fmFltHst.h"
+#include "gui/filterui/fmFltHsx.h"
 #include "platform/Locale.h"
 
 namespace tavo {

@@ -17,7 +17,7 @@
 #include "TestSupport.h"
 #include "core/Format.h"
 #include "filterui/CutFilterModel.h"
-#include "gui/PatternDialogForm.h"
+#include "gui/filterui/PatternDialogForm.h"
 #include "platform/Locale.h"
 
 namespace tavo {

@@ -10,7 +10,7 @@
 #include "FilterUiTestSupport.h"
 #include "GuiTest.h"
 #include "TestSupport.h"
-#include "gui/fmFltCut.h"
+#include "gui/filterui/fmFltCut.h"
 #include "platform/Locale.h"
 
 namespace tavo {

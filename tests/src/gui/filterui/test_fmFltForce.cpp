@@ -15,7 +15,7 @@
 #include "TestSupport.h"
 #include "engine/uWheel.h"
 #include "gui/QtPrinter.h"
-#include "gui/fmFltForce.h"
+#include "gui/filterui/fmFltForce.h"
 #include "platform/Locale.h"
 
 namespace tavo {

@@ -15,8 +15,8 @@
 #include "RecordingDialogs.h"
 #include "ScopedSeams.h"
 #include "TestSupport.h"
-#include "gui/fmFltLow.h"
-#include "gui/fmFltOdd.h"
+#include "gui/filterui/fmFltLow.h"
+#include "gui/filterui/fmFltOdd.h"
 #include "platform/Locale.h"
 
 namespace tavo {

@@ -17,10 +17,10 @@
 #include "GuiTest.h"
 #include "ScriptedRandom.h"
 #include "TestSupport.h"
-#include "gui/fmFltGap.h"
-#include "gui/fmFltStdDev.h"
-#include "gui/fmFltUniqGap.h"
-#include "gui/fmFltspread.h"
+#include "gui/filterui/fmFltGap.h"
+#include "gui/filterui/fmFltStdDev.h"
+#include "gui/filterui/fmFltUniqGap.h"
+#include "gui/filterui/fmFltspread.h"
 #include "platform/Locale.h"
 
 namespace tavo {

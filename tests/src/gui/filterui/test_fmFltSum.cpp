@@ -14,8 +14,8 @@
 #include "GuiTest.h"
 #include "TestSupport.h"
 #include "filterui/FilterKinds.h"
-#include "gui/FilterDialogs.h"
-#include "gui/fmFltSum.h"
+#include "gui/filterui/FilterDialogs.h"
+#include "gui/filterui/fmFltSum.h"
 #include "history/usums40.h"
 #include "platform/Locale.h"
 

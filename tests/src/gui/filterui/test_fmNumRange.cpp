@@ -13,8 +13,8 @@
 
 #include "FilterDialogTestSupport.h"
 #include "GuiTest.h"
-#include "gui/WindowSeams.h"
-#include "gui/fmNumRange.h"
+#include "gui/common/WindowSeams.h"
+#include "gui/filterui/fmNumRange.h"
 
 namespace tavo {
 namespace {

@@ -15,7 +15,7 @@
 #include "ScopedSeams.h"
 #include "TestSupport.h"
 #include "engine/uWheel.h"
-#include "gui/fmProgress.h"
+#include "gui/filterui/fmProgress.h"
 #include "platform/Locale.h"
 
 namespace tavo {
