@@ -15,9 +15,14 @@ namespace tavo {
 
 namespace {
 
-void TellNotWritten(const std::string& folder, const std::vector<std::string>& names, int error) {
+std::string JoinNames(const std::vector<std::string>& names, const char* separator) {
   std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  for (const std::string& name : names) list += (list.empty() ? "" : separator) + name;
+  return list;
+}
+
+void TellNotWritten(const std::string& folder, const std::vector<std::string>& names, int error) {
+  const std::string list = JoinNames(names, ", ");
   tMessageRequest request;
   const std::string shown = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
   request.Text = "These lottery histories could not be written to " + shown + ": " + list + ".";
@@ -41,12 +46,6 @@ std::vector<std::string> SplitNames(const std::string& list) {
     start = end + 1;
   }
   return names;
-}
-
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ",") + name;
-  return list;
 }
 
 }  // namespace
@@ -83,7 +82,7 @@ tDefaultHistoryResult InstallDefaultHistories(tConfigdata& config, const std::ve
     LogFmt("DefaultHistories: cannot write %s: %s", {DisplayPath(path), std::strerror(r.Error)});
   }
   if (!result.Failed.empty()) TellNotWritten(folder, result.Failed, error);
-  config.WriteStringDef(config.Section(), kMissingKey, JoinNames(result.Failed), "");
+  config.WriteStringDef(config.Section(), kMissingKey, JoinNames(result.Failed, ","), "");
   if (!isDefault) {
     if (!MultipleFilesMatch(folder + "*.cvh")) return result;
     config.SetCvhDir(folder);

@@ -130,12 +130,7 @@ class tCursor {
     ++position_;
     if (position_ > count_) return;
     if (!results_) {
-      // The successor; the checks of NextCombination hold for every wheel here.
-      int i = k_ - 1;
-      while (i > 0 && index_[static_cast<std::size_t>(i)] >= n_ - (k_ - 1 - i)) --i;
-      std::uint8_t v = ++index_[static_cast<std::size_t>(i)];
-      for (int j = i + 1; j < k_; ++j) index_[static_cast<std::size_t>(j)] = ++v;
-      changed_ = std::min(changed_, i);
+      changed_ = std::min(changed_, std::max(0, NextCombination(index_, n_, k_)));
       return;
     }
     const std::uint32_t next = (*results_)[static_cast<std::size_t>(position_ - 1)];
