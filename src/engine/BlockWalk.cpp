@@ -59,6 +59,13 @@ void tBlockWalk<M>::Prepare(std::vector<tSubsetMap<M>>& maps) {
     needMult_ |= c.mode == mMultiples;
     needDiffs_ |= c.mode == mUniqueGaps;
   }
+  // The indexes of each set of digits.
+  auto digitSets = [](std::vector<tMask>& sets, const tMask* byDigit) {
+    sets.assign(1024, 0);
+    for (unsigned d = 1; d < 1024; ++d) sets[d] = sets[d & (d - 1)] | byDigit[__builtin_ctz(d)];
+  };
+  if (needLast_) digitSets(lastDigitSets_, lastDigit_);
+  if (needFirst_) digitSets(firstDigitSets_, firstDigit_);
   int randoms = 0;
   for (std::size_t i = 0; i < compiled_.size(); ++i) {
     if (compiled_[i].mode == mRandom && ++randoms == 1) firstSerial_ = static_cast<int>(i);
@@ -306,7 +313,7 @@ int tBlockWalk<M>::SubsetRanks(int t, int positions, std::uint64_t* ranks) const
 
 // Gaps and neighbour runs of an ascending prefix.
 template <class M>
-void tBlockWalk<M>::UpdateRuns(int j, int x) {
+inline void tBlockWalk<M>::UpdateRuns(int j, int x) {
   const tPatternSteps& steps = *steps_;
   const bool up = j == 0 || x > max_[j];
   asc_[j + 1] = asc_[j] && up;
@@ -315,6 +322,7 @@ void tBlockWalk<M>::UpdateRuns(int j, int x) {
     gapMax_[1] = 0;
     runIdx_[1] = 0;
     run_[1] = 1;
+    head_[1] = 1;
   } else if (asc_[j + 1]) {
     const int g = x - max_[j] - 1;
     gapMin_[j + 1] = std::min(gapMin_[j], g);
@@ -322,9 +330,11 @@ void tBlockWalk<M>::UpdateRuns(int j, int x) {
     if (g == 0) {
       runIdx_[j + 1] = steps.next[runIdx_[j]][run_[j]];
       run_[j + 1] = static_cast<std::uint8_t>(run_[j] + 1);
+      head_[j + 1] = static_cast<std::uint8_t>(head_[j] == j ? j + 1 : head_[j]);
     } else {
       runIdx_[j + 1] = runIdx_[j];
       run_[j + 1] = 1;
+      head_[j + 1] = head_[j];
     }
   }
 }
@@ -354,20 +364,11 @@ void tBlockWalk<M>::DigitMask(tCompiled& c, int seen) const {
   const std::uint64_t counts = last ? digits_[j] : firsts_[j];
   const unsigned passes = c.stepPass[steps_->next[last ? lastIdx_[j] : firstIdx_[j]][seen]];
   c.outerKeyPasses[seen] = static_cast<std::uint16_t>(passes);
-  const tMask* byDigit = last ? lastDigit_ : firstDigit_;
-  // Digits absent from the prefix all take the verdict of a count of 0; only the
-  // prefix's own digits differ (a repeated digit sets the same verdict again).
-  const bool zeroOk = passes & 1;
-  tMask pass = zeroOk ? ~tMask(0) : 0;
-  for (int i = 0; i < j; ++i) {
-    const int e = last ? nums_[i] % 10 : nums_[i] / 10;
-    const bool ok = (passes >> ((counts >> (4 * e)) & 15)) & 1;
-    if (zeroOk)
-      pass &= ok ? ~tMask(0) : ~byDigit[e];
-    else
-      pass |= ok ? byDigit[e] : 0;
-  }
-  c.outerKeyMask[seen] = pass;
+  // The digits that pass by how often they occur among the outer positions (0 for most),
+  // then the indexes of those digits.
+  unsigned digits = 0;
+  for (int e = 0; e < 10; ++e) digits |= ((passes >> ((counts >> (4 * e)) & 15)) & 1) << e;
+  c.outerKeyMask[seen] = (last ? lastDigitSets_ : firstDigitSets_)[digits];
 }
 
 // Kind 8: the passes and the mask over the numbers the outer positions claim, when the last
@@ -376,13 +377,14 @@ template <class M>
 void tBlockWalk<M>::MultiplesMask(tCompiled& c, int claimer) const {
   const int j = k_ - 2;
   int idx = multIdx_[j];
-  int counts[10];
-  for (int i = 0; i < j; ++i) counts[i] = multCount_[j][i];
-  if (claimer < j) JoinGroup(idx, counts[claimer]);
+  int grown = claimer < j ? multCount_[j][claimer] : 0;
+  if (claimer < j) JoinGroup(idx, grown);
   const unsigned passes = c.stepPass[idx];
   tMask take = 0;
-  for (int i = 0; i < j; ++i)
-    if ((passes >> (counts[i] | (counts[i] == 0))) & 1) take |= claimOf_[i];
+  for (int i = 0; i < j; ++i) {
+    const int count = i == claimer ? grown : multCount_[j][i];
+    take |= claimOf_[i] & (tMask(0) - ((passes >> (count | (count == 0))) & 1));
+  }
   c.outerKeyPasses[claimer] = static_cast<std::uint16_t>(passes);
   c.outerKeyMask[claimer] = take;
 }
@@ -521,9 +523,19 @@ inline auto tBlockWalk<M>::StepNeighbors(tCompiled& c, tMask r) -> tMask {
     if ((passes >> run_[m]) & 1) pass |= r & Range(hi + 1, hi + 1);
     tMask slow = r & le_[hi + 1];  // not above the prefix
     if (min_[m] == 1 && f.MaxNumber > hi) {
-      const tMask wrap = r & Range(f.MaxNumber, f.MaxNumber);
-      pass &= ~wrap;
-      slow |= wrap;
+      // The highest number wraps round to 1: it joins the run that 1 begins, and a run of
+      // its own only when it is next to the prefix.
+      if (const tMask wrap = r & Range(f.MaxNumber, f.MaxNumber)) {
+        pass &= ~wrap;
+        const int head = head_[m];
+        const bool next = f.MaxNumber == hi + 1;
+        if (head == m && next) {
+          slow |= wrap;  // every number from 1 to the highest in one run
+        } else {
+          const unsigned wrapPasses = c.stepPass[steps_->next[runIdx_[m]][head]];
+          if ((wrapPasses >> (next ? run_[m] : 0)) & 1) pass |= wrap;
+        }
+      }
     }
     return slow ? pass | PlainEach(c, slow) : pass;
   }

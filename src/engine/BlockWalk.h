@@ -151,7 +151,7 @@ class tBlockWalk {
   void BuildInPast(tCompiled& c, std::vector<tSubsetMap<M>>& maps);
   void UpdatePrefix(int from);
   __attribute__((always_inline)) inline void UpdatePosition(int j);
-  void UpdateRuns(int j, int x);
+  __attribute__((always_inline)) inline void UpdateRuns(int j, int x);
   void UpdateMultiples(int j, int v);
   // Multiples: the first of the positions before j whose number divides the number of index
   // v; j when none does.
@@ -251,12 +251,15 @@ class tBlockWalk {
   std::uint8_t firstIdx_[26] = {};
   std::uint8_t runIdx_[26] = {};   // neighbour pattern of an ascending prefix (no wrap)
   std::uint8_t run_[26] = {};      // length of its last run
+  std::uint8_t head_[26] = {};     // length of its first run
   tMask claimAcc_[26] = {};        // multiples: indexes claimed by positions before
   tMask claimOf_[25] = {};         // multiples: indexes position i claims first
   std::uint8_t multCount_[26][10] = {};
   std::uint8_t multIdx_[26] = {};
   tMask lastDigit_[10] = {};  // indexes by last digit
   tMask firstDigit_[10] = {};
+  std::vector<tMask> lastDigitSets_;  // [bit e for each digit e]: the indexes of those digits
+  std::vector<tMask> firstDigitSets_;
   // The cursor's block when placed by ordinal: its first and last ordinals.
   bool placed_ = false;
   std::int64_t blockFirst_ = 0;
