@@ -829,7 +829,8 @@ inline auto tBlockWalk<M>::FilterBlock(tCompiled*& c, tCompiled* serial, tMask r
     for (int reached = Pop(r); c != serial && r; ++c) {
       const tMask pass = Apply(*c, r);
       c->tested += reached;
-      c->lastOrdinal = zero + Highest(r);
+      c->lastZero = zero;
+      c->lastMask = r;
       reached = Pop(pass);
       r = pass;
     }
@@ -841,7 +842,8 @@ inline auto tBlockWalk<M>::FilterBlock(tCompiled*& c, tCompiled* serial, tMask r
     for (int reached = Pop(r); c != serial && (rLo | rHi); ++c) {
       const tMask pass = Apply(*c, (tMask(rHi) << 64) | rLo);
       c->tested += reached;
-      c->lastOrdinal = zero + Highest((tMask(rHi) << 64) | rLo);
+      c->lastZero = zero;
+      c->lastMask = (tMask(rHi) << 64) | rLo;
       rLo = static_cast<std::uint64_t>(pass);
       rHi = static_cast<std::uint64_t>(pass >> 64);
       reached = __builtin_popcountll(rLo) + __builtin_popcountll(rHi);
@@ -860,7 +862,8 @@ auto tBlockWalk<M>::SerialBlock(tCompiled* serial, tCompiled* end, tMask r, std:
     for (tCompiled* c = serial; c != end && e; ++c) {
       const tMask pass = Apply(*c, e);
       c->tested += 1;
-      c->lastOrdinal = zero + Lowest(e);
+      c->lastZero = zero;
+      c->lastMask = e;
       e = pass;
     }
     kept |= e;
@@ -912,7 +915,7 @@ std::int64_t tBlockWalk<M>::SkipSubtrees(tCompiled& first, std::int64_t done, st
   const std::int64_t to = std::min(LastOrdinalUnder(j), total);
   if (to - done <= 0) return done;
   first.tested += to - done;
-  first.lastOrdinal = to;
+  first.SetLast(to);
   if (to < total)
     for (int i = j; i < k - 1; ++i) cursor_[i] = static_cast<std::uint8_t>(n_ - k + i + 1);
   return to;
@@ -1005,7 +1008,7 @@ template <class M>
 void tBlockWalk<M>::PassAll(std::int64_t total) {
   for (tCompiled& c : compiled_) {
     c.tested = total;
-    c.lastOrdinal = total;
+    c.SetLast(total);
   }
 }
 
@@ -1015,7 +1018,7 @@ void tBlockWalk<M>::AddCounts(const tBlockWalk& other, int from, int to) {
     tCompiled& c = compiled_[static_cast<std::size_t>(i)];
     const tCompiled& o = other.compiled_[static_cast<std::size_t>(i)];
     c.tested += o.tested;
-    c.lastOrdinal = std::max(c.lastOrdinal, o.lastOrdinal);
+    if (o.LastOrdinal() > c.LastOrdinal()) c.SetLast(o.LastOrdinal());
   }
 }
 
@@ -1029,9 +1032,9 @@ void tBlockWalk<M>::Finish(std::int64_t passed) {
     c.rec->Omitted = static_cast<std::int32_t>(c.tested - passes);
     const int kind = c.rec->FilterType;
     const bool writesValue = (kind >= ftSums && kind <= ftForced) || (kind >= ftInLastX && kind <= ftMultiHit);
-    if (c.lastOrdinal > 0 && writesValue) {
+    if (c.LastOrdinal() > 0 && writesValue) {
       tCombination idx{};
-      CombinationAt(n_, k_, idx, c.lastOrdinal);
+      CombinationAt(n_, k_, idx, c.LastOrdinal());
       tCombination numbers{};
       for (int j = 0; j < k_; ++j) numbers[j] = num_[idx[j]];
       tFilterRec copy = *c.rec;

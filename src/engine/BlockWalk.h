@@ -52,7 +52,15 @@ struct tCompiledFilter {
   tFilterRec scratch;  // working copy for the plain tests
   tMode mode = mGeneric;
   std::int64_t tested = 0;       // what passes a filter reaches the next: its count is the next one's
-  std::int64_t lastOrdinal = 0;  // the last combination that reached this filter
+  // The last combination that reached this filter: zero + the highest index of the mask
+  // (kept apart, as the walk meets it, and joined only when asked for).
+  std::int64_t lastZero = 0;
+  tMask lastMask = 0;
+  std::int64_t LastOrdinal() const { return lastMask ? lastZero + Highest(lastMask) : 0; }
+  void SetLast(std::int64_t ordinal) {
+    lastZero = ordinal;
+    lastMask = 1;
+  }
   tMask member = 0;          // kinds 3, 12, 14, 15, 16: indexes whose number is in the set
   std::int64_t stdLow = 0;   // kind 11: (2 Low - 1)^2 k (k - 1)
   std::int64_t stdHigh = 0;  // kind 11: (2 High + 1)^2 k (k - 1)
