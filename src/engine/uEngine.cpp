@@ -122,12 +122,14 @@ struct tShared {
         waiters(std::make_unique<tWaiter[]>(static_cast<std::size_t>(threads))),
         waiterCount(threads) {}
 
-  std::atomic<int> flag{kWalk};
-  std::atomic<std::size_t> next{0};            // the next task to take
-  std::atomic<std::int64_t> walked{0};         // combinations walked, for the progress
-  std::atomic<std::int64_t> survivors{0};      // survivors of the parallel filters so far
-  std::unique_ptr<std::atomic<bool>[]> done;   // per task
-  std::atomic<std::size_t> joined{0};          // tasks joined to the results, in order
+  // The flag, read once per block by every worker, on a line that the counters written
+  // during the walk do not share.
+  alignas(64) std::atomic<int> flag{kWalk};
+  alignas(64) std::atomic<std::size_t> next{0};  // the next task to take
+  std::atomic<std::int64_t> walked{0};           // combinations walked, for the progress
+  std::atomic<std::int64_t> survivors{0};        // survivors of the parallel filters so far
+  alignas(64) std::unique_ptr<std::atomic<bool>[]> done;  // per task
+  std::atomic<std::size_t> joined{0};                     // tasks joined to the results, in order
   const std::size_t window;                    // a worker starts no task this far ahead of the join
   std::mutex mutex;
   std::condition_variable taskDone;  // the calling thread waits for the next task to join
@@ -137,6 +139,23 @@ struct tShared {
   std::exception_ptr error;  // guarded by mutex
 
   int Flag() const { return flag.load(std::memory_order_relaxed); }
+  // Waits a little without sleeping, for a wait that usually ends within microseconds
+  // costs less than a sleep and a wake; true when ready() came true.
+  template <class F>
+  static bool Spin(F&& ready) {
+    for (int i = 0; i < 512; ++i) {
+      if (ready()) return true;
+      Pause();
+    }
+    return ready();
+  }
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
   bool MayStart(std::size_t task) const { return task < joined + window; }
   void SetFlag(int value) {
     {
@@ -214,10 +233,14 @@ class tWorkerControl final : public tWalkControl {
   std::int64_t published_ = 0;
 };
 
+// A worker. Its copy of the walk is made on its own thread, so that the state the walk
+// writes lies in that thread's memory and shares no cache line with another worker's.
 template <class M>
-void Work(int self, tBlockWalk<M>& walk, int stop, const std::vector<tTask>& tasks, std::vector<tChunk>& chunks,
-          tShared& shared, tOrdinalPool& pool) {
+void Work(int self, const tBlockWalk<M>& model, std::unique_ptr<tBlockWalk<M>>& own, int stop,
+          const std::vector<tTask>& tasks, std::vector<tChunk>& chunks, tShared& shared, tOrdinalPool& pool) {
   try {
+    own = std::make_unique<tBlockWalk<M>>(model);
+    tBlockWalk<M>& walk = *own;
     tChunkSink sink(pool);
     tWorkerControl control(shared, sink);
     for (;;) {
@@ -225,7 +248,7 @@ void Work(int self, tBlockWalk<M>& walk, int stop, const std::vector<tTask>& tas
       if (i >= tasks.size()) break;
       {
         // Not too far ahead of the join, so that the chunks waiting for it stay few.
-        if (!shared.MayStart(i)) {
+        if (!tShared::Spin([&] { return shared.MayStart(i) || shared.Flag() == tShared::kStop; })) {
           std::unique_lock<std::mutex> lock(shared.mutex);
           tShared::tWaiter& waiter = shared.waiters[self];
           waiter.task = i;
@@ -300,12 +323,14 @@ tEngineOutcome WalkOnAllCores(tBlockWalk<M>& walk, int threads, std::int64_t sma
   std::vector<tChunk> chunks(tasks.size());
   tOrdinalPool pool;
   tShared shared(tasks.size(), threads);
-  std::vector<tBlockWalk<M>> walks(static_cast<std::size_t>(threads), walk);
+  std::vector<std::unique_ptr<tBlockWalk<M>>> walks(static_cast<std::size_t>(threads));
   tBlockWalk<M> serial = walk;
   tWorkers workers(shared);
   for (int t = 0; t < threads; ++t) {
-    tBlockWalk<M>& own = walks[static_cast<std::size_t>(t)];
-    if (!workers.Add([t, &own, stop, &tasks, &chunks, &shared, &pool] { Work(t, own, stop, tasks, chunks, shared, pool); }))
+    std::unique_ptr<tBlockWalk<M>>& own = walks[static_cast<std::size_t>(t)];
+    if (!workers.Add([t, &walk, &own, stop, &tasks, &chunks, &shared, &pool] {
+          Work(t, walk, own, stop, tasks, chunks, shared, pool);
+        }))
       break;
   }
   if (workers.Count() == 0) return WalkOnOneCore(walk, total, maxWheel, results, progress);
@@ -341,8 +366,9 @@ tEngineOutcome WalkOnAllCores(tBlockWalk<M>& walk, int threads, std::int64_t sma
 
   std::size_t next = 0;  // the next task to join
   while (next < tasks.size()) {
-    bool ready = false;
-    {
+    bool ready = tShared::Spin([&] { return shared.done[next].load() || shared.Flag() == tShared::kStop; }) &&
+                 shared.done[next].load();
+    if (!ready) {
       std::unique_lock<std::mutex> lock(shared.mutex);
       auto doneOrFailed = [&] { return shared.done[next].load() || shared.error; };
       if (progress)
@@ -361,7 +387,8 @@ tEngineOutcome WalkOnAllCores(tBlockWalk<M>& walk, int threads, std::int64_t sma
   }
   workers.StopAndJoin();
   if (shared.error) std::rethrow_exception(shared.error);
-  for (const tBlockWalk<M>& w : walks) walk.AddCounts(w, 0, stop);
+  for (const std::unique_ptr<tBlockWalk<M>>& w : walks)
+    if (w) walk.AddCounts(*w, 0, stop);  // null: no thread could be had for it
   if (serialPass) walk.AddCounts(serial, stop, walk.FilterCount());
   return {true, passed};
 }
