@@ -268,13 +268,17 @@ inline void tBlockWalk<M>::UpdatePosition(int j) {
   const bool outer = j < k_ - 2;
   if (needLast_ && outer) {
     const int d = x % 10;
-    lastIdx_[j + 1] = steps.next[lastIdx_[j]][(digits_[j] >> (4 * d)) & 15];
+    const int seen = (digits_[j] >> (4 * d)) & 15;
+    lastIdx_[j + 1] = steps.next[lastIdx_[j]][seen];
     digits_[j + 1] = digits_[j] + (std::uint64_t(1) << (4 * d));
+    lastSets_[j + 1] = MoveDigit(lastSets_[j], d, seen);
   }
   if (needFirst_ && outer) {
     const int e = x / 10;
-    firstIdx_[j + 1] = steps.next[firstIdx_[j]][(firsts_[j] >> (4 * e)) & 15];
+    const int seen = (firsts_[j] >> (4 * e)) & 15;
+    firstIdx_[j + 1] = steps.next[firstIdx_[j]][seen];
     firsts_[j + 1] = firsts_[j] + (std::uint64_t(1) << (4 * e));
+    firstSets_[j + 1] = MoveDigit(firstSets_[j], e, seen);
   }
   if (needMult_ && outer) UpdateMultiples(j, v);
   if (needDiffs_ && outer) {
@@ -366,8 +370,15 @@ void tBlockWalk<M>::DigitMask(tCompiled& c, int seen) const {
   c.outerKeyPasses[seen] = static_cast<std::uint16_t>(passes);
   // The digits that pass by how often they occur among the outer positions (0 for most),
   // then the indexes of those digits.
+  const std::uint64_t sets = last ? lastSets_[j] : firstSets_[j];
   unsigned digits = 0;
-  for (int e = 0; e < 10; ++e) digits |= ((passes >> ((counts >> (4 * e)) & 15)) & 1) << e;
+  if (!(sets & kDigitSetsOver)) {
+    std::uint64_t x = sets & DigitSetsOf(passes);
+    x |= x >> 30;  // the digits seen 3 to 5 times onto those seen 0 to 2 times
+    digits = static_cast<unsigned>((x | (x >> 10) | (x >> 20)) & 1023);
+  } else {
+    for (int e = 0; e < 10; ++e) digits |= ((passes >> ((counts >> (4 * e)) & 15)) & 1) << e;
+  }
   c.outerKeyMask[seen] = (last ? lastDigitSets_ : firstDigitSets_)[digits];
 }
 

@@ -7,6 +7,7 @@
 // derived where they read it, and cached per outer positions (all but the last prefix
 // position) where it pays. The counts, the order of random draws and the running counts of
 // the every-Nth kinds are exactly those of a walk one combination at a time.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -180,6 +181,23 @@ class tBlockWalk {
     if (lo > hi) return 0;
     return le_[hi + 1] & ~le_[lo];
   }
+  static constexpr std::uint64_t kDigitSetsOver = std::uint64_t(1) << 63;
+  // Digit e, seen times so far, once more.
+  static std::uint64_t MoveDigit(std::uint64_t sets, int e, int seen) {
+    if (seen >= 5) return sets | kDigitSetsOver;
+    return sets ^ (std::uint64_t(1) << (10 * seen + e)) ^ (std::uint64_t(1) << (10 * seen + 10 + e));
+  }
+  // The bits of the digits seen c times, for each count c up to 5 set in passes.
+  static std::uint64_t DigitSetsOf(unsigned passes) {
+    static constexpr auto kTable = [] {
+      std::array<std::uint64_t, 64> t{};
+      for (unsigned p = 0; p < 64; ++p)
+        for (int c = 0; c < 6; ++c)
+          if ((p >> c) & 1) t[p] |= std::uint64_t(1023) << (10 * c);
+      return t;
+    }();
+    return kTable[passes & 63];
+  }
   bool Plain(tCompiled& c, int v);
   std::int8_t Cached(tCompiled& c, int cls, int v);
   tMask PlainEach(tCompiled& c, tMask r);
@@ -255,6 +273,10 @@ class tBlockWalk {
   int gapMax_[26] = {};
   std::uint64_t digits_[26] = {};  // last-digit counts, 4 bits each
   std::uint64_t firsts_[26] = {};  // first-digit counts
+  // The same as sets: bit 10 c + e when digit e occurs c times (c up to 5; past that
+  // kDigitSetsOver, and the counts serve).
+  std::uint64_t lastSets_[26] = {1023};
+  std::uint64_t firstSets_[26] = {1023};
   std::uint8_t lastIdx_[26] = {};  // pattern index of the last digits
   std::uint8_t firstIdx_[26] = {};
   std::uint8_t runIdx_[26] = {};   // neighbour pattern of an ascending prefix (no wrap)
