@@ -1,6 +1,7 @@
 #pragma once
 // How the filtering engine spreads one walk over the machine's cores and what memory it asks
 // for. Engine parameters that tests and benchmarks set, not user settings.
+#include <cstddef>
 #include <cstdint>
 
 namespace tavo {
@@ -16,6 +17,9 @@ struct tEngineParameters {
   // Large result buffers ask for transparent huge pages (madvise): a fault per 2 MB
   // instead of one per 4 KB.
   bool hugePages = true;
+  // Bytes at the start of a buffer that stay on small pages. The huge page the results end
+  // in is held whole, 2 MB at most: for results past 32 MB no more than 6 % of them.
+  std::size_t hugePagesFrom = std::size_t(32) << 20;
 };
 
 // The parameters in force.

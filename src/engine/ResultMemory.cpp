@@ -12,17 +12,18 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kBlockBytes = tOrdinalBlock::kLength * sizeof(std::uint32_t);
 }  // namespace
 
-void AdviseHugePages(void* data, std::size_t bytes) {
+void AdviseHugePages(void* data, std::size_t bytes, std::size_t from) {
 #ifdef MADV_HUGEPAGE
-  if (data == nullptr || bytes < 2 * kHugePage) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t to = (start + bytes) & ~(kHugePage - 1);
+  if (data == nullptr || bytes < from || bytes - from < 2 * kHugePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(data) + from;
+  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (start + (bytes - from)) & ~(kHugePage - 1);
   // Advice only: a kernel without transparent huge pages refuses it and nothing changes.
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #else
   (void)data;
   (void)bytes;
+  (void)from;
 #endif
 }
 

@@ -10,9 +10,9 @@
 
 namespace tavo::engine {
 
-// Asks for huge pages for the whole 2 MB pages inside [data, data + bytes) when the
-// buffer is large; nothing else changes.
-void AdviseHugePages(void* data, std::size_t bytes);
+// Asks for huge pages for the whole 2 MB pages inside [data + from, data + bytes) when
+// the buffer is large; nothing else changes.
+void AdviseHugePages(void* data, std::size_t bytes, std::size_t from = 0);
 
 struct tOrdinalBlock {
   static constexpr std::size_t kLength = 65536;  // 256 KB

@@ -227,7 +227,8 @@ void tFilteredWheel::ApplyFilters(const tApplyProgressProc& progress, const tFil
     tCardinalArray().swap(fresh);
     fresh.reserve(room);  // address space only: pages come as the run writes them
   }
-  if (EngineParameters().hugePages) engine::AdviseHugePages(fresh.data(), fresh.capacity() * sizeof(std::uint32_t));
+  if (EngineParameters().hugePages)
+    engine::AdviseHugePages(fresh.data(), fresh.capacity() * sizeof(std::uint32_t), EngineParameters().hugePagesFrom);
   const engine::tEngineOutcome run = engine::RunFilterEngine(def_, filters_, context, total, limit, fresh, progress);
   if (!run.completed) {
     if (lent) {

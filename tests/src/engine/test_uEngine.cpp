@@ -728,6 +728,7 @@ TEST(Engine, ResultsOnHugePagesAndOnSmallOnes) {
   for (bool huge : {false, true}) {
     tEngineParameters p = EngineParameters();
     p.hugePages = huge;
+    p.hugePagesFrom = 0;  // the whole buffer, small as it is
     test::tScopedEngineParameters parameters(p);
     tFilteredWheel w(def);
     w.AddFilter(f);
