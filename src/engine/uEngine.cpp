@@ -118,7 +118,9 @@ struct tShared {
 
   tShared(std::size_t tasks, int threads)
       : done(std::make_unique<std::atomic<bool>[]>(tasks)),
-        window(2 * static_cast<std::size_t>(threads)),
+        // Three tasks a thread: tasks of one size in combinations differ in work, and the
+        // survivors waiting for the join stay under a tenth of the results.
+        window(3 * static_cast<std::size_t>(threads)),
         waiters(std::make_unique<tWaiter[]>(static_cast<std::size_t>(threads))),
         waiterCount(threads) {}
 
