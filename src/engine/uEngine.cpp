@@ -118,8 +118,8 @@ struct tShared {
 
   tShared(std::size_t tasks, int threads)
       : done(std::make_unique<std::atomic<bool>[]>(tasks)),
-        // Three tasks a thread: tasks of one size in combinations differ in work, and the
-        // survivors waiting for the join stay under a tenth of the results.
+        // Three tasks a thread, for tasks of one size in combinations differ in work; of 32
+        // tasks a thread, the survivors waiting for the join are under a tenth of the results.
         window(3 * static_cast<std::size_t>(threads)),
         waiters(std::make_unique<tWaiter[]>(static_cast<std::size_t>(threads))),
         waiterCount(threads) {}
