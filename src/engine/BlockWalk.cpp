@@ -35,6 +35,8 @@ void tBlockWalk<M>::Prepare(std::vector<tSubsetMap<M>>& maps) {
     if (num_[v] <= 99) {
       lastDigit_[num_[v] % 10] |= Bit(v);
       firstDigit_[num_[v] / 10] |= Bit(v);
+      lastDigitOf_[v] = static_cast<std::uint8_t>(num_[v] % 10);
+      firstDigitOf_[v] = static_cast<std::uint8_t>(num_[v] / 10);
     }
     if (num_[v] & 1) odd_ |= Bit(v);
     if (num_[v] >= 2)
@@ -267,14 +269,14 @@ inline void tBlockWalk<M>::UpdatePosition(int j) {
   // where a filter reads it, from the entry before.
   const bool outer = j < k_ - 2;
   if (needLast_ && outer) {
-    const int d = x % 10;
+    const int d = lastDigitOf_[v];
     const int seen = (digits_[j] >> (4 * d)) & 15;
     lastIdx_[j + 1] = steps.next[lastIdx_[j]][seen];
     digits_[j + 1] = digits_[j] + (std::uint64_t(1) << (4 * d));
     lastSets_[j + 1] = MoveDigit(lastSets_[j], d, seen);
   }
   if (needFirst_ && outer) {
-    const int e = x / 10;
+    const int e = firstDigitOf_[v];
     const int seen = (firsts_[j] >> (4 * e)) & 15;
     firstIdx_[j + 1] = steps.next[firstIdx_[j]][seen];
     firsts_[j + 1] = firsts_[j] + (std::uint64_t(1) << (4 * e));
@@ -282,9 +284,15 @@ inline void tBlockWalk<M>::UpdatePosition(int j) {
   }
   if (needMult_ && outer) UpdateMultiples(j, v);
   if (needDiffs_ && outer) {
-    diffs_[j + 1] = diffs_[j] | (pnm_[j] >> x) | (rpnm_[j] >> (127 - x));
-    pnm_[j + 1] = pnm_[j] | WideBit(x);
-    rpnm_[j + 1] = rpnm_[j] | WideBit(127 - x);
+    if (smallNumbers_) {
+      smallDiffs_[j + 1] = smallDiffs_[j] | (smallPnm_[j] >> x) | (smallRpnm_[j] >> (63 - x));
+      smallPnm_[j + 1] = smallPnm_[j] | (std::uint64_t(1) << x);
+      smallRpnm_[j + 1] = smallRpnm_[j] | (std::uint64_t(1) << (63 - x));
+    } else {
+      diffs_[j + 1] = diffs_[j] | (pnm_[j] >> x) | (rpnm_[j] >> (127 - x));
+      pnm_[j + 1] = pnm_[j] | WideBit(x);
+      rpnm_[j + 1] = rpnm_[j] | WideBit(127 - x);
+    }
   }
 }
 
@@ -570,8 +578,8 @@ template <class M>
 inline auto tBlockWalk<M>::StepDigits(tCompiled& c, tMask r) -> tMask {
   const int m = k_ - 1;
   const bool last = c.mode == mLastDig;
-  const int x = nums_[m - 1];
-  const int d = last ? x % 10 : x / 10;
+  const int a = cursor_[m - 1];
+  const int d = last ? lastDigitOf_[a] : firstDigitOf_[a];
   const int seen = ((last ? digits_[m - 1] : firsts_[m - 1]) >> (4 * d)) & 15;
   if (c.outerKeyStamp[seen] != outer_) {
     c.outerKeyStamp[seen] = outer_;
@@ -607,16 +615,14 @@ inline auto tBlockWalk<M>::StepUniqueGaps(const tCompiled& c, tMask r) const -> 
   const tFilterRec& f = c.scratch;
   const int m = k_ - 1;
   const int xa = nums_[m - 1];
-  const tWide diffs = diffs_[m - 1] | (pnm_[m - 1] >> xa) | (rpnm_[m - 1] >> (127 - xa));
-  const tWide pnm = pnm_[m - 1] | WideBit(xa), rpnm = rpnm_[m - 1] | WideBit(127 - xa);
   tMask pass = 0;
   if constexpr (sizeof(tMask) == 8) {
     if (smallNumbers_) {
-      // Numbers below 64: the differences, and the mirrored numbers (bit 63 - x, the
-      // high half of the wide mirror), fit in one word.
-      const auto d64 = static_cast<std::uint64_t>(diffs);
-      const auto p64 = static_cast<std::uint64_t>(pnm);
-      const auto r64 = static_cast<std::uint64_t>(rpnm >> 64);
+      // Numbers below 64: the differences, the numbers and the mirrored numbers (bit
+      // 63 - x) fit in one word each.
+      const std::uint64_t d64 = smallDiffs_[m - 1] | (smallPnm_[m - 1] >> xa) | (smallRpnm_[m - 1] >> (63 - xa));
+      const std::uint64_t p64 = smallPnm_[m - 1] | (std::uint64_t(1) << xa);
+      const std::uint64_t r64 = smallRpnm_[m - 1] | (std::uint64_t(1) << (63 - xa));
       const int low = f.Low + m, high = f.High + m;
       for (tMask q = r; q; q &= q - 1) {
         const int x = num_[Lowest(q)];
@@ -626,6 +632,8 @@ inline auto tBlockWalk<M>::StepUniqueGaps(const tCompiled& c, tMask r) const -> 
       return pass;
     }
   }
+  const tWide diffs = diffs_[m - 1] | (pnm_[m - 1] >> xa) | (rpnm_[m - 1] >> (127 - xa));
+  const tWide pnm = pnm_[m - 1] | WideBit(xa), rpnm = rpnm_[m - 1] | WideBit(127 - xa);
   tMask q = r;
   const int hi = max_[m];
   // Above the prefix every difference is x - p: one shift of the mirrored numbers.

@@ -286,6 +286,8 @@ class tBlockWalk {
   tMask claimOf_[25] = {};         // multiples: indexes position i claims first
   std::uint8_t multCount_[26][10] = {};
   std::uint8_t multIdx_[26] = {};
+  std::uint8_t lastDigitOf_[128] = {};  // the digits of the number of each index
+  std::uint8_t firstDigitOf_[128] = {};
   tMask lastDigit_[10] = {};  // indexes by last digit
   tMask firstDigit_[10] = {};
   std::vector<tMask> lastDigitSets_;  // [bit e for each digit e]: the indexes of those digits
@@ -302,6 +304,10 @@ class tBlockWalk {
   tWide diffs_[26] = {};  // unique gaps: differences within the prefix
   tWide pnm_[26] = {};    // numbers of the prefix, and mirrored (bit 127 - x)
   tWide rpnm_[26] = {};
+  // The same in one word, when every number is below 64 (mirrored: bit 63 - x).
+  std::uint64_t smallDiffs_[26] = {};
+  std::uint64_t smallPnm_[26] = {};
+  std::uint64_t smallRpnm_[26] = {};
 };
 
 extern template class tBlockWalk<std::uint64_t>;
