@@ -365,6 +365,7 @@ void tBlockWalk<M>::UpdateMultiples(int j, int v) {
   multIdx_[j + 1] = static_cast<std::uint8_t>(idx);
   claimOf_[j] = multiples_[v] & ~claimAcc_[j];
   claimAcc_[j + 1] = claimAcc_[j] | claimOf_[j];
+  for (tMask w = claimOf_[j]; w; w &= w - 1) claimerOf_[Lowest(w)] = static_cast<std::uint8_t>(j);
 }
 
 // Kinds 6 and 7: the passes and the block mask of the prefix whose last number's digit

@@ -164,12 +164,7 @@ class tBlockWalk {
   void UpdateMultiples(int j, int v);
   // Multiples: the first of the positions before j whose number divides the number of index
   // v; j when none does.
-  int ClaimerOf(int j, int v) const {
-    if (claimAcc_[j] & Bit(v))
-      for (int i = 0; i < j; ++i)
-        if (claimOf_[i] & Bit(v)) return i;
-    return j;
-  }
+  int ClaimerOf(int j, int v) const { return (claimAcc_[j] & Bit(v)) ? claimerOf_[v] : j; }
   // A number joins the group of count members (0: the claimer alone, a new group of 2).
   void JoinGroup(int& patternIndex, int& count) const {
     patternIndex = steps_->next[patternIndex][count == 0 ? 1 : count];
@@ -284,6 +279,9 @@ class tBlockWalk {
   std::uint8_t head_[26] = {};     // length of its first run
   tMask claimAcc_[26] = {};        // multiples: indexes claimed by positions before
   tMask claimOf_[25] = {};         // multiples: indexes position i claims first
+  // The position that claims each index, written as positions are placed: right for an
+  // index that a position before j claims (a later position cannot claim it), stale else.
+  std::uint8_t claimerOf_[128] = {};
   std::uint8_t multCount_[26][10] = {};
   std::uint8_t multIdx_[26] = {};
   std::uint8_t lastDigitOf_[128] = {};  // the digits of the number of each index
