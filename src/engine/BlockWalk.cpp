@@ -581,9 +581,12 @@ inline auto tBlockWalk<M>::StepDigits(tCompiled& c, tMask r) -> tMask {
   const bool last = c.mode == mLastDig;
   const int a = cursor_[m - 1];
   const int d = last ? lastDigitOf_[a] : firstDigitOf_[a];
-  const int seen = ((last ? digits_[m - 1] : firsts_[m - 1]) >> (4 * d)) & 15;
-  if (c.outerKeyStamp[seen] != outer_) {
-    c.outerKeyStamp[seen] = outer_;
+  const std::uint64_t counts = last ? digits_[m - 1] : firsts_[m - 1];
+  const int seen = (counts >> (4 * d)) & 15;
+  // The masks depend on the outer positions' digit counts alone, which a move of an outer
+  // number to another with the same digit leaves as they were.
+  if (c.outerKeyStamp[seen] != counts) {
+    c.outerKeyStamp[seen] = counts;
     DigitMask(c, seen);
   }
   const tMask own = (last ? lastDigit_ : firstDigit_)[d];

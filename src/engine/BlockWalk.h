@@ -76,7 +76,7 @@ struct tCompiledFilter {
   std::uint16_t stepPass[kPatternCount] = {};  // kinds 5 to 8: bit c set when step c passes
   // Kinds 6 to 8: block masks for the current outer positions, by what the last prefix
   // number adds (its digit; for kind 8 the position that claims it, or none).
-  std::uint64_t outerKeyStamp[10];
+  std::uint64_t outerKeyStamp[10];  // kinds 6 and 7: the outer digit counts instead
   tMask outerKeyMask[10];
   std::uint16_t outerKeyPasses[10];
   // Verdicts cached for the current block: -1 unknown, 0 pass, 1 omit.
