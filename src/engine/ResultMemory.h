@@ -15,7 +15,9 @@ namespace tavo::engine {
 void AdviseHugePages(void* data, std::size_t bytes, std::size_t from = 0);
 
 struct tOrdinalBlock {
-  static constexpr std::size_t kLength = 65536;  // 256 KB
+  // 16 KB: a task holds whole blocks but its last, so that what waits for the join holds
+  // little more memory than its survivors.
+  static constexpr std::size_t kLength = 4096;
   std::uint32_t* data = nullptr;
   std::size_t count = 0;
 };
