@@ -268,8 +268,8 @@ class tBlockWalk {
   int gapMax_[26] = {};
   std::uint64_t digits_[26] = {};  // last-digit counts, 4 bits each
   std::uint64_t firsts_[26] = {};  // first-digit counts
-  // The same as sets: bit 10 c + e when digit e occurs c times (c up to 5; past that
-  // kDigitSetsOver, and the counts serve).
+  // The digit counts as sets: bit 10 c + e when digit e occurs c times, for c up to 5;
+  // a count past 5 sets kDigitSetsOver, and the counts above serve instead.
   std::uint64_t lastSets_[26] = {1023};
   std::uint64_t firstSets_[26] = {1023};
   std::uint8_t lastIdx_[26] = {};  // pattern index of the last digits

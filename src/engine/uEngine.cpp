@@ -118,8 +118,8 @@ struct tShared {
 
   tShared(std::size_t tasks, int threads)
       : done(std::make_unique<std::atomic<bool>[]>(tasks)),
-        // Three tasks a thread, for tasks of one size in combinations differ in work; of 32
-        // tasks a thread, the survivors waiting for the join are under a tenth of the results.
+        // Three tasks a thread: tasks of one size in combinations differ in work. Of 32 tasks
+        // a thread, the survivors waiting for the join are then under a tenth of the results.
         window(3 * static_cast<std::size_t>(threads)),
         waiters(std::make_unique<tWaiter[]>(static_cast<std::size_t>(threads))),
         waiterCount(threads) {}
@@ -141,8 +141,8 @@ struct tShared {
   std::exception_ptr error;  // guarded by mutex
 
   int Flag() const { return flag.load(std::memory_order_relaxed); }
-  // Waits a little without sleeping, for a wait that usually ends within microseconds
-  // costs less than a sleep and a wake; true when ready() came true.
+  // Waits a little without sleeping: a wait that ends within microseconds costs less so
+  // than a sleep and a wake. True when ready() came true.
   template <class F>
   static bool Spin(F&& ready) {
     for (int i = 0; i < 512; ++i) {
