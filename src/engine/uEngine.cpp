@@ -7,13 +7,13 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "engine/BlockWalk.h"
 #include "engine/EngineParameters.h"
 #include "engine/ResultMemory.h"
+#include "engine/WorkerPool.h"
 #include "platform/Clock.h"
 
 namespace tavo::engine {
@@ -280,34 +280,31 @@ void Work(int self, const tBlockWalk<M>& model, std::unique_ptr<tBlockWalk<M>>& 
   }
 }
 
-// Stops and joins the workers on every way out.
+// The workers of one run, on the pool's threads: stopped and waited for on every way out.
 class tWorkers {
  public:
   explicit tWorkers(tShared& shared) : shared_(shared) {}
   ~tWorkers() { StopAndJoin(); }
+  tWorkers(const tWorkers&) = delete;
+  tWorkers& operator=(const tWorkers&) = delete;
   template <class F>
   bool Add(F&& f) {
-    try {
-      threads_.emplace_back(std::forward<F>(f));
-      return true;
-    } catch (const std::system_error&) {
-      return false;  // no thread to be had: the others do the work
-    }
+    if (!tWorkerPool::Instance().Run(std::forward<F>(f), group_)) return false;  // the others do the work
+    ++count_;
+    return true;
   }
-  std::size_t Count() const { return threads_.size(); }
-  void Join() {
-    for (std::thread& t : threads_)
-      if (t.joinable()) t.join();
-  }
+  std::size_t Count() const { return count_; }
   void StopAndJoin() {
-    if (std::none_of(threads_.begin(), threads_.end(), [](const std::thread& t) { return t.joinable(); })) return;
+    if (count_ == 0) return;
     shared_.SetFlag(tShared::kStop);
-    Join();
+    group_.Wait();
+    count_ = 0;
   }
 
  private:
   tShared& shared_;
-  std::vector<std::thread> threads_;
+  tJobGroup group_;
+  std::size_t count_ = 0;
 };
 
 // The calling thread coordinates: it joins the tasks' chunks to the results in order,
