@@ -9,23 +9,18 @@
 #include "platform/PosixFiles.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
+#include "settings/ufavorites.h"
 #include "web/uWWW.h"
 
 namespace tavo {
 
 namespace {
 
-std::string JoinNames(const std::vector<std::string>& names, const char* separator) {
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : separator) + name;
-  return list;
-}
-
 void TellNotWritten(const std::string& folder, const std::vector<std::string>& names, int error) {
-  const std::string list = JoinNames(names, ", ");
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
   tMessageRequest request;
-  const std::string shown = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
-  request.Text = "These lottery histories could not be written to " + shown + ": " + list + ".";
+  request.Text = "These lottery histories could not be written to " + StripTrailingBackslashes(folder) + ": " + list + ".";
   request.Detail = "The error reported is: " + std::string(std::strerror(error)) +
                    ". They will be written the next time the program starts.";
   request.Icon = tDialogIcon::Warning;
@@ -35,18 +30,6 @@ void TellNotWritten(const std::string& folder, const std::vector<std::string>& n
 // The carried histories a full disk kept out, written at a later start. Only these come
 // back: a carried history the user deleted stays deleted.
 constexpr const char* kMissingKey = "MissingHistories";
-
-std::vector<std::string> SplitNames(const std::string& list) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start < list.size()) {
-    std::size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    if (end > start) names.push_back(list.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
-}
 
 }  // namespace
 
@@ -65,7 +48,7 @@ tDefaultHistoryResult InstallDefaultHistories(tConfigdata& config, const std::ve
     return result;
   }
   folder = AddBackslash(folder);
-  const std::vector<std::string> missing = SplitNames(config.GetString(config.Section(), kMissingKey, ""));
+  const std::vector<std::string> missing = SplitCommaText(config.GetString(config.Section(), kMissingKey, ""));
   int error = 0;
   for (const tEmbeddedHistory& file : files) {
     if (!IsPlainFileName(file.FileName)) continue;
@@ -82,7 +65,7 @@ tDefaultHistoryResult InstallDefaultHistories(tConfigdata& config, const std::ve
     LogFmt("DefaultHistories: cannot write %s: %s", {DisplayPath(path), std::strerror(r.Error)});
   }
   if (!result.Failed.empty()) TellNotWritten(folder, result.Failed, error);
-  config.WriteStringDef(config.Section(), kMissingKey, JoinNames(result.Failed, ","), "");
+  config.WriteStringDef(config.Section(), kMissingKey, CommaText(result.Failed), "");
   if (!isDefault) {
     if (!MultipleFilesMatch(folder + "*.cvh")) return result;
     config.SetCvhDir(folder);

@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Lottery.h"
+#include "engine/EngineTables.h"
 #include "engine/uWheel.h"
 
 namespace tavo {
@@ -495,30 +496,14 @@ bool tTicketMasks::BuildColumns() {
 
 namespace {
 
-// C(x, j) for x < 100, j <= 10; 0 when j > x.
-struct tBinomials {
-  std::array<std::array<std::uint64_t, kMaxBinomialK + 1>, 100> C{};
-  tBinomials() {
-    for (int x = 0; x < 100; ++x) {
-      C[static_cast<size_t>(x)][0] = 1;
-      for (int j = 1; j <= kMaxBinomialK; ++j)
-        C[static_cast<size_t>(x)][static_cast<size_t>(j)] =
-            x == 0 ? 0 : C[static_cast<size_t>(x - 1)][static_cast<size_t>(j - 1)] + C[static_cast<size_t>(x - 1)][static_cast<size_t>(j)];
-    }
-  }
-  std::uint64_t operator()(int x, int j) const { return C[static_cast<size_t>(x)][static_cast<size_t>(j)]; }
-};
-
-const tBinomials& Binomials() {
-  static const tBinomials table;
-  return table;
-}
+// C(x, j), 0 when j > x.
+using tBinomials = engine::tSmallBinomials;
 
 // The colex rank of the ascending places p[0..j-1] but p[skip] (skip = j: none).
 inline std::size_t RankWithout(const tBinomials& c, const int* p, int j, int skip) {
   std::uint64_t r = 0;
   for (int i = 0, at = 1; i < j; ++i)
-    if (i != skip) r += c(p[i], at++);
+    if (i != skip) r += c.c[p[i]][at++];
   return static_cast<std::size_t>(r);
 }
 
@@ -536,11 +521,11 @@ std::size_t tTicketMasks::SubsetBytes() const {
 bool tTicketMasks::BuildSubsetCounts() {
   if (HasSubsetCounts()) return true;
   if (source_ != tSource::Stored || count_ <= 0 || places_ >= 100) return false;
-  const tBinomials& c = Binomials();
+  const tBinomials& c = engine::SmallBinomials();
   const int k = pick_, n = places_;
   std::uint64_t entries = 0;
-  for (int j = 0; j < k; ++j) entries += c(n, j);
-  const std::uint64_t bytes = entries * sizeof(std::uint32_t) + (c(n, k) + 63) / 64 * sizeof(std::uint64_t);
+  for (int j = 0; j < k; ++j) entries += c.c[n][j];
+  const std::uint64_t bytes = entries * sizeof(std::uint32_t) + (c.c[n][k] + 63) / 64 * sizeof(std::uint64_t);
   const std::size_t used = StoredBytes() + ColumnBytes();
   const std::size_t room = memoryCap_ > used ? memoryCap_ - used : 0;
   if (bytes > room || entries > kSubsetEntriesPerTicket * static_cast<std::uint64_t>(count_)) return false;
@@ -548,8 +533,8 @@ bool tTicketMasks::BuildSubsetCounts() {
   std::vector<std::vector<std::uint32_t>> levels(static_cast<size_t>(k));
   std::vector<std::uint64_t> sets;
   try {
-    for (int j = 0; j < k; ++j) levels[static_cast<size_t>(j)].assign(static_cast<size_t>(c(n, j)), 0);
-    sets.assign(static_cast<size_t>((c(n, k) + 63) / 64), 0);
+    for (int j = 0; j < k; ++j) levels[static_cast<size_t>(j)].assign(static_cast<size_t>(c.c[n][j]), 0);
+    sets.assign(static_cast<size_t>((c.c[n][k] + 63) / 64), 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -608,7 +593,7 @@ bool tTicketMasks::CountSubsets(const tPlaceMask& main, const tPlaceMask& bonus,
       d[places++] = Reversed(place);
     }
   }
-  const tBinomials& c = Binomials();
+  const tBinomials& c = engine::SmallBinomials();
   const int k = pick_;
   const unsigned all = 1u << places;
   // f[s]: the tickets that hold the set s of drawn places (its colex rank built up from
@@ -624,7 +609,7 @@ bool tTicketMasks::CountSubsets(const tPlaceMask& main, const tPlaceMask& bonus,
       continue;
     }
     const int high = 31 - __builtin_clz(s);
-    rank[s] = rank[s & ~(1u << high)] + c(d[high], size);
+    rank[s] = rank[s & ~(1u << high)] + c.c[d[high]][size];
     if (size < k)
       f[s] = levels_[static_cast<size_t>(size)][static_cast<size_t>(rank[s])];
     else
