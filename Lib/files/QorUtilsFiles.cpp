@@ -250,6 +250,16 @@ bool FileMaskExists(const std::string& folder, const std::string& mask) {
 
 std::vector<std::string> FindFiles(const std::string& pattern) { return MatchingFiles(pattern); }
 
+std::string TwinToOpen(const std::vector<std::string>& twins, const std::string& wanted) {
+  if (std::find(twins.begin(), twins.end(), wanted) != twins.end()) return wanted;
+  return twins.empty() ? std::string() : twins.front();
+}
+
+std::string NameOnDisk(const std::string& folder, const std::string& name) {
+  if (name.empty() || name.find_first_of("*?/") != std::string::npos) return {};
+  return TwinToOpen(MatchingEntries(folder, name, true), name);
+}
+
 std::uint32_t DateTimeToDos(tDateTime value) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
   DecodeDate(value, year, month, day);

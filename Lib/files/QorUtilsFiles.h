@@ -62,6 +62,13 @@ bool FileMaskExists(const std::string& folder, const std::string& mask);
 // Names (without folder) of the regular files matching the wildcard path, ignoring case,
 // in byte order; a plain name that exists as written gives that file alone.
 std::vector<std::string> FindFiles(const std::string& pattern);
+// Of file names that differ only in case (Twins, in byte order), the one that a name
+// written as Wanted opens: Wanted itself when it is among them, else the first. Empty
+// when there are none.
+std::string TwinToOpen(const std::vector<std::string>& twins, const std::string& wanted);
+// The name on disk of the regular file that the plain Name opens in Folder (TwinToOpen of
+// the files whose names equal it ignoring case); empty when there is none.
+std::string NameOnDisk(const std::string& folder, const std::string& name);
 // The DOS date and time of the file's local modification time, as a folder listing gives
 // it (date in the high word, seconds halved); 0 when the file is missing.
 std::uint32_t FileDosDateTime(const std::string& fileName);

@@ -241,28 +241,38 @@ std::vector<TCvhList2::tScanEntry> TCvhList2::ScanFolder() {
       LogFmt("cvhlist: %s skipped, its name is not a history name", {disk});
       continue;
     }
+    scan.push_back(std::move(e));
+  }
+  // By key (the listing is in byte order and the sort is stable). Of names that differ
+  // only in case the one stays that the key opens everywhere else (a favourite, the last
+  // history): TwinToOpen.
+  std::stable_sort(scan.begin(), scan.end(), [](const tScanEntry& a, const tScanEntry& b) { return a.Key < b.Key; });
+  std::vector<tScanEntry> unique;
+  for (std::size_t first = 0; first < scan.size();) {
+    std::size_t end = first + 1;
+    while (end < scan.size() && scan[end].Key == scan[first].Key) ++end;
+    std::vector<std::string> twins;
+    for (std::size_t i = first; i < end; ++i) twins.push_back(scan[i].DiskName);
+    const std::string kept = TwinToOpen(twins, scan[first].Key + LowerCase(extension_));
+    for (std::size_t i = first; i < end; ++i) {
+      if (scan[i].DiskName == kept) unique.push_back(std::move(scan[i]));
+      else LogFmt("cvhlist: %s skipped, %s has the same name", {twins[i - first], kept});
+    }
+    first = end;
+  }
+  std::vector<tScanEntry> listed;
+  for (tScanEntry& e : unique) {
     if (!switches_.ShowDeadFiles) {
       ++headerReads_;
-      if (ReadHistoryHeader(e.Header, folder_ + disk)) {
+      if (ReadHistoryHeader(e.Header, folder_ + e.DiskName)) {
         e.HaveHeader = true;
         if (IsDeadLottery(e.Header)) continue;
       }
     }
-    e.FileTime = FileDosDateTime(folder_ + disk);
-    scan.push_back(std::move(e));
+    e.FileTime = FileDosDateTime(folder_ + e.DiskName);
+    listed.push_back(std::move(e));
   }
-  // By key; of names that differ only in case the first in byte order stays (the listing
-  // is in byte order and the sort is stable).
-  std::stable_sort(scan.begin(), scan.end(), [](const tScanEntry& a, const tScanEntry& b) { return a.Key < b.Key; });
-  std::vector<tScanEntry> unique;
-  for (tScanEntry& e : scan) {
-    if (!unique.empty() && unique.back().Key == e.Key) {
-      LogFmt("cvhlist: %s skipped, %s has the same name", {e.DiskName, unique.back().DiskName});
-      continue;
-    }
-    unique.push_back(std::move(e));
-  }
-  return unique;
+  return listed;
 }
 
 void TCvhList2::Refresh() {

@@ -35,8 +35,8 @@ std::string tFavMenu::PathOf(const std::string& name) const {
   if (name.empty()) return {};
   const std::string file = LowerCase(ExtractFileName(ChangeFileExt(name, extension_)));
   if (file.empty()) return {};
-  const std::vector<std::string> found = FindFiles(folder_ + file);
-  return folder_ + (found.empty() ? file : found.front());
+  const std::string onDisk = NameOnDisk(folder_, file);
+  return folder_ + (onDisk.empty() ? file : onDisk);
 }
 
 std::string tFavMenu::ButtonHint(const std::string& title, int button) {

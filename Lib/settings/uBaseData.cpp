@@ -47,17 +47,10 @@ std::string NzFolderOf(const std::string& path) {
   return p == std::string::npos ? std::string() : path.substr(0, p + 4);
 }
 
-// Folder + name as found on disk: an exact match first, else a file whose name equals
-// the name ignoring case; the exact path when none is there.
+// Folder + name as found on disk (NameOnDisk); the exact path when none is there.
 std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
-  const std::string exact = folder + name;
-  if (FileExists(exact)) return exact;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
-    if (SameText(n, name) && it->is_regular_file(ec)) return folder + n;
-  }
-  return exact;
+  const std::string onDisk = NameOnDisk(folder, name);
+  return folder + (onDisk.empty() ? name : onDisk);
 }
 
 std::string DefaultVersionsUrl() { return MakerSiteHost() + "/exes/cvvers.dat"; }

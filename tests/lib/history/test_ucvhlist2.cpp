@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "core/DateUtils.h"
 #include "core/Errors.h"
+#include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
 #include "history/cvhu.h"
 #include "history/uStates.h"
@@ -382,6 +383,29 @@ TEST_F(CvhListTest, OnDiskNamesAreKeptAndLongOrTwinNamesSkipped) {
   TCvhList2 list(folder, abbrev, ".cvh", deadShown);
   EXPECT_EQ(list.HeaderReads(), 0);
   EXPECT_EQ(list.FilePath(list.IndexOf("ny0649")), folder + "NY0649.CVH");
+}
+
+// Of twins one is written as the key: that one is listed (it is the file a favourite or the
+// last history of that name opens), whatever its place in byte order; the other is logged.
+TEST_F(CvhListTest, TheTwinWrittenAsTheKeyIsListed) {
+  Game("NY0649.CVH", SmallGame("Lotto", 6, 59, 3));
+  Game("ny0649.cvh", SmallGame("Lotto", 6, 59, 30));
+  Game("Ny0649.cvh", SmallGame("Lotto", 6, 59, 4));
+  InitLog(dir.File("tavo.ini"), true);
+  {
+    TCvhList2 list(folder, abbrev, ".cvh", {});
+    EXPECT_EQ(Listing(list), (std::vector<std::string>{"USA|ny|ny0649|0"}));
+    const int ny = list.IndexOf("ny0649");
+    EXPECT_EQ(list.FileName(ny), "ny0649.cvh");
+    EXPECT_EQ(list.DrawCount(ny), 30u);
+    EXPECT_EQ(list.FileName(ny), NameOnDisk(folder, "ny0649.cvh"));
+  }
+  LogEnabled = false;
+  const std::string log = ReadFileBytes(dir.File("tavo.log"));
+  LogFileName.clear();
+  for (const char* twin : {"NY0649.CVH", "Ny0649.cvh"})
+    EXPECT_NE(log.find(std::string("cvhlist: ") + twin + " skipped, ny0649.cvh has the same name"), std::string::npos)
+        << twin << "\n" << log;
 }
 
 TEST(CvhListNames, HistoryKey) {

@@ -402,6 +402,22 @@ TEST_F(CvhOpenTest, AStateNeverHoldsTheSemicolonOfTheAnswer) {
   EXPECT_EQ(favorite.State, "");
 }
 
+// Two files whose names differ only in case: the tree and a favourite open the same one.
+TEST_F(CvhOpenTest, TwinNamesOpenOneFileFromTheTreeAndFromAFavorite) {
+  test::WriteGame(folder + "NY0649.CVH", test::SmallGame("Lotto", 6, 59, 3));
+  test::WriteGame(folder + "ny0649.cvh", test::SmallGame("Lotto", 6, 59, 30));
+  tCvcommon(false).SetFavorites("ny0649 [NY649]<Lotto>{ny}");
+  auto c = Open(folder + "ny0649.cvh", "ny");
+  c->Choose(c->FindFileNode("ny0649"));
+  const tHistoryChoice tree = SplitHistoryChoice(c->Result());
+  ASSERT_EQ(c->Menu().ButtonCount(), 1);
+  ASSERT_TRUE(c->Menu().ClickButton(0));
+  const tHistoryChoice favorite = SplitHistoryChoice(c->Menu().Selected());
+  EXPECT_EQ(tree.Path, folder + "ny0649.cvh");
+  EXPECT_EQ(favorite.Path, tree.Path);
+  EXPECT_EQ(c->CellText(c->FindFileNode("ny0649"), kColDrawings), "30");
+}
+
 TEST(CvhOpenController, TheChoiceSplitsAtItsLastSemicolon) {
   struct tCase {
     std::string Result, Path, State;
