@@ -673,6 +673,7 @@ void tConfig::PurgeEmptyKeys() {
 bool tConfig::UpdateFile() {
   if (fileName_.empty()) return false;
   const tReplaceResult r = ReplaceFileAtomically(fileName_, GetText());
+  lastWrite_ = r;
   if (r.Ok) {
     failureLogged_ = false;
     return true;

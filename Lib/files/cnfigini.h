@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/FileLocks.h"
 
 namespace tavo {
 
@@ -162,9 +163,12 @@ class tConfig : public tMemIniFile {
   // Atomic write; a locked or read-only file, or a failed write, is logged (once per
   // store) and gives false, and the caller keeps Modified set.
   bool UpdateFile() override;
+  // How the last write of the file went.
+  const tReplaceResult& LastWrite() const { return lastWrite_; }
 
  private:
   bool failureLogged_ = false;
+  tReplaceResult lastWrite_;
 };
 
 }  // namespace tavo

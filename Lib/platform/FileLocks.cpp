@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/PosixFiles.h"
 #include "platform/TempFiles.h"
@@ -212,6 +213,19 @@ bool tAtomicFileWriter::Commit() {
   result_ = tReplaceResult{};
   result_.Ok = true;
   return true;
+}
+
+std::string ReplaceFailureText(const tReplaceResult& r) {
+  const char* what = "the file could not be written";
+  switch (r.Stage) {
+    case tReplaceResult::tStage::Locked: what = "the file is read-only or in use"; break;
+    case tReplaceResult::tStage::CreateTemp: what = "no file can be made in that folder"; break;
+    case tReplaceResult::tStage::Write: what = "writing failed"; break;
+    case tReplaceResult::tStage::Sync: what = "the file could not be saved"; break;
+    case tReplaceResult::tStage::Rename: what = "the new file could not take the old one's place"; break;
+    case tReplaceResult::tStage::None: break;
+  }
+  return r.Error != 0 ? std::string(what) + " (" + std::strerror(r.Error) + ")" : std::string(what);
 }
 
 }  // namespace tavo

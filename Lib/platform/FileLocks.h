@@ -54,6 +54,8 @@ struct tReplaceResult {
 // FileName, so the old file stays whole on any failure. A target locked by another
 // writer or read-only is not replaced. The target is locked while it is replaced.
 tReplaceResult ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);
+// Why a replace failed, for the user: the step that failed and the system's text of its error.
+std::string ReplaceFailureText(const tReplaceResult& r);
 
 // The same replace for output written piece by piece (a long export): Begin makes the
 // temporary file beside the target and locks the old one, Write appends, Commit syncs

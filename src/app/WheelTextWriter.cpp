@@ -316,19 +316,6 @@ class tFileOutput final : public tTextOutput {
   tAtomicFileWriter& file_;
 };
 
-std::string FailureText(const tReplaceResult& r) {
-  const char* what = "the file could not be written";
-  switch (r.Stage) {
-    case tReplaceResult::tStage::Locked: what = "the file is read-only or in use"; break;
-    case tReplaceResult::tStage::CreateTemp: what = "no file can be made in that folder"; break;
-    case tReplaceResult::tStage::Write: what = "writing failed"; break;
-    case tReplaceResult::tStage::Sync: what = "the file could not be saved"; break;
-    case tReplaceResult::tStage::Rename: what = "the new file could not take the old one's place"; break;
-    case tReplaceResult::tStage::None: break;
-  }
-  return r.Error != 0 ? std::string(what) + " (" + std::strerror(r.Error) + ")" : std::string(what);
-}
-
 }  // namespace
 
 std::vector<std::string> YourNumbersLines(const tFilteredWheel& wheel, int lineWidth) {
@@ -559,7 +546,7 @@ tExportResult WriteWheelTextFile(const tFilteredWheel& wheel, const tExportRules
                                  tRunProgress* progress, std::string& error) {
   tAtomicFileWriter file;
   if (!file.Begin(fileName)) {
-    error = FailureText(file.Result());
+    error = ReplaceFailureText(file.Result());
     return tExportResult::Failed;
   }
   tFileOutput output(file);
@@ -569,7 +556,7 @@ tExportResult WriteWheelTextFile(const tFilteredWheel& wheel, const tExportRules
     return result;
   }
   if (result == tExportResult::Failed || !file.Commit()) {
-    error = FailureText(file.Result());
+    error = ReplaceFailureText(file.Result());
     file.Abandon();
     return tExportResult::Failed;
   }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "../files/FilesTestSupport.h"
 #include "BaseDataTestSupport.h"
 #include "history/cvhu.h"
 #include "history/uNumberGroups.h"
@@ -69,6 +72,37 @@ TEST(BaseData, FirstRunSeedsTheSectionAndANewBuildIsDetectedOnce) {
   EXPECT_FALSE(again.NewVersionInstalled());
   EXPECT_EQ(HintSettings().Pause, 1000);
   EXPECT_EQ(HintSettings().HidePause, 20000);
+}
+
+// The settings of a run that cannot be written at exit (a full disk): the user is told
+// once, with the reason, and the old file stays whole. A read-only file is left alone
+// without a word.
+TEST(BaseData, SettingsNotWrittenAtExitAreReportedOnce) {
+  tSettingsEnv env;
+  { TBaseData d(env.Ini(), nullptr, "tavo"); }
+  const std::string before = test::ReadFileBytes(env.Ini());
+  ASSERT_FALSE(before.empty());
+  env.dialogs.Messages.clear();
+  {
+    test::ScopedFileSizeLimit full(before.size() + 64);
+    TBaseData d(env.Ini(), nullptr, "tavo");
+    d.WriteStringDef("nessatavo", "lasthistory", std::string(200, 'x'), "");
+  }
+  EXPECT_EQ(test::ReadFileBytes(env.Ini()), before);
+  ASSERT_EQ(env.dialogs.Messages.size(), 1u);
+  const tMessageRequest& m = env.dialogs.Messages[0];
+  EXPECT_EQ(m.Text, "The settings could not be written to " + env.Ini() + ": writing failed (" + std::strerror(EFBIG) + ").");
+  EXPECT_EQ(m.Detail, "The settings changed while the program ran are lost; the settings file has been left as it was.");
+  EXPECT_EQ(m.Icon, tDialogIcon::Error);
+
+  env.dialogs.Messages.clear();
+  test::MakeReadOnly(env.Ini());
+  {
+    TBaseData d(env.Ini(), nullptr, "tavo");
+    d.WriteStringDef("nessatavo", "lasthistory", "ny0649", "");
+  }
+  EXPECT_EQ(test::ReadFileBytes(env.Ini()), before);
+  EXPECT_TRUE(env.dialogs.Messages.empty());
 }
 
 TEST(BaseData, StoredHintSettingsAreKeptAndRead) {
