@@ -325,6 +325,45 @@ bool tSavedWheels::LoadIndex() {
   }
   header_ = header;
   index_ = std::move(index);
+  TakeWheelsCounts();
+  return true;
+}
+
+// An earlier build kept the full total in the index for a wheel in which nothing passed,
+// which reads back as 0: such a record shows the count that its wheel gives when opened.
+// Only records of the full total without results are looked at; the file is not changed.
+void tSavedWheels::TakeWheelsCounts() {
+  for (int i = 0; i < Count(); ++i) {
+    tSavedWheelRec& rec = index_[i];
+    if (rec.CombinationCount <= 0 ||
+        rec.CombinationCount != CombinationsOrZero(rec.NumberCount - rec.PowerCount, rec.PickSize - rec.PowerCount))
+      continue;
+    std::string head;
+    std::uint32_t results = 0;
+    if (rec.BlobSize < kWheelStreamHeaderSize || !ReadAt(rec.BlobOffset, kWheelStreamHeaderSize, head) ||
+        !WheelStreamResultCount(head, results) || results != 0)
+      continue;
+    tWheelStreamData data;
+    if (!ReadBlob(i, data)) continue;
+    tFilteredWheel wheel(tWheelDef{});
+    ApplyWheelStreamData(wheel, data);
+    if (wheel.CombinationCount() != rec.CombinationCount) {
+      LogFmt("SavedWheels - wheel %d: count %d of the index taken as %d, as the wheel gives it.",
+             {i + 1, rec.CombinationCount, wheel.CombinationCount()});
+      rec.CombinationCount = wheel.CombinationCount();
+    }
+  }
+}
+
+bool tSavedWheels::ReadBlob(int i, tWheelStreamData& data) const {
+  const tSavedWheelRec& rec = index_[i];
+  std::string blob;
+  std::size_t used = 0;
+  std::string reason = "the blob cannot be read";
+  if (!ReadAt(rec.BlobOffset, rec.BlobSize, blob) || !DecodeWheelStream(blob, data, used, reason)) {
+    LogFmt("SavedWheels - wheel %d cannot be loaded: %s", {i + 1, reason});
+    return false;
+  }
   return true;
 }
 
@@ -447,14 +486,8 @@ bool tSavedWheels::SaveWheel(tFilteredWheel& wheel) {
 bool tSavedWheels::LoadWheel(tFilteredWheel& wheel, int i) {
   if (fd_ < 0 || i < 0 || i >= Count()) return false;
   const tSavedWheelRec& rec = index_[i];
-  std::string blob;
   tWheelStreamData data;
-  std::size_t used = 0;
-  std::string reason = "the blob cannot be read";
-  if (!ReadAt(rec.BlobOffset, rec.BlobSize, blob) || !DecodeWheelStream(blob, data, used, reason)) {
-    LogFmt("SavedWheels - wheel %d cannot be loaded: %s", {i + 1, reason});
-    return false;
-  }
+  if (!ReadBlob(i, data)) return false;
   try {
     ApplyWheelStreamData(wheel, data);
   } catch (const std::exception& e) {

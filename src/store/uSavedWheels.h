@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "store/SavedWheelsFormat.h"
 #include "store/SavedWheelsJournal.h"
+#include "store/uWheelStream.h"
 
 namespace tavo {
 
@@ -97,6 +98,8 @@ class tSavedWheels {
   std::string JournalName() const { return fileName_ + ".journal"; }
 
  private:
+  bool ReadBlob(int i, tWheelStreamData& data) const;
+  void TakeWheelsCounts();
   bool ApplyChange(const tStoreChange& change, const char* what);
   bool PlayBackJournal();
   bool KeepBadAndStartNew(const std::string& reason);

@@ -178,6 +178,14 @@ bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size
   return true;
 }
 
+bool WheelStreamResultCount(std::string_view header, std::uint32_t& count) {
+  if (header.size() < kWheelStreamHeaderSize) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(header.data());
+  if (GetU32(p) != kWheelStreamMagic) return false;
+  count = GetU32(p + 19);
+  return true;
+}
+
 bool ReadWheelStream(std::istream& in, tWheelStreamData& data, std::string& reason) {
   std::string buf(kWheelStreamHeaderSize + 1, '\0');
   // Grows the buffer only as the bytes arrive, so a damaged count cannot ask for more

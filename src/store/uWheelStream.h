@@ -65,6 +65,10 @@ std::uint64_t WheelStreamLength(const tWheelStreamData& data);
 // leaves data alone.
 bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size_t& used, std::string& reason);
 
+// The count of results that a stream's first kWheelStreamHeaderSize bytes announce; false
+// when they are too few or no stream's.
+bool WheelStreamResultCount(std::string_view header, std::uint32_t& count);
+
 // Reads one stream from the current position of in (as many bytes as the stream needs).
 bool ReadWheelStream(std::istream& in, tWheelStreamData& data, std::string& reason);
 

@@ -246,6 +246,49 @@ TEST_F(SavedWheels, LoadWheelTakesNameIndexAndFlagFromTheRecord) {
   EXPECT_FALSE(t.LoadWheel(*w, -1));
 }
 
+// An earlier build put the full total in the index for a wheel in which nothing passed.
+// The grid's count (the index) and the opened wheel agree; the file is not changed.
+TEST_F(SavedWheels, IndexCountOfAWheelInWhichNothingPassedAgreesWithTheWheel) {
+  const std::int32_t total = 38760;  // 6 of 20
+  const struct {
+    std::int32_t omitted;  // by the wheel's filters together
+    int results;
+    std::int32_t count;  // in the grid and in the opened wheel
+  } cases[] = {
+      {total, 0, 0},          // nothing passed
+      {total - 10, 0, total},  // more passed than were kept
+      {0, 0, total},          // never applied
+      {total - 14, 14, 14},   // results kept
+  };
+  {
+    tSavedWheels s(file_);
+    for (const auto& c : cases) {
+      auto w = MakeWheel(6, 20, 0, 2, c.results);
+      tFilterList list = w->Filters();
+      list[0].Omitted = c.omitted / 2;
+      list[1].Omitted = c.omitted - c.omitted / 2;
+      w->AssignLoaded(w->Definition(), list, w->Results());
+      ASSERT_TRUE(s.SaveWheel(*w));
+    }
+  }
+  // The index as the earlier build wrote it: the total for every wheel without results.
+  std::string bytes = Bytes();
+  const std::uint32_t indexAt = U32(bytes, 8);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    if (cases[i].results == 0) Put32(bytes, indexAt + i * 84 + 4, total);
+  WriteFileBytes(file_, bytes);
+
+  tSavedWheels t(file_);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const int at = static_cast<int>(i);
+    EXPECT_EQ(t.CombinationCount(at), cases[i].count) << i;
+    auto w = MakeWheel(3, 4, 0, 0, 0);
+    ASSERT_TRUE(t.LoadWheel(*w, at));
+    EXPECT_EQ(w->CombinationCount(), cases[i].count) << i;
+  }
+  EXPECT_EQ(Bytes(), bytes);
+}
+
 TEST_F(SavedWheels, BadBlobIsRefusedAndLeavesTheWheel) {
   MakeTwo();
   std::string b = Bytes();
