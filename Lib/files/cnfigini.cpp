@@ -153,7 +153,7 @@ struct tTextLine {
   std::size_t Start = 0, End = 0, Next = 0;
 };
 
-// The lines as SetText splits them (CRLF, CR or LF ends).
+// The lines of a text (CRLF, CR or LF ends), as the store reads and edits them.
 std::vector<tTextLine> TextLines(std::string_view text) {
   std::vector<tTextLine> lines;
   std::size_t pos = 0;
@@ -274,23 +274,10 @@ int tMemIniFile::FindKey(const tSection& section, const std::string& key) {
 void tMemIniFile::SetText(const std::string& text) {
   sections_.clear();
   tSection* current = nullptr;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(std::string_view(text).substr(pos, end - pos));
-    pos = end;
-    if (pos < text.size()) {
-      if (text[pos] == '\r') {
-        ++pos;
-        if (pos < text.size() && text[pos] == '\n') ++pos;  // CRLF
-      } else {
-        ++pos;  // LF
-      }
-    }
+  for (const tTextLine& l : TextLines(text)) {
+    const std::string line = Trim(std::string_view(text).substr(l.Start, l.End - l.Start));
     if (line.empty() || line[0] == ';') continue;
-    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      const std::string name = Trim(std::string_view(line).substr(1, line.size() - 2));
+    if (std::string name; SectionLine(line, name)) {
       current = FindSection(name);  // a repeated section adds to the first
       if (!current) {
         sections_.push_back(tSection{name, {}});

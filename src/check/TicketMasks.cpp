@@ -512,12 +512,6 @@ constexpr std::uint64_t kSubsetEntriesPerTicket = 64;
 
 }  // namespace
 
-std::size_t tTicketMasks::SubsetBytes() const {
-  std::size_t bytes = ticketSets_.size() * sizeof(std::uint64_t);
-  for (const auto& level : levels_) bytes += level.size() * sizeof(std::uint32_t);
-  return bytes;
-}
-
 bool tTicketMasks::BuildSubsetCounts() {
   if (HasSubsetCounts()) return true;
   if (source_ != tSource::Stored || count_ <= 0 || places_ >= 100) return false;

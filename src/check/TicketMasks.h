@@ -106,7 +106,6 @@ class tTicketMasks {
   // tables would pass the memory cap or be large beside the tickets.
   bool BuildSubsetCounts();
   bool HasSubsetCounts() const { return !levels_.empty(); }
-  std::size_t SubsetBytes() const;
   // Places a count by subset counts takes at most (main and bonus together).
   static constexpr int kSubsetPlaces = 12;
 
