@@ -1,6 +1,6 @@
 #include "engine/WorkerPool.h"
 
-#include <system_error>
+#include <exception>
 #include <utility>
 
 namespace tavo::engine {
@@ -27,11 +27,15 @@ tWorkerPool::~tWorkerPool() {
 bool tWorkerPool::Run(std::function<void()> job, tJobGroup& group) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (idle_ == jobs_.size()) {
-    // Every idle thread has a job waiting already: one more thread.
-    threads_.reserve(threads_.size() + 1);
+    // Every idle thread has a job waiting already: one more thread. One that cannot be had
+    // (no thread, or no memory for it) leaves the pool as it was.
     try {
-      threads_.emplace_back([this] { Serve(); });
-    } catch (const std::system_error&) {
+      threads_.reserve(threads_.size() + 1);
+      std::function<void()> serve = [this] { Serve(); };
+      std::thread thread = start_ ? start_(std::move(serve)) : std::thread(std::move(serve));
+      if (!thread.joinable()) return false;
+      threads_.push_back(std::move(thread));
+    } catch (const std::exception&) {
       return false;
     }
     ++idle_;
@@ -48,6 +52,11 @@ bool tWorkerPool::Run(std::function<void()> job, tJobGroup& group) {
 std::size_t tWorkerPool::Size() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return threads_.size();
+}
+
+void tWorkerPool::SetThreadStart(tThreadStart start) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  start_ = std::move(start);
 }
 
 void tWorkerPool::Serve() {

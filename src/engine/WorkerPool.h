@@ -36,6 +36,10 @@ class tWorkerPool {
   bool Run(std::function<void()> job, tJobGroup& group);
   // Threads the pool holds.
   std::size_t Size() const;
+  // Starts one thread of the pool. Tests give one that throws, as std::thread does when the
+  // system has no thread to give; an empty one restores std::thread.
+  using tThreadStart = std::function<std::thread(std::function<void()>)>;
+  void SetThreadStart(tThreadStart start);
 
  private:
   struct tJob {
@@ -51,6 +55,7 @@ class tWorkerPool {
   std::vector<std::thread> threads_;
   std::size_t idle_ = 0;  // threads without a job, counting those a queued job will take
   bool quit_ = false;
+  tThreadStart start_;
 };
 
 }  // namespace tavo::engine

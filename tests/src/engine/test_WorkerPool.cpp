@@ -4,6 +4,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace tavo::engine {
 namespace {
@@ -36,6 +38,73 @@ TEST(WorkerPool, RunsJobsAtOnceAndKeepsItsThreadsForTheNextRun) {
   EXPECT_EQ(tWorkerPool::Instance().Size(), threads);
   RunTogether(9);  // more at once than before: the pool grows
   EXPECT_GE(tWorkerPool::Instance().Size(), 9u);
+}
+
+// Holds every thread of the pool with a job of its own until Release, so that the next job
+// needs a thread that the pool must start.
+class tHeldPool {
+ public:
+  explicit tHeldPool(tWorkerPool& pool) {
+    for (std::size_t i = pool.Size(); i > 0; --i) {
+      const bool ran = pool.Run(
+          [this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            cv_.wait(lock, [this] { return released_; });
+          },
+          group_);
+      EXPECT_TRUE(ran);
+    }
+  }
+  ~tHeldPool() { Release(); }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+    }
+    cv_.notify_all();
+    group_.Wait();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool released_ = false;
+  tJobGroup group_;
+};
+
+std::thread NoThread(std::function<void()>) {
+  throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+// A thread that cannot be started: Run says so, the job is not run and its group does not
+// wait for it; the pool keeps its threads and starts new ones again afterwards.
+TEST(WorkerPool, AThreadThatCannotStartLeavesTheJobOutAndThePoolWhole) {
+  tWorkerPool& pool = tWorkerPool::Instance();
+  RunTogether(2);
+  const std::size_t size = pool.Size();
+  {
+    tHeldPool held(pool);
+    int starts = 0;
+    pool.SetThreadStart([&](std::function<void()> serve) {
+      ++starts;
+      return NoThread(std::move(serve));
+    });
+    tJobGroup group;
+    bool ran = false;
+    EXPECT_FALSE(pool.Run([&] { ran = true; }, group));
+    EXPECT_EQ(starts, 1);
+    group.Wait();
+    EXPECT_FALSE(ran);
+    // A start that gives no thread at all counts as failed too.
+    pool.SetThreadStart([](std::function<void()>) { return std::thread(); });
+    EXPECT_FALSE(pool.Run([&] { ran = true; }, group));
+    group.Wait();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(pool.Size(), size);
+    pool.SetThreadStart({});
+  }
+  RunTogether(static_cast<int>(size) + 1);
+  EXPECT_EQ(pool.Size(), size + 1);
 }
 
 }  // namespace

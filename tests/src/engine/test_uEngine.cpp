@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <numeric>
 #include <random>
@@ -12,6 +15,7 @@
 #include "ScopedEngineParameters.h"
 #include "ScopedSeams.h"
 #include "core/Errors.h"
+#include "engine/WorkerPool.h"
 #include "engine/uBacktest.h"
 #include "engine/uEngineSettings.h"
 #include "engine/uWheel.h"
@@ -233,7 +237,7 @@ tCase RandomCase(std::mt19937& g, bool wide = false) {
   tCase t;
   int k, n;
   for (;;) {
-    k = wide ? rnd(3, 4) : rnd(3, 9);
+    k = wide ? rnd(3, 4) : rnd(3, 10);
     n = wide ? rnd(60, k == 3 ? 99 : 66) : rnd(k + 1, std::min(99, k + rnd(2, 40)));
     if (Combinations(n, k) <= (wide ? 800000 : 400000)) break;
   }
@@ -549,6 +553,90 @@ TEST(Engine, OrderDependentKindsAtEveryPlaceOnAllThreadCounts) {
       u.filters.insert(u.filters.begin() + static_cast<std::ptrdiff_t>(at), f);
       ASSERT_TRUE(SameAsPlainEngine(u, 1000000, static_cast<std::uint32_t>(round))) << "round " << round << " at " << at;
     }
+  }
+}
+
+// Neighbours of a field whose highest number wraps round to 1: with the field 1..k and the
+// numbers 1..k in the wheel, one combination holds every number of the field in one run.
+// Fields a little larger, and choice sets that keep and omit it, on every pick size.
+TEST(Engine, NeighborsOfAFieldInOneRunEquivalentToThePlainEngine) {
+  std::mt19937 g(5105);
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+  for (int k = 3; k <= 10; ++k) {
+    for (int field = k; field <= k + 2; ++field) {
+      for (int keep = 0; keep < 3; ++keep) {
+        tCase t;
+        int n = k + rnd(1, 8);
+        while (Combinations(n, k) > 100000) --n;
+        t.def = Def(k, Range(1, n), 0, std::max(n, field));
+        tFilterRec f = NewFilterRec(ftNeighbors, k, field, 0);
+        tCombination all{};
+        for (int j = 0; j < k; ++j) all[j] = static_cast<std::uint8_t>(j + 1);
+        if (keep != 1) f.Choices.Include(PlainValue(ftNeighbors, all, k, field));
+        if (keep == 2)
+          for (int j = 0; j < 3; ++j) f.Choices.Include(rnd(0, 40));
+        t.filters = {f};
+        ASSERT_TRUE(SameAsPlainEngine(t, 1000000, static_cast<std::uint32_t>(k * 10 + keep)))
+            << "pick " << k << ", field " << field << ", keep " << keep;
+      }
+    }
+  }
+}
+
+// Threads of the engine's pool that cannot be started: the run goes on with those it has
+// (none: on the calling thread alone) and gives what the plain engine gives.
+TEST(Engine, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
+  engine::tWorkerPool& pool = engine::tWorkerPool::Instance();
+  std::mt19937 g(2718);
+  for (int startable : {0, 1, 3}) {
+    // Every thread of the pool busy, so that each worker of a run needs a new one.
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+    engine::tJobGroup held;
+    for (std::size_t i = pool.Size(); i > 0; --i)
+      ASSERT_TRUE(pool.Run(
+          [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] { return released; });
+          },
+          held));
+    int starts = 0, refused = 0;
+    pool.SetThreadStart([&](std::function<void()> serve) {
+      if (starts == startable) {
+        ++refused;
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      }
+      ++starts;
+      return std::thread(std::move(serve));
+    });
+    for (int round = 0; round < 12; ++round) {
+      tCase t = RandomCase(g);
+      tFilterList ref = t.filters;
+      tLcgRandom r1(static_cast<std::uint32_t>(round)), r2(static_cast<std::uint32_t>(round));
+      test::tReferenceRun expect;
+      {
+        test::tScopedRandom random(&r1);
+        expect = test::ReferenceApply(t.def, ref, t.context, 1000000);
+      }
+      test::tScopedEngineThreads parallel(8, 64);
+      test::tScopedRandom random(&r2);
+      tFilteredWheel w(t.def);
+      w.AssignLoaded(t.def, t.filters, {});
+      w.ApplyFilters({}, t.context, 1000000);
+      EXPECT_TRUE(w.Filtered()) << "round " << round;
+      EXPECT_EQ(r1.Seed(), r2.Seed()) << "round " << round;
+      ASSERT_TRUE(SameRun(w, expect, ref)) << startable << " threads to be had, round " << round;
+    }
+    pool.SetThreadStart({});
+    EXPECT_GT(refused, 0) << startable;
+    EXPECT_EQ(starts, startable);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      released = true;
+    }
+    cv.notify_all();
+    held.Wait();
   }
 }
 
