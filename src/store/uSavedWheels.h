@@ -17,11 +17,11 @@
 #include "platform/Clock.h"
 #include "store/SavedWheelsFormat.h"
 #include "store/SavedWheelsJournal.h"
-#include "store/uWheelStream.h"
 
 namespace tavo {
 
 class tFilteredWheel;
+struct tWheelStreamData;
 
 // The free bytes of the file system that holds Folder; empty when it cannot be told.
 using tFreeSpaceProbe = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
