@@ -257,6 +257,7 @@ std::string TwinToOpen(const std::vector<std::string>& twins, const std::string&
 
 std::string NameOnDisk(const std::string& folder, const std::string& name) {
   if (name.empty() || name.find_first_of("*?/") != std::string::npos) return {};
+  if (FileExists(folder + name)) return name;  // TwinToOpen's first rule, without a listing
   return TwinToOpen(MatchingEntries(folder, name, true), name);
 }
 
