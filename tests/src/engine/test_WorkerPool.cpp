@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "HeldPool.h"
+
 namespace tavo::engine {
 namespace {
 
@@ -40,38 +42,6 @@ TEST(WorkerPool, RunsJobsAtOnceAndKeepsItsThreadsForTheNextRun) {
   EXPECT_GE(tWorkerPool::Instance().Size(), 9u);
 }
 
-// Holds every thread of the pool with a job of its own until Release, so that the next job
-// needs a thread that the pool must start.
-class tHeldPool {
- public:
-  explicit tHeldPool(tWorkerPool& pool) {
-    for (std::size_t i = pool.Size(); i > 0; --i) {
-      const bool ran = pool.Run(
-          [this] {
-            std::unique_lock<std::mutex> lock(mutex_);
-            cv_.wait(lock, [this] { return released_; });
-          },
-          group_);
-      EXPECT_TRUE(ran);
-    }
-  }
-  ~tHeldPool() { Release(); }
-  void Release() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      released_ = true;
-    }
-    cv_.notify_all();
-    group_.Wait();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool released_ = false;
-  tJobGroup group_;
-};
-
 std::thread NoThread(std::function<void()>) {
   throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
@@ -83,7 +53,8 @@ TEST(WorkerPool, AThreadThatCannotStartLeavesTheJobOutAndThePoolWhole) {
   RunTogether(2);
   const std::size_t size = pool.Size();
   {
-    tHeldPool held(pool);
+    test::tHeldPool held(pool);
+    ASSERT_EQ(held.Held(), size);
     int starts = 0;
     pool.SetThreadStart([&](std::function<void()> serve) {
       ++starts;
@@ -101,7 +72,6 @@ TEST(WorkerPool, AThreadThatCannotStartLeavesTheJobOutAndThePoolWhole) {
     group.Wait();
     EXPECT_FALSE(ran);
     EXPECT_EQ(pool.Size(), size);
-    pool.SetThreadStart({});
   }
   RunTogether(static_cast<int>(size) + 1);
   EXPECT_EQ(pool.Size(), size + 1);

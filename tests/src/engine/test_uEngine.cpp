@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -11,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "HeldPool.h"
 #include "ReferenceEngine.h"
 #include "ScopedEngineParameters.h"
 #include "ScopedSeams.h"
@@ -590,17 +589,8 @@ TEST(Engine, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
   std::mt19937 g(2718);
   for (int startable : {0, 1, 3}) {
     // Every thread of the pool busy, so that each worker of a run needs a new one.
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool released = false;
-    engine::tJobGroup held;
-    for (std::size_t i = pool.Size(); i > 0; --i)
-      ASSERT_TRUE(pool.Run(
-          [&] {
-            std::unique_lock<std::mutex> lock(mutex);
-            cv.wait(lock, [&] { return released; });
-          },
-          held));
+    test::tHeldPool held(pool);
+    ASSERT_EQ(held.Held(), pool.Size());
     int starts = 0, refused = 0;
     pool.SetThreadStart([&](std::function<void()> serve) {
       if (starts == startable) {
@@ -610,33 +600,12 @@ TEST(Engine, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
       ++starts;
       return std::thread(std::move(serve));
     });
-    for (int round = 0; round < 12; ++round) {
-      tCase t = RandomCase(g);
-      tFilterList ref = t.filters;
-      tLcgRandom r1(static_cast<std::uint32_t>(round)), r2(static_cast<std::uint32_t>(round));
-      test::tReferenceRun expect;
-      {
-        test::tScopedRandom random(&r1);
-        expect = test::ReferenceApply(t.def, ref, t.context, 1000000);
-      }
-      test::tScopedEngineThreads parallel(8, 64);
-      test::tScopedRandom random(&r2);
-      tFilteredWheel w(t.def);
-      w.AssignLoaded(t.def, t.filters, {});
-      w.ApplyFilters({}, t.context, 1000000);
-      EXPECT_TRUE(w.Filtered()) << "round " << round;
-      EXPECT_EQ(r1.Seed(), r2.Seed()) << "round " << round;
-      ASSERT_TRUE(SameRun(w, expect, ref)) << startable << " threads to be had, round " << round;
-    }
-    pool.SetThreadStart({});
+    for (int round = 0; round < 12; ++round)
+      ASSERT_TRUE(SameAsPlainEngine(RandomCase(g), 1000000, static_cast<std::uint32_t>(round)))
+          << startable << " threads to be had, round " << round;
+    held.Release();
     EXPECT_GT(refused, 0) << startable;
     EXPECT_EQ(starts, startable);
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      released = true;
-    }
-    cv.notify_all();
-    held.Wait();
   }
 }
 
