@@ -297,7 +297,11 @@ int tAbstractWebAccess::Perform() {
         done = true;
       }
     }
-    if (done || running == 0) break;
+    if (done) break;
+    if (running == 0) {
+      result = CURLE_RECV_ERROR;  // ended without a result
+      break;
+    }
     curl_off_t down = -1, up = -1;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &down);
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &up);

@@ -10,6 +10,7 @@
 
 #include "WebTestServer.h"
 #include "core/DateUtils.h"
+#include "platform/MessagePump.h"
 
 namespace tavo {
 namespace {
@@ -225,30 +226,15 @@ TEST_F(WebAccess, NothingListensGivesEmpty) {
 
 // --- Deadline and waiting ---
 
-// The wait object of every request while it lives: counts the Pump calls and answers
-// them with onPump (cancel when true).
-class tCountingWait final : public tRunProgress {
- public:
-  explicit tCountingWait(std::function<bool()> onPump) : onPump_(std::move(onPump)) {}
-  void SetTexts(const std::string&, const std::string&, const std::string&) override {}
-  void Start(std::int32_t, std::int32_t) override {}
-  void SetLotto(const std::string&) override {}
-  bool Progress(std::int32_t) override { return false; }
-  bool Pump() override { return onPump_ && onPump_(); }
-  bool Cancelled() const override { return false; }
-
- private:
-  std::function<bool()> onPump_;
-};
-
 class WebAccessWait : public WebAccess {
  protected:
   void SetUp() override {
     WebAccess::SetUp();
     server_->Put("exes/drip.bin", Bytes(2000));
     pumps_ = 0;
-    SetWebWaitFactory([this]() -> std::unique_ptr<tRunProgress> {
-      return std::make_unique<tCountingWait>([this] {
+    // Every request's wait counts its Pump calls and answers them with onPump_.
+    SetWebWaitFactory([this] {
+      return NewMessagePump([this] {
         ++pumps_;
         return onPump_ && onPump_();
       });
