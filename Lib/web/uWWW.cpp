@@ -282,6 +282,7 @@ int tAbstractWebAccess::Perform() {
   heldMs_ = 0;
   std::unique_ptr<tRunProgress> wait = WaitFactory() ? WaitFactory()() : nullptr;
   const auto start = std::chrono::steady_clock::now();
+  auto lastPump = start;
   CURLcode result = CURLE_OK;
   while (true) {
     int running = 0;
@@ -312,11 +313,12 @@ int tAbstractWebAccess::Perform() {
       result = CURLE_OPERATION_TIMEDOUT;
       break;
     }
-    if (wait) {
+    if (wait && MsSince(lastPump) >= kWebWaitPollMs) {
       // A pause or a box the pump shows does not count toward the deadline either.
-      const auto pumped = std::chrono::steady_clock::now();
+      lastPump = std::chrono::steady_clock::now();
       const bool cancelled = wait->Pump();
-      heldMs_ += MsSince(pumped);
+      heldMs_ += MsSince(lastPump);
+      lastPump = std::chrono::steady_clock::now();
       if (cancelled) {
         result = CURLE_ABORTED_BY_CALLBACK;
         break;

@@ -19,9 +19,9 @@ inline constexpr int kInstanceAnswerMs = 1500;
 std::string InstanceLockPath(const std::string& runtimeFolder);
 std::string InstanceSocketPath(const std::string& runtimeFolder);
 
-// The longest name a local socket can be bound to or reached by (a socket address holds
-// 108 bytes with the closing zero).
-inline constexpr std::size_t kMaxSocketNameLength = 107;
+// The longest name a local socket can be bound to or reached by: a socket address holds
+// 108 bytes, and Qt keeps two of them for the zeros around a name.
+inline constexpr std::size_t kMaxSocketNameLength = 106;
 // The name to listen on and to connect to: the socket's path when it fits; else the same
 // file reached through an open descriptor of its folder ("/proc/self/fd/N/..."), which
 // fits whatever the folder's length; empty when neither does.

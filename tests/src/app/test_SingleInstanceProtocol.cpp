@@ -10,7 +10,7 @@ TEST(SingleInstanceProtocol, LockAndSocketLieInTheRuntimeFolder) {
   EXPECT_EQ(InstanceSocketPath("/run/user/1000/"), "/run/user/1000/TAVO090306.socket");
 }
 
-// A socket's name holds at most 107 bytes: a longer path is reached through its folder's
+// A socket's name holds at most 106 bytes: a longer path is reached through its folder's
 // descriptor.
 TEST(SingleInstanceProtocol, TheSocketNameFitsTheLimit) {
   const std::string file = "/TAVO090306.socket";
@@ -21,8 +21,8 @@ TEST(SingleInstanceProtocol, TheSocketNameFitsTheLimit) {
     std::string name;
   } cases[] = {
       {"/run/user/1000", 7, "/run/user/1000/TAVO090306.socket"},
-      {fits, 7, fits + file},                                   // 107 bytes
-      {fits + "b", 7, "/proc/self/fd/7/TAVO090306.socket"},       // 108 bytes
+      {fits, 7, fits + file},                                   // 106 bytes
+      {fits + "b", 7, "/proc/self/fd/7/TAVO090306.socket"},       // 107 bytes
       {"/" + std::string(300, 'x'), 12, "/proc/self/fd/12/TAVO090306.socket"},
       {fits + "b", -1, ""},                                     // no descriptor
   };

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -212,13 +213,20 @@ TEST(SingleInstance, AFirstThatDoesNotAnswerIsExplained) {
 
 // A folder whose path is too long for a socket's name, the runtime folder or the cache
 // folder it falls back to: the first listens all the same, and a second start finds it.
+// So does one whose socket's path is just as long as a socket's name can be.
 TEST(SingleInstance, AFolderTooLongForASocketNameStillFindsTheFirst) {
-  for (const bool runtimeFolder : {true, false}) {
+  const std::size_t atTheLimit = kMaxSocketNameLength - std::strlen("tavo/TAVO090306.socket");
+  struct tCase {
+    bool runtimeFolder;
+    std::size_t length;  // of the runtime or cache folder, with its "/"
+  };
+  for (const tCase c : {tCase{true, 110}, tCase{false, 110}, tCase{true, atTheLimit}}) {
+    const bool runtimeFolder = c.runtimeFolder;
     test::TempDir dir;
     std::string longFolder = dir.Path().string() + "/";
-    while (longFolder.size() < 109) longFolder += 'r';
+    ASSERT_LT(longFolder.size(), c.length - 1);
+    while (longFolder.size() < c.length - 1) longFolder += 'r';
     longFolder += '/';
-    ASSERT_EQ(longFolder.size(), 110u);
     fs::create_directories(longFolder);
     ::chmod(longFolder.c_str(), 0700);
     fs::create_directory(dir.File("open"));
@@ -227,7 +235,7 @@ TEST(SingleInstance, AFolderTooLongForASocketNameStillFindsTheFirst) {
     const tScopedEnv cache("XDG_CACHE_HOME", runtimeFolder ? dir.File("open") : longFolder);
     const std::string folder = UserInstanceFolder();
     ASSERT_EQ(folder, longFolder + "tavo/") << runtimeFolder;
-    ASSERT_GT(InstanceSocketPath(folder).size(), kMaxSocketNameLength);
+    EXPECT_EQ(InstanceSocketPath(folder).size() > kMaxSocketNameLength, c.length == 110) << c.length;
 
     tSingleInstance first;
     ASSERT_EQ(first.Start(), tInstanceRole::First);
