@@ -7,6 +7,7 @@
 #include "files/QorUtilsFiles.h"
 #include "fmProgress.h"
 #include "platform/CommandLine.h"
+#include "platform/MessagePump.h"
 #include "platform/UserDialogs.h"
 
 namespace tavo {
@@ -93,11 +94,15 @@ bool tMainRun::DownloadAndRun() {
     form->show();
     QCoreApplication::processEvents();
     Web->OnProgress = DownloadProgress;
+    // While the site keeps the download waiting, the window still answers and Cancel ends
+    // the download at once.
+    SetWebWaitFactory([] { return NewMessagePump([] { return ProgressForm && ProgressForm->Cancelled; }); });
     try {
       Web->GetFile(WebFile, data);
     } catch (...) {
       data.clear();
     }
+    SetWebWaitFactory(nullptr);
     Web->OnProgress = nullptr;
     ProgressForm = nullptr;
   }

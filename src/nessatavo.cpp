@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
   tavo::tProgramSeams seams(argc, argv);
   tavo::TTavMainForm form;
   if (form.Terminating()) return 1;
-  // Running without the check: the user learns why.
-  if (role == tavo::tInstanceRole::Alone) tavo::ReportInstanceProblem(instance.Problem());
+  // Running without the check, or where a second start cannot find this one: the user
+  // learns why.
+  if (role == tavo::tInstanceRole::Alone || !instance.Listening()) tavo::ReportInstanceProblem(instance.Problem());
   instance.OnRaise = [&form] { form.BringToFront(); };
   form.show();
   const int code = app.exec();

@@ -1,10 +1,12 @@
 #include "web/uWWW.h"
 #include "core/QorUtilsText.h"
+#include "files/uLogging.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -37,6 +39,29 @@ std::string& CaBundleSetting() {
   return path;
 }
 
+std::int32_t& DeadlineSetting() {
+  static std::int32_t ms = kWebDeadlineMs;
+  return ms;
+}
+
+tWebWaitFactory& WaitFactory() {
+  static tWebWaitFactory factory;
+  return factory;
+}
+
+std::int64_t MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Calls the progress procedure; the time it takes (a paused download waits in it) is
+// added to held.
+void CallProgress(tWebProgressProc onProgress, const std::string& fileName, std::int64_t sofar, std::int64_t total,
+                  bool& cancel, std::int64_t* held) {
+  const auto start = std::chrono::steady_clock::now();
+  onProgress(fileName, static_cast<std::int32_t>(sofar), static_cast<std::int32_t>(total), cancel);
+  if (held) *held += MsSince(start);
+}
+
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -66,6 +91,7 @@ struct tBlockReceiver {
   tWebProgressProc onProgress = nullptr;
   bool checkHttpHead = false;  // take the size from the response (status 200 only)
   bool stopOnCancel = true;
+  std::int64_t* heldMs = nullptr;
   std::int64_t total = -1;
   std::int64_t reported = 0;
   bool refused = false;
@@ -104,7 +130,7 @@ struct tBlockReceiver {
       reported = next;
       if (onProgress) {
         bool cancel = false;
-        onProgress(fileName, static_cast<std::int32_t>(reported), static_cast<std::int32_t>(total), cancel);
+        CallProgress(onProgress, fileName, reported, total, cancel, heldMs);
         if (cancel && stopOnCancel) {
           cancelled = true;
           return 0;
@@ -136,6 +162,10 @@ void NormalizeFolder(std::string& folder) {
 }
 
 }  // namespace
+
+std::int32_t DefaultWebDeadlineMs() { return DeadlineSetting(); }
+void SetDefaultWebDeadlineMs(std::int32_t ms) { DeadlineSetting() = ms; }
+void SetWebWaitFactory(tWebWaitFactory factory) { WaitFactory() = std::move(factory); }
 
 std::string MakerSiteHost() { return SiteHostSetting(); }
 void SetMakerSiteHost(const std::string& host) { SiteHostSetting() = host; }
@@ -195,6 +225,7 @@ tAbstractWebAccess::tAbstractWebAccess(const std::string& server, const std::str
 
 tAbstractWebAccess::~tAbstractWebAccess() {
   if (session_) curl_easy_cleanup(static_cast<CURL*>(session_));
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
   std::fill(password_.begin(), password_.end(), '\0');
 }
 
@@ -225,6 +256,9 @@ void tAbstractWebAccess::ResetSession() {
 }
 
 bool tAbstractWebAccess::Connect() {
+  // A request made while one of this object waits (from a message let through) would
+  // reset the session under it.
+  if (performing_) return false;
   if (!session_) {
     GlobalInit();
     session_ = curl_easy_init();
@@ -235,13 +269,75 @@ bool tAbstractWebAccess::Connect() {
   return connected_;
 }
 
+int tAbstractWebAccess::Perform() {
+  CURL* curl = static_cast<CURL*>(session_);
+  if (!curl) return CURLE_FAILED_INIT;
+  if (performing_) return CURLE_RECURSIVE_API_CALL;
+  // Driven through a multi handle, which keeps the connections between requests: the loop
+  // below looks at the deadline and lets window messages through while nothing arrives.
+  if (!multi_) multi_ = curl_multi_init();
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  if (!multi || curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  performing_ = true;
+  heldMs_ = 0;
+  std::unique_ptr<tRunProgress> wait = WaitFactory() ? WaitFactory()() : nullptr;
+  const auto start = std::chrono::steady_clock::now();
+  auto lastPump = start;
+  CURLcode result = CURLE_OK;
+  while (true) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    bool done = false;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+        result = message->data.result;
+        done = true;
+      }
+    }
+    if (done) break;
+    if (running == 0) {
+      result = CURLE_RECV_ERROR;  // ended without a result
+      break;
+    }
+    curl_off_t down = -1, up = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &down);
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &up);
+    const std::int64_t announced = std::min<std::int64_t>(std::max<std::int64_t>({down, up, 0}), kMaxWebTransferBytes);
+    const std::int64_t allowedMs = std::max<std::int64_t>(DeadlineMs, 0) + announced * 1000 / kWebDeadlineBytesPerSecond;
+    if (MsSince(start) - heldMs_ > allowedMs) {
+      LogFmt("Web request ended at its deadline (%d ms)", {static_cast<long long>(allowedMs)});
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    if (wait && MsSince(lastPump) >= kWebWaitPollMs) {
+      // A pause or a box the pump shows does not count toward the deadline either.
+      lastPump = std::chrono::steady_clock::now();
+      const bool cancelled = wait->Pump();
+      heldMs_ += MsSince(lastPump);
+      lastPump = std::chrono::steady_clock::now();
+      if (cancelled) {
+        result = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+    }
+    curl_multi_poll(multi, nullptr, 0, kWebWaitPollMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, curl);
+  performing_ = false;
+  return result;
+}
+
 bool tAbstractWebAccess::OpenConnection() {
   CURL* curl = static_cast<CURL*>(session_);
   ResetSession();
   const std::string url = FtpBaseUrl() + "/";
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  if (curl_easy_perform(curl) != CURLE_OK) return false;
+  if (Perform() != CURLE_OK) return false;
   char* entry = nullptr;
   std::string dir = "/";
   if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && *entry == '/') dir = entry;
@@ -298,7 +394,7 @@ bool tAbstractWebAccess::DeleteFile(const std::string& fileName) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
-  const CURLcode result = curl_easy_perform(curl);
+  const int result = Perform();
   curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
   curl_slist_free_all(quote);
   return result == CURLE_OK;
@@ -320,6 +416,7 @@ struct tBlockSender {
   const std::string* data = nullptr;
   std::string fileName;
   tWebProgressProc onProgress = nullptr;
+  std::int64_t* heldMs = nullptr;
   size_t sent = 0;
 
   static size_t Read(char* buffer, size_t size, size_t count, void* self) {
@@ -332,7 +429,8 @@ struct tBlockSender {
     sent += block;
     if (onProgress) {
       bool cancel = false;  // uploads do not stop on it
-      onProgress(fileName, static_cast<std::int32_t>(sent), static_cast<std::int32_t>(data->size()), cancel);
+      CallProgress(onProgress, fileName, static_cast<std::int64_t>(sent), static_cast<std::int64_t>(data->size()),
+                   cancel, heldMs);
     }
     return block;
   }
@@ -348,6 +446,7 @@ bool tAbstractWebAccess::PutFile(const std::string& data, const std::string& fil
   sender.data = &data;
   sender.fileName = fileName;
   sender.onProgress = OnProgress;
+  sender.heldMs = &heldMs_;
   const std::string url = FtpUrl(FtpPath(fileName), false);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
@@ -355,7 +454,7 @@ bool tAbstractWebAccess::PutFile(const std::string& data, const std::string& fil
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data.size()));
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, tBlockSender::Read);
   curl_easy_setopt(curl, CURLOPT_READDATA, &sender);
-  const CURLcode result = curl_easy_perform(curl);
+  const int result = Perform();
   return result == CURLE_OK && sender.sent == data.size();
 }
 
@@ -368,7 +467,7 @@ bool tAbstractWebAccess::SetCurrentDir(const std::string& folder) {
   const std::string url = FtpUrl(target, true);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  if (curl_easy_perform(curl) != CURLE_OK) return false;
+  if (Perform() != CURLE_OK) return false;
   currentDir_ = target;
   return true;
 }
@@ -384,7 +483,7 @@ std::int64_t tAbstractWebAccess::FtpRemoteSize(const std::string& fileName) {
   const std::string url = FtpUrl(FtpPath(fileName), false);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  if (curl_easy_perform(curl) != CURLE_OK) return -1;
+  if (Perform() != CURLE_OK) return -1;
   curl_off_t length = -1;
   if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
   return length;
@@ -403,13 +502,14 @@ void tAbstractWebAccess::FtpDownload(const std::string& fileName, std::string& d
   receiver.data = &received;
   receiver.fileName = fileName;
   receiver.onProgress = OnProgress;
+  receiver.heldMs = &heldMs_;
   receiver.total = size;
   receiver.stopOnCancel = false;
   const std::string url = FtpUrl(FtpPath(fileName), false);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, tBlockReceiver::Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
-  const CURLcode result = curl_easy_perform(curl);
+  const int result = Perform();
   if (result == CURLE_OK && static_cast<std::int64_t>(received.size()) == size) data.swap(received);
 }
 
@@ -419,32 +519,30 @@ std::string thttpAccess::FullUrl(const std::string& url) {
   return url.rfind("https://", 0) == 0 ? url : "https://" + url;
 }
 
-namespace {
-// A request that reads the head only; false unless it answered with status 200.
-bool HeadRequest(CURL* curl, const std::string& url, bool fileTime) {
-  const std::string full = thttpAccess::FullUrl(url);
+bool thttpAccess::HeadRequest(const std::string& url, bool fileTime) {
+  CURL* curl = static_cast<CURL*>(Session());
+  const std::string full = FullUrl(url);
   curl_easy_setopt(curl, CURLOPT_URL, full.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   // No body is read, so the size cap is the callers' to apply to the reported length.
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
   if (fileTime) curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-  if (curl_easy_perform(curl) != CURLE_OK) return false;
+  if (Perform() != CURLE_OK) return false;
   long status = 0;
   return curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
 }
-}  // namespace
 
 bool thttpAccess::FileExists(const std::string& url) {
   if (!Connect()) return false;
   ResetSession();
-  return HeadRequest(static_cast<CURL*>(Session()), url, false);
+  return HeadRequest(url, false);
 }
 
 std::int32_t thttpAccess::GetFileSize(const std::string& url) {
   if (!Connect()) return 0;
   ResetSession();
   CURL* curl = static_cast<CURL*>(Session());
-  if (!HeadRequest(curl, url, false)) return 0;
+  if (!HeadRequest(url, false)) return 0;
   curl_off_t length = -1;
   if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) return 0;
   if (length > kMaxWebTransferBytes || length > std::numeric_limits<std::int32_t>::max()) return 0;
@@ -455,7 +553,7 @@ tDateTime thttpAccess::GetFileDate(const std::string& url) {
   if (!Connect()) return 0;
   ResetSession();
   CURL* curl = static_cast<CURL*>(Session());
-  if (!HeadRequest(curl, url, true)) return 0;
+  if (!HeadRequest(url, true)) return 0;
   curl_off_t stamp = -1;
   if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &stamp) != CURLE_OK || stamp < 0) return 0;
   return static_cast<double>(stamp) / 86400.0 + 25569.0;
@@ -472,12 +570,13 @@ void thttpAccess::GetFile(const std::string& url, std::string& data) {
   receiver.data = &received;
   receiver.fileName = ProgressFileName(url);
   receiver.onProgress = OnProgress;
+  receiver.heldMs = &heldMs_;
   receiver.checkHttpHead = true;
   const std::string full = FullUrl(url);
   curl_easy_setopt(curl, CURLOPT_URL, full.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, tBlockReceiver::Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
-  if (curl_easy_perform(curl) != CURLE_OK || receiver.cancelled || receiver.refused) return;
+  if (Perform() != CURLE_OK || receiver.cancelled || receiver.refused) return;
   if (receiver.total < 0 && !receiver.Begin()) return;  // empty body: status and size still count
   if (receiver.total <= 0 || static_cast<std::int64_t>(received.size()) != receiver.total) return;
   // The not-found test looks at HTML only, so a file that merely holds those words is kept.

@@ -1,11 +1,15 @@
 #pragma once
 // Fetching files from the maker's web site: HTTPS requests and FTP transfers on libcurl.
 // Every operation is synchronous; the progress callback runs after every 1,024-byte block
-// and may cancel.
+// and may cancel. Every request ends at its deadline, and while it waits for the site it
+// lets window messages through (see SetWebWaitFactory).
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/RunProgress.h"
 
 namespace tavo {
 
@@ -17,6 +21,26 @@ using tWebProgressProc = void (*)(const std::string& fileName, std::int32_t byte
 inline constexpr std::int64_t kMaxWebTransferBytes = 512LL * 1024 * 1024;
 // Bytes between two progress calls.
 inline constexpr std::int32_t kWebBlockSize = 1024;
+
+// The longest a request may take (ms) before it counts as failed, the site as not
+// reached. A transfer of an announced size gets one more second for every
+// kWebDeadlineBytesPerSecond bytes, so a large installer on a slow line still arrives.
+inline constexpr std::int32_t kWebDeadlineMs = 30000;
+inline constexpr std::int64_t kWebDeadlineBytesPerSecond = 32 * 1024;
+// How often a request that waits lets window messages through (ms).
+inline constexpr int kWebWaitPollMs = 100;
+
+// The deadline that new web objects take (ms); tests shorten it.
+std::int32_t DefaultWebDeadlineMs();
+void SetDefaultWebDeadlineMs(std::int32_t ms);
+
+// What a request does while it waits: about every kWebWaitPollMs, also while no byte
+// arrives, it calls the Pump of a wait object made for the request, which lets window
+// messages through; Pump true cancels the request. The windows layer installs the
+// factory; without one (or when it gives null) a request waits without letting anything
+// through.
+using tWebWaitFactory = std::function<std::unique_ptr<tRunProgress>()>;
+void SetWebWaitFactory(tWebWaitFactory factory);
 
 // The maker's web site: a host, optionally with ":port" (no scheme, no "/").
 // TAVO_SITE_HOST overrides the built-in host.
@@ -54,7 +78,8 @@ class tAbstractWebAccess {
   virtual tDateTime GetFileDate(const std::string& url);
   virtual bool FileExists(const std::string& url);
 
-  // Opens the session and, in FTP mode, the connection; false when that fails.
+  // Opens the session and, in FTP mode, the connection; false when that fails, and while
+  // a request of this object waits.
   bool Connect();
   // The text is an HTML page that says "not found".
   static bool IsNotFoundPage(const std::string& text);
@@ -67,6 +92,8 @@ class tAbstractWebAccess {
   std::string User;
   // The CA bundle to trust (a PEM file); empty for the system's.
   std::string CaBundle;
+  // The deadline of each request (ms, before the allowance for its size).
+  std::int32_t DeadlineMs = DefaultWebDeadlineMs();
 
  protected:
   // The libcurl easy handle of the session, or null.
@@ -83,6 +110,13 @@ class tAbstractWebAccess {
   // Downloads an FTP file of a known size in blocks with progress.
   void FtpDownload(const std::string& fileName, std::string& data);
   std::int64_t FtpRemoteSize(const std::string& fileName);
+  // Runs the transfer set up on the session to its end, its deadline or a cancel from the
+  // wait object. A request made while another one of this object waits (from a window
+  // message let through) fails at once.
+  int Perform();
+  // Milliseconds spent in the progress procedure and the wait's Pump (a paused download
+  // waits there); they do not count toward the deadline.
+  std::int64_t heldMs_ = 0;
 
   std::string password_;
   std::string currentDir_;  // absolute FTP folder, with trailing "/"
@@ -90,7 +124,9 @@ class tAbstractWebAccess {
  private:
   bool OpenConnection();
   void* session_ = nullptr;
+  void* multi_ = nullptr;
   bool connected_ = false;
+  bool performing_ = false;
 };
 
 // HTTPS requests: whole URLs, "https://" put in front unless given.
@@ -104,6 +140,10 @@ class thttpAccess : public tAbstractWebAccess {
 
   // The URL as requested.
   static std::string FullUrl(const std::string& url);
+
+ private:
+  // A request that reads the head only; false unless it answered with status 200.
+  bool HeadRequest(const std::string& url, bool fileTime);
 };
 
 // FTP over TLS with the credentials given to the constructor; names are relative to the

@@ -19,6 +19,15 @@ std::string InstanceSocketPath(const std::string& runtimeFolder) {
   return Folder(runtimeFolder) + kInstanceName + ".socket";
 }
 
+std::string InstanceSocketName(const std::string& runtimeFolder, int folderDescriptor) {
+  const std::string path = InstanceSocketPath(runtimeFolder);
+  if (path.size() <= kMaxSocketNameLength) return path;
+  if (folderDescriptor < 0) return {};
+  const std::string viaDescriptor =
+      "/proc/self/fd/" + std::to_string(folderDescriptor) + "/" + kInstanceName + ".socket";
+  return viaDescriptor.size() <= kMaxSocketNameLength ? viaDescriptor : std::string();
+}
+
 tInstanceRole InstanceRole(bool lockTaken, bool heldByAnother) {
   if (lockTaken) return tInstanceRole::First;
   return heldByAnother ? tInstanceRole::Second : tInstanceRole::Alone;

@@ -3,6 +3,7 @@
 // to the user and listens on a user-private local socket beside it; a second start that
 // cannot take the lock sends one fixed word and ends. This is the protocol's
 // logic; the lock and the socket are the window side's.
+#include <cstddef>
 #include <string>
 
 namespace tavo {
@@ -17,6 +18,14 @@ inline constexpr int kInstanceAnswerMs = 1500;
 // The lock file and the socket in a runtime folder.
 std::string InstanceLockPath(const std::string& runtimeFolder);
 std::string InstanceSocketPath(const std::string& runtimeFolder);
+
+// The longest name a local socket can be bound to or reached by: a socket address holds
+// 108 bytes, and Qt keeps two of them for the zeros around a name.
+inline constexpr std::size_t kMaxSocketNameLength = 106;
+// The name to listen on and to connect to: the socket's path when it fits; else the same
+// file reached through an open descriptor of its folder ("/proc/self/fd/N/..."), which
+// fits whatever the folder's length; empty when neither does.
+std::string InstanceSocketName(const std::string& runtimeFolder, int folderDescriptor);
 
 // What a start does after trying the lock.
 enum class tInstanceRole {

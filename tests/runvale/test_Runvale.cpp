@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -185,6 +186,32 @@ TEST_F(RunvaleProgram, CancelSavesNothing) {
   EXPECT_FALSE(fs::exists(Saved("slowsetup.exe")));
   EXPECT_TRUE(dialogs_.Started.empty());
   EXPECT_TRUE(dialogs_.Messages.empty());  // silent
+}
+
+// A site that sends the head and then one byte at a time: the window keeps answering,
+// and the download ends by Cancel at once or at its deadline, silently, saving nothing.
+TEST_F(RunvaleProgram, ADrippingSiteLeavesTheWindowAnswering) {
+  server_->Put("exes/dripsetup.exe", Bytes(6000));
+  for (const bool cancel : {true, false}) {
+    SetDefaultWebDeadlineMs(cancel ? 60000 : 1000);
+    int ticks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      // Before the first block, so only the wait lets this through.
+      if (!ProgressForm || ProgressForm->Position != 0) return;
+      if (++ticks == 5 && cancel) ProgressForm->btnCancel->click();
+    });
+    watch.start(20);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run({"Tavo", "drip/exes", "dripsetup.exe"}), 1) << cancel;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SetDefaultWebDeadlineMs(kWebDeadlineMs);
+    EXPECT_GE(ticks, 5) << cancel;
+    EXPECT_LT(seconds, 20.0) << cancel;  // only a hang guard
+    EXPECT_FALSE(fs::exists(Saved("dripsetup.exe")));
+    EXPECT_TRUE(dialogs_.Started.empty());
+    EXPECT_TRUE(dialogs_.Messages.empty());
+  }
 }
 
 TEST_F(RunvaleProgram, PauseThenResumeCompletes) {

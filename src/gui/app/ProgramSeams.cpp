@@ -3,6 +3,7 @@
 #include "app/FirstIdle.h"
 #include "gui/filterui/FilterDialogs.h"
 #include "gui/app/ProgramWindows.h"
+#include "gui/app/WebWait.h"
 #include "gui/QtAlertWindows.h"
 #include "gui/QtUserDialogs.h"
 #include "gui/common/WindowSeams.h"
@@ -30,6 +31,7 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   SetUserDialogs(dialogs_.get());
   InstallConfigWindowHooks();
   InstallDownloadProgressWindow();
+  InstallWebWait();
   RegisterFilterDialogs();
   windows::InstallProgramWindows();
   InstallAlertWindows();
@@ -45,6 +47,7 @@ tProgramSeams::~tProgramSeams() {
   SetAlertWindows(nullptr);
   windows::SetDefaults(nullptr);
   RestoreFilterKindEntries();
+  RemoveWebWait();
   SetDownloadProgressFactory(nullptr);
   SetHintHost(nullptr);
   SetLogoLoader({});

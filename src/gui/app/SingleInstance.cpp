@@ -7,7 +7,10 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +96,28 @@ tSingleInstance::tSingleInstance(const std::string& folder) {
 tSingleInstance::~tSingleInstance() {
   if (server_) server_->close();
   if (lock_) lock_->unlock();
+  if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+std::string tSingleInstance::SocketName() {
+  const std::string direct = InstanceSocketName(folder_, -1);
+  if (!direct.empty()) return direct;
+  // Too long for a socket's name: reached through the folder's descriptor, which must
+  // still be the private folder checked before.
+  if (folderFd_ < 0) {
+    folderFd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st{};
+    if (folderFd_ >= 0 && (::fstat(folderFd_, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)) {
+      ::close(folderFd_);
+      folderFd_ = -1;
+      errno = EPERM;
+    }
+    if (folderFd_ < 0) {
+      problem_ = "The folder " + folder_ + " cannot be opened for its socket: " + std::strerror(errno) + ". ";
+      return {};
+    }
+  }
+  return InstanceSocketName(folder_, folderFd_);
 }
 
 tInstanceRole tSingleInstance::Start() {
@@ -116,13 +141,25 @@ tInstanceRole tSingleInstance::Start() {
     return role;
   }
   // The lock is ours, so a socket left behind belongs to a crashed instance.
-  const QString socket = ToQString(InstanceSocketPath(folder_));
-  QLocalServer::removeServer(socket);
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(socket))
-    LogFmt("SingleInstance: cannot listen: %s", {FromQString(server_->errorString())});
-  connect(server_, &QLocalServer::newConnection, this, &tSingleInstance::Accept);
+  const std::string name = SocketName();
+  std::string why = problem_;
+  if (!name.empty()) {
+    const QString socket = ToQString(name);
+    QLocalServer::removeServer(socket);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    listening_ = server_->listen(socket);
+    if (listening_)
+      connect(server_, &QLocalServer::newConnection, this, &tSingleInstance::Accept);
+    else
+      why = FromQString(server_->errorString()) + ". ";
+  }
+  if (!listening_) {
+    // Told at once: otherwise a second start would blame this copy for not answering.
+    problem_ = "Tavo cannot listen on " + InstanceSocketPath(folder_) + ": " + why +
+               "Tavo runs, but a second start of Tavo will not find this one.";
+    LogFmt("SingleInstance: %s", {problem_});
+  }
   return role;
 }
 
@@ -147,9 +184,10 @@ void tSingleInstance::Accept() {
 
 bool tSingleInstance::SignalFirst(int timeoutMs) {
   QLocalSocket socket;
-  socket.connectToServer(ToQString(InstanceSocketPath(folder_)));
+  const std::string name = SocketName();
   bool answered = false;
-  if (socket.waitForConnected(timeoutMs)) {
+  if (!name.empty()) socket.connectToServer(ToQString(name));
+  if (!name.empty() && socket.waitForConnected(timeoutMs)) {
     socket.write(kRaiseWord);
     if (socket.waitForBytesWritten(timeoutMs)) {
       QByteArray answer;
@@ -164,9 +202,17 @@ bool tSingleInstance::SignalFirst(int timeoutMs) {
     qint64 pid = 0;
     QString host, app;
     QLockFile(ToQString(InstanceLockPath(folder_))).getLockInfo(&pid, &host, &app);
-    problem_ = "Tavo seems to be running already (process " + std::to_string(pid) +
-               ", lock file " + InstanceLockPath(folder_) +
-               "), but it does not answer. Close that copy of Tavo, or end that process, and start Tavo again.";
+    struct stat st{};
+    if (::lstat(InstanceSocketPath(folder_).c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) {
+      // It runs (it holds the lock) but does not listen, and has told its user so.
+      problem_ = "Tavo is running already (process " + std::to_string(pid) + ", lock file " +
+                 InstanceLockPath(folder_) +
+                 "), but it cannot be asked to come to the front. Switch to its window.";
+    } else {
+      problem_ = "Tavo seems to be running already (process " + std::to_string(pid) + ", lock file " +
+                 InstanceLockPath(folder_) +
+                 "), but it does not answer. Close that copy of Tavo, or end that process, and start Tavo again.";
+    }
   }
   return answered;
 }

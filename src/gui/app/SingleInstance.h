@@ -30,6 +30,10 @@ class tSingleInstance final : public QObject {
   // Otherwise Problem says why.
   bool SignalFirst(int timeoutMs = kInstanceAnswerMs);
 
+  // As the first instance: a second start can reach this one. When it cannot, Problem
+  // says why (the user is to be told: a second start will not find this one).
+  bool Listening() const { return listening_; }
+
   // Called in the first instance when a second start asked.
   std::function<void()> OnRaise;
 
@@ -40,8 +44,13 @@ class tSingleInstance final : public QObject {
 
  private:
   void Accept();
+  // The name of the socket (opening the folder's descriptor when its path is too long for
+  // one); empty, with Problem set, when there is none.
+  std::string SocketName();
 
   std::string folder_;
+  int folderFd_ = -1;
+  bool listening_ = false;
   std::string problem_;
   bool refused_ = false;
   std::unique_ptr<QLockFile> lock_;

@@ -2,6 +2,9 @@
 // checks, the update offer, the message check and remote support, with the real versions
 // object against a local HTTPS server and the real shared settings file.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -93,6 +96,7 @@ class BaseDataInternet : public ::testing::Test {
     SetInventoryPlaces(nullptr);
     SetMakerSiteHost("");
     SetDefaultCaBundle("");
+    SetDefaultWebDeadlineMs(kWebDeadlineMs);
   }
   // Serves a versions file with one upgrade entry and one alert entry (either may be empty).
   void Serve(const std::string& upgrade, const std::string& alert) const {
@@ -329,6 +333,46 @@ TEST_F(BaseDataInternet, MissingOrDamagedAlertFileLeavesItUnmarked) {
   TBaseData d(env_.Ini(), nullptr, "tavo");
   d.AlertMessageCheck(nullptr);
   EXPECT_EQ(Handled("first"), std::to_string(today_) + ",1,Hello, Tavo users!!");
+}
+
+// A site that sends the head and then one byte at a time counts, at the deadline, as a
+// site that cannot be reached: the automatic checks say nothing, the menu's the usual.
+TEST_F(BaseDataInternet, ASiteThatDripsIsOutOfReachAtTheDeadline) {
+  test::tHttpsTestServer drip(0.02, 0.5);
+  ASSERT_TRUE(drip.Running());
+  drip.Put("exes/cvvers.dat", test::ReadFileBytes(server_->Root() / "exes/cvvers.dat"));
+  SetMakerSiteHost(drip.Host());
+  SetDefaultCaBundle(drip.CaBundle());
+  SetDefaultWebDeadlineMs(1000);
+  struct tCase {
+    const char* name;
+    std::function<void(TBaseData&)> check;
+    std::string message;  // the start of the one box shown, or empty for none
+  };
+  const tCase cases[] = {
+      {"automatic", [](TBaseData& d) { EXPECT_FALSE(d.AutoInternetChecks()); }, ""},
+      {"update from the menu", [&](TBaseData& d) { EXPECT_FALSE(d.UpgradeCheck(&window_)); },
+       "Unable to access the Internet or the Corvanta web site. Please try again later."},
+      {"message from the menu", [&](TBaseData& d) { d.AlertMessageCheck(&window_); },
+       "Unable to access the Internet or the Corvanta web site. If you are sure"},
+  };
+  for (const tCase& c : cases) {
+    env_.dialogs.Messages.clear();
+    fs::remove(Docs("corvanta/cvvers.dat"));
+    const auto start = std::chrono::steady_clock::now();
+    TBaseData d(env_.Ini(), nullptr, "tavo");
+    c.check(d);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0)
+        << c.name;  // only a hang guard
+    EXPECT_FALSE(d.VersionsLoaded()) << c.name;
+    if (c.message.empty()) {
+      EXPECT_TRUE(env_.dialogs.Messages.empty()) << c.name;
+    } else {
+      ASSERT_EQ(env_.dialogs.Messages.size(), 1u) << c.name;
+      EXPECT_EQ(env_.dialogs.Messages[0].Text.rfind(c.message, 0), 0u) << env_.dialogs.Messages[0].Text;
+    }
+  }
+  EXPECT_GE(drip.CountRequests("/exes/cvvers.dat"), 3);
 }
 
 TEST_F(BaseDataInternet, MessageCheckFromTheMenuTellsWhatItFound) {

@@ -104,15 +104,16 @@ bool MakeTestCertificate(const std::filesystem::path& folder) {
 
 // --- HTTPS ---
 
-tHttpsTestServer::tHttpsTestServer(double delaySeconds) {
+tHttpsTestServer::tHttpsTestServer(double delaySeconds, double dripSeconds) {
   std::filesystem::create_directories(Root());
   if (!MakeTestCertificate(dir_.Path())) return;
   const std::string portFile = dir_.File("port");
-  std::ostringstream delay;
+  std::ostringstream delay, drip;
   delay << delaySeconds;
+  drip << dripSeconds;
   pid_ = Spawn({"python3", TAVO_WEB_SERVER_SCRIPT, "--root", Root().string(), "--cert", CaBundle(), "--key",
                 dir_.File("key.pem"), "--log", dir_.File("requests.log"), "--port-file", portFile, "--delay",
-                delay.str()},
+                delay.str(), "--drip", drip.str()},
                dir_.File("server.out"));
   if (pid_ <= 0) return;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);

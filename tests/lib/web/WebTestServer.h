@@ -17,8 +17,10 @@ bool RunProgram(const std::vector<std::string>& argv, int timeoutSeconds = 30);
 
 class tHttpsTestServer {
  public:
-  // delaySeconds: the pause between the pieces of /slow/ answers.
-  explicit tHttpsTestServer(double delaySeconds = 0.02);
+  // delaySeconds: the pause between the pieces of /slow/ answers. dripSeconds above 0:
+  // every file is sent as a site that drips would, its head at once and then one byte
+  // every dripSeconds (for at most 30 s).
+  explicit tHttpsTestServer(double delaySeconds = 0.02, double dripSeconds = 0);
   ~tHttpsTestServer();
   tHttpsTestServer(const tHttpsTestServer&) = delete;
   tHttpsTestServer& operator=(const tHttpsTestServer&) = delete;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "WebTestServer.h"
 #include "core/DateUtils.h"
+#include "platform/MessagePump.h"
 
 namespace tavo {
 namespace {
@@ -219,6 +222,87 @@ TEST_F(WebAccess, NothingListensGivesEmpty) {
   web_->GetFile("127.0.0.1:1/exes/cvvers.dat", data);
   EXPECT_EQ(data, "");
   EXPECT_EQ(web_->GetFileSize("127.0.0.1:1/exes/cvvers.dat"), 0);
+}
+
+// --- Deadline and waiting ---
+
+class WebAccessWait : public WebAccess {
+ protected:
+  void SetUp() override {
+    WebAccess::SetUp();
+    server_->Put("exes/drip.bin", Bytes(2000));
+    pumps_ = 0;
+    // Every request's wait counts its Pump calls and answers them with onPump_.
+    SetWebWaitFactory([this] {
+      return NewMessagePump([this] {
+        ++pumps_;
+        return onPump_ && onPump_();
+      });
+    });
+  }
+  void TearDown() override { SetWebWaitFactory(nullptr); }
+  static double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  int pumps_ = 0;
+  std::function<bool()> onPump_;
+};
+
+// A site that sends its head and then drips, or says nothing at all, ends at the deadline
+// as a site that cannot be reached; meanwhile the request lets messages through.
+TEST_F(WebAccessWait, EveryRequestEndsAtItsDeadlineAndLetsMessagesThrough) {
+  web_->DeadlineMs = 1000;
+  const std::string drip = Url("/drip/exes/drip.bin");
+  const std::string stall = Url("/stall");
+  struct tCase {
+    const char* name;
+    std::function<bool()> failed;
+  };
+  const tCase cases[] = {
+      {"GetFile of a drip", [&] {
+         std::string data = "old";
+         web_->GetFile(drip, data);
+         return data.empty();
+       }},
+      {"GetFileSize of a stall", [&] { return web_->GetFileSize(stall) == 0; }},
+      {"FileExists of a stall", [&] { return !web_->FileExists(stall); }},
+      {"GetFileDate of a stall", [&] { return web_->GetFileDate(stall) == 0; }},
+  };
+  for (const tCase& c : cases) {
+    pumps_ = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(c.failed()) << c.name;
+    const double seconds = SecondsSince(start);
+    EXPECT_GE(seconds, 0.9) << c.name;
+    EXPECT_LT(seconds, 20.0) << c.name;  // only a hang guard
+    // About every 100 ms while nothing arrives.
+    EXPECT_GE(pumps_, 3) << c.name;
+  }
+  // The same object serves the next request.
+  std::string data;
+  web_->GetFile(Url("/exes/cvvers.dat"), data);
+  EXPECT_EQ(data, Bytes(3000));
+}
+
+TEST_F(WebAccessWait, TheWaitCancelsAndARequestMadeMeanwhileFailsAtOnce) {
+  web_->DeadlineMs = 60000;
+  std::string nested = "old";
+  onPump_ = [&] {
+    // A request of the same object made from a message let through.
+    if (pumps_ == 1) web_->GetFile(Url("/exes/cvvers.dat"), nested);
+    return pumps_ >= 3;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::string data = "old";
+  web_->GetFile(Url("/drip/exes/drip.bin"), data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(nested, "");
+  EXPECT_EQ(pumps_, 3);
+  EXPECT_LT(SecondsSince(start), 20.0);  // cancelled long before the deadline
+  onPump_ = nullptr;
+  web_->GetFile(Url("/exes/cvvers.dat"), data);
+  EXPECT_EQ(data, Bytes(3000));
 }
 
 // --- FTP ---

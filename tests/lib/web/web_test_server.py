@@ -8,6 +8,10 @@ Serves the files of --root (GET and HEAD) and a few fixed answers:
   /huge               200 announcing 600 MiB, sending nothing
   /short/<file>       HEAD announces 100 bytes more than GET sends
   /slow/<file>        the file in 1,024-byte pieces, --delay seconds apart
+  /drip/<file>        the file's head at once, then one byte every --drip seconds
+                      (0.5 s when not given), for at most 30 s
+  /stall              reads the request and answers nothing for 30 s
+With --drip every file is sent as /drip/ sends it.
   /redirect-http/<p>  302 to the same server over plain http
   /redirect-https/<p> 302 to /<p> over https
 Every request is appended to --log as "METHOD path". The chosen port is written to
@@ -22,6 +26,9 @@ import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+# A dripping or stalling answer ends by itself after this time.
+DRIP_LIMIT_SECONDS = 30
 
 NOT_FOUND_PAGE = (b"<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>"
                   b"<body><h1>Not Found</h1><p>The requested URL was not found.</p></body></html>\n")
@@ -65,10 +72,39 @@ class Handler(BaseHTTPRequestHandler):
         with open(path, "rb") as f:
             return f.read()
 
+    def drip(self, data, body):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.close_connection = True
+        if not body:
+            return
+        every = self.server.drip or 0.5
+        until = time.monotonic() + DRIP_LIMIT_SECONDS
+        try:
+            for i in range(len(data)):
+                if time.monotonic() > until:
+                    break
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(every)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+            pass
+
     def answer(self, body):
         self.record()
         path = self.path.split("?", 1)[0]
         ctype = "application/octet-stream"
+        if path == "/stall":
+            self.close_connection = True
+            time.sleep(DRIP_LIMIT_SECONDS)
+            return
+        if path.startswith("/drip/") or self.server.drip > 0:
+            data = self.file_bytes(path[len("/drip"):] if path.startswith("/drip/") else path)
+            if data is not None:
+                self.drip(data, body)
+                return
         if path.startswith("/missing/"):
             self.send_bytes(404, NOT_FOUND_PAGE, "text/html", body=body)
             return
@@ -144,6 +180,7 @@ def main():
     parser.add_argument("--log", required=True)
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--delay", type=float, default=0.02)
+    parser.add_argument("--drip", type=float, default=0)
     args = parser.parse_args()
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
@@ -152,6 +189,7 @@ def main():
     server.log_path = args.log
     server.log_lock = threading.Lock()
     server.delay = args.delay
+    server.drip = args.drip
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
     server.socket = context.wrap_socket(server.socket, server_side=True)

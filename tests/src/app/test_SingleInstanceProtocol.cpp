@@ -10,6 +10,29 @@ TEST(SingleInstanceProtocol, LockAndSocketLieInTheRuntimeFolder) {
   EXPECT_EQ(InstanceSocketPath("/run/user/1000/"), "/run/user/1000/TAVO090306.socket");
 }
 
+// A socket's name holds at most 106 bytes: a longer path is reached through its folder's
+// descriptor.
+TEST(SingleInstanceProtocol, TheSocketNameFitsTheLimit) {
+  const std::string file = "/TAVO090306.socket";
+  const std::string fits(kMaxSocketNameLength - file.size(), 'a');
+  struct {
+    std::string folder;
+    int descriptor;
+    std::string name;
+  } cases[] = {
+      {"/run/user/1000", 7, "/run/user/1000/TAVO090306.socket"},
+      {fits, 7, fits + file},                                   // 106 bytes
+      {fits + "b", 7, "/proc/self/fd/7/TAVO090306.socket"},       // 107 bytes
+      {"/" + std::string(300, 'x'), 12, "/proc/self/fd/12/TAVO090306.socket"},
+      {fits + "b", -1, ""},                                     // no descriptor
+  };
+  for (const auto& c : cases) {
+    const std::string name = InstanceSocketName(c.folder, c.descriptor);
+    EXPECT_EQ(name, c.name) << c.folder.size();
+    EXPECT_LE(name.size(), kMaxSocketNameLength);
+  }
+}
+
 TEST(SingleInstanceProtocol, Roles) {
   EXPECT_EQ(InstanceRole(true, false), tInstanceRole::First);
   EXPECT_EQ(InstanceRole(false, true), tInstanceRole::Second);

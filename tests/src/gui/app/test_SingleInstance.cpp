@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMenuBar>
+#include <QTimer>
 #include <QTest>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +23,10 @@
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
 #include "TestSupport.h"
+#include "WebTestServer.h"
+#include "app/FirstIdle.h"
+#include "gui/app/WebWait.h"
+#include "web/uWWW.h"
 
 namespace tavo {
 namespace {
@@ -74,6 +82,96 @@ TEST(SingleInstance, ASecondStartSignalsTheFirstAndEnds) {
   EXPECT_EQ(windows, 0);
 }
 
+// The automatic check of a later run meets a site that sends its head and then one byte
+// at a time. While it waits the window answers: timers run, a second start raises it at
+// once, its controls and menus are off, and its close box does not close it but ends the
+// check, silently; the window is whole again.
+TEST(SingleInstance, ACheckThatWaitsLeavesTheWindowAnsweringAndASecondStartRaisesIt) {
+  test::tHttpsTestServer site(0.02, 0.5);
+  ASSERT_TRUE(site.Running());
+  site.Put("exes/cvvers.dat", std::string(2000, 'v'));
+  struct tRestore {
+    std::string host = MakerSiteHost();
+    std::string bundle = DefaultCaBundle();
+    ~tRestore() {
+      SetMakerSiteHost(host);
+      SetDefaultCaBundle(bundle);
+      SetDefaultWebDeadlineMs(kWebDeadlineMs);
+      RemoveWebWait();
+      SetStartupChecks(nullptr);
+      SetVersionsFactory({});
+    }
+  } restore;
+  SetMakerSiteHost(site.Host());
+  SetDefaultCaBundle(site.CaBundle());
+  SetDefaultWebDeadlineMs(20000);
+  InstallWebWait();
+  tConfigStartupChecks checks;
+  SetStartupChecks(&checks);
+
+  test::tMainFormEnv main;
+  SetVersionsFactory({});  // the real versions file, from the site
+  main.Start();
+  main.Stop();  // the first run checks nothing
+  test::TempDir runtime;
+  tSingleInstance first(runtime.Path().string());
+  ASSERT_EQ(first.Start(), tInstanceRole::First);
+  TTavMainForm& form = main.Start();
+  ASSERT_TRUE(form.FirstIdlePending());
+
+  int ticksWhileWaiting = 0;
+  bool raisedWhileWaiting = false;
+  bool closeTried = false;
+  bool closeRefused = false;
+  std::atomic<bool> secondDone{false};
+  bool answered = false;
+  std::thread second;
+  first.OnRaise = [&] {
+    raisedWhileWaiting = !form.menuBar()->isEnabled();
+    form.BringToFront();
+  };
+  const auto waiting = [&] {
+    return !form.FirstIdlePending() && !form.menuBar()->isEnabled() && !form.centralWidget()->isEnabled();
+  };
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!waiting()) return;
+    if (++ticksWhileWaiting >= 3 && secondDone && !closeTried) {
+      // The close box counts as Cancel: the window stays and the check ends.
+      closeTried = true;
+      closeRefused = !form.close() && form.isVisible();
+    }
+    if (ticksWhileWaiting == 1) {
+      second = std::thread([&] {
+        tSingleInstance other(runtime.Path().string());
+        if (other.Start() == tInstanceRole::Second) answered = other.SignalFirst();
+        secondDone = true;
+      });
+    }
+  });
+  watch.start(50);
+  form.show();
+  form.showMinimized();
+  EXPECT_TRUE(test::WaitFor([&] { return !form.FirstIdlePending(); }, 10000));
+  // Waited for (events go through) until the check is over and the window whole again.
+  EXPECT_TRUE(test::WaitFor([&] { return ticksWhileWaiting > 0 && !waiting() && secondDone.load(); }, 30000));
+  if (second.joinable()) second.join();
+  watch.stop();
+  EXPECT_GE(ticksWhileWaiting, 3);
+  EXPECT_TRUE(closeRefused);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(raisedWhileWaiting);
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.menuBar()->isEnabled());
+  EXPECT_TRUE(form.centralWidget()->isEnabled());
+  // The automatic check says nothing when the site cannot be reached.
+  EXPECT_TRUE(main.env.dialogs.Messages.empty());
+  ASSERT_TRUE(Configdata());
+  EXPECT_FALSE(Configdata()->VersionsLoaded());
+  EXPECT_GE(site.CountRequests("/exes/cvvers.dat"), 1);
+}
+
 TEST(SingleInstance, AStaleLockIsTakenOver) {
   test::TempDir runtime;
   const std::string lock = InstanceLockPath(runtime.Path().string());
@@ -86,19 +184,109 @@ TEST(SingleInstance, AStaleLockIsTakenOver) {
   EXPECT_EQ(other.Start(), tInstanceRole::Second);
 }
 
+// A second start blames the first only when the first listens and does not answer; a
+// first without a socket runs and has told its user, so it is not to be ended.
 TEST(SingleInstance, AFirstThatDoesNotAnswerIsExplained) {
+  for (const bool listens : {true, false}) {
+    test::TempDir runtime;
+    // The lock is held; a socket is there but nobody takes the word, or there is none.
+    QLockFile held(QString::fromStdString(InstanceLockPath(runtime.Path().string())));
+    ASSERT_TRUE(held.tryLock(0));
+    QLocalServer deaf;
+    if (listens) {
+      ASSERT_TRUE(deaf.listen(QString::fromStdString(InstanceSocketPath(runtime.Path().string()))));
+    }
+    tSingleInstance second(runtime.Path().string());
+    EXPECT_EQ(second.Start(), tInstanceRole::Second);
+    EXPECT_FALSE(second.SignalFirst(200));
+    EXPECT_NE(second.Problem().find("(process " + std::to_string(::getpid()) + ", lock file " +
+                                    InstanceLockPath(runtime.Path().string())),
+              std::string::npos)
+        << second.Problem();
+    EXPECT_EQ(second.Problem().find("does not answer") != std::string::npos, listens) << second.Problem();
+    EXPECT_EQ(second.Problem().find("Close that copy") != std::string::npos, listens) << second.Problem();
+    if (!listens) {
+      EXPECT_NE(second.Problem().find("Switch to its window"), std::string::npos) << second.Problem();
+    }
+  }
+}
+
+// A folder whose path is too long for a socket's name, the runtime folder or the cache
+// folder it falls back to: the first listens all the same, and a second start finds it.
+// So does one whose socket's path is just as long as a socket's name can be.
+TEST(SingleInstance, AFolderTooLongForASocketNameStillFindsTheFirst) {
+  const std::size_t atTheLimit = kMaxSocketNameLength - std::strlen("tavo/TAVO090306.socket");
+  struct tCase {
+    bool runtimeFolder;
+    std::size_t length;  // of the runtime or cache folder, with its "/"
+  };
+  for (const tCase c : {tCase{true, 110}, tCase{false, 110}, tCase{true, atTheLimit}}) {
+    const bool runtimeFolder = c.runtimeFolder;
+    test::TempDir dir;
+    std::string longFolder = dir.Path().string() + "/";
+    ASSERT_LT(longFolder.size(), c.length - 1);
+    while (longFolder.size() < c.length - 1) longFolder += 'r';
+    longFolder += '/';
+    fs::create_directories(longFolder);
+    ::chmod(longFolder.c_str(), 0700);
+    fs::create_directory(dir.File("open"));
+    ::chmod(dir.File("open").c_str(), 0755);
+    const tScopedEnv runtime("XDG_RUNTIME_DIR", runtimeFolder ? longFolder : dir.File("open"));
+    const tScopedEnv cache("XDG_CACHE_HOME", runtimeFolder ? dir.File("open") : longFolder);
+    const std::string folder = UserInstanceFolder();
+    ASSERT_EQ(folder, longFolder + "tavo/") << runtimeFolder;
+    EXPECT_EQ(InstanceSocketPath(folder).size() > kMaxSocketNameLength, c.length == 110) << c.length;
+
+    tSingleInstance first;
+    ASSERT_EQ(first.Start(), tInstanceRole::First);
+    EXPECT_TRUE(first.Listening()) << first.Problem();
+    EXPECT_TRUE(first.Problem().empty()) << first.Problem();
+    // The socket lies in the private folder, under its own name.
+    struct stat st{};
+    ASSERT_EQ(::lstat(InstanceSocketPath(folder).c_str(), &st), 0) << runtimeFolder;
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    int raised = 0;
+    first.OnRaise = [&] { ++raised; };
+
+    std::atomic<bool> done{false};
+    tInstanceRole role = tInstanceRole::First;
+    bool answered = false;
+    std::string problem;
+    std::thread second([&] {
+      tSingleInstance other;
+      role = other.Start();
+      if (role == tInstanceRole::Second) answered = other.SignalFirst();
+      problem = other.Problem();
+      done = true;
+    });
+    EXPECT_TRUE(test::WaitFor([&] { return done.load(); }));
+    second.join();
+    EXPECT_EQ(role, tInstanceRole::Second) << runtimeFolder;
+    EXPECT_TRUE(answered) << problem;
+    EXPECT_TRUE(test::WaitFor([&] { return raised == 1; }));
+  }
+}
+
+// A first start that cannot listen says so at once, and a second start does not tell the
+// user to end it.
+TEST(SingleInstance, AFirstThatCannotListenSaysSo) {
   test::TempDir runtime;
-  // The lock is held, but nobody listens.
-  QLockFile held(QString::fromStdString(InstanceLockPath(runtime.Path().string())));
-  ASSERT_TRUE(held.tryLock(0));
-  tSingleInstance second(runtime.Path().string());
-  EXPECT_EQ(second.Start(), tInstanceRole::Second);
-  EXPECT_FALSE(second.SignalFirst(200));
-  EXPECT_NE(second.Problem().find("(process " + std::to_string(::getpid()) + ", lock file " +
-                                  InstanceLockPath(runtime.Path().string())),
+  // Something that is no socket stands where the socket goes, and cannot be removed.
+  fs::create_directories(InstanceSocketPath(runtime.Path().string()) + "/in-the-way");
+  tSingleInstance first(runtime.Path().string());
+  ASSERT_EQ(first.Start(), tInstanceRole::First);
+  EXPECT_FALSE(first.Listening());
+  EXPECT_NE(first.Problem().find("Tavo cannot listen on " + InstanceSocketPath(runtime.Path().string() + "/")),
             std::string::npos)
-      << second.Problem();
-  EXPECT_NE(second.Problem().find("does not answer"), std::string::npos);
+      << first.Problem();
+  EXPECT_NE(first.Problem().find("a second start of Tavo will not find this one"), std::string::npos)
+      << first.Problem();
+  tSingleInstance second(runtime.Path().string());
+  ASSERT_EQ(second.Start(), tInstanceRole::Second);
+  EXPECT_FALSE(second.SignalFirst(200));
+  EXPECT_EQ(second.Problem().find("Close that copy"), std::string::npos) << second.Problem();
+  EXPECT_NE(second.Problem().find("Switch to its window"), std::string::npos) << second.Problem();
 }
 
 // A folder someone else could have put a lock into is never trusted: a lock there that
