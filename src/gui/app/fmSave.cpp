@@ -91,6 +91,9 @@ bool TSaveWheelForm::Execute(tFilteredWheel& wheel) {
   tConfigdata* config = Configdata();
   if (!config) return false;
   TSaveWheelForm form(wheel, *config, DialogOwner());
+  // Owned by the viewer that opens it, centred on the main window.
+  form.adjustSize();
+  CenterOnMainWindow(&form);
   return form.exec() == QDialog::Accepted;
 }
 
