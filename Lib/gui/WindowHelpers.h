@@ -32,8 +32,9 @@ QWidget* DialogOwner();
 // nullptr.
 QWidget* ProgramMainWindow();
 
-// Moves a window so that its centre is over the main window's centre (a window the main
-// window's part belongs to, though a dialog above it owns it). Nothing without a main window.
+// Moves a window so that its centre is over the main window's centre: for a dialog that
+// belongs with the main window though another window opens and owns it. Nothing without a
+// main window.
 void CenterOnMainWindow(QWidget* window);
 
 // Keeps a shown window's frame, title bar included, on its screen's work area
