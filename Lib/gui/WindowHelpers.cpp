@@ -12,9 +12,36 @@ namespace tavo {
 QWidget* DialogOwner() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (QWidget* active = QApplication::activeWindow()) return active;
+  return ProgramMainWindow();
+}
+
+QWidget* ProgramMainWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
   return nullptr;
+}
+
+void CenterOnMainWindow(QWidget* window) {
+  const QWidget* main = ProgramMainWindow();
+  if (!window || !main || main == window) return;
+  window->move(main->frameGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void KeepFrameOnWorkArea(QWidget* window) {
+  if (!window || !window->isVisible() || window->isMaximized() || window->isFullScreen()) return;
+  const QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  const QSize chrome = frame.size() - client.size();
+  int left = frame.left(), top = frame.top(), width = frame.width(), height = frame.height();
+  FitFrameToWorkArea(left, top, width, height, window->minimumWidth() + chrome.width(),
+                     window->minimumHeight() + chrome.height(), {area.left(), area.top(), area.width(), area.height()});
+  if (QRect(left, top, width, height) == frame) return;
+  // The client's rectangle, which is what the window is placed (and stored) by.
+  window->setGeometry(left + client.left() - frame.left(), top + client.top() - frame.top(), width - chrome.width(),
+                      height - chrome.height());
 }
 
 tWaitCursor::tWaitCursor(bool handleEvents) {

@@ -28,6 +28,21 @@ void CenterInParent(QWidget* control);
 // a window manager).
 QWidget* DialogOwner();
 
+// The program's main window while it shows (the visible top-level QMainWindow), else
+// nullptr.
+QWidget* ProgramMainWindow();
+
+// Moves a window so that its centre is over the main window's centre: for a dialog that
+// belongs with the main window though another window opens and owns it. Nothing without a
+// main window.
+void CenterOnMainWindow(QWidget* window);
+
+// Keeps a shown window's frame, title bar included, on its screen's work area
+// (FitFrameToWorkArea). The frame is known only once a window manager has framed the
+// window: a client placed at the work area's top would otherwise leave its title bar above
+// the screen. A maximized or hidden window is left as it is.
+void KeepFrameOnWorkArea(QWidget* window);
+
 // The hourglass for as long as the object lives, also when the work raises. With
 // handleEvents, waiting events are handled first, so the pointer changes at once.
 class tWaitCursor {

@@ -49,37 +49,22 @@ void tCvhOpenController::Setup(const std::string& currentFile, const std::string
   tCvcommon& common = favorites->Cvcommon();
   // The caller offers its history folder when it has no file.
   const bool currentFolder = DirectoryExists(currentFile);
-  bool shared = false;
   if (currentFolder || FileExists(currentFile)) {
     folder_ = currentFolder ? AddBackslash(currentFile) : ExtractFilePath(currentFile);
     const std::string name = currentFolder ? std::string() : ExtractFileName(currentFile);
+    const TBaseData* data = CurrentBaseData();
     if (const auto dot = name.rfind('.'); dot != std::string::npos) {
       extension_ = LowerCase(name.substr(dot));
+    } else if (currentFolder && data) {
+      // The program's own history folder: of the kind in use, also while it holds none.
+      extension_ = data->UseAnzFiles() ? ".anz" : ".cvh";
     } else {
       extension_ = MultipleFilesMatch(folder_ + "*.anz") ? ".anz" : ".cvh";
     }
-  } else if (common.UseAnzFiles()) {
-    extension_ = ".anz";
-    folder_ = common.GetAnzDir();
-    shared = true;
   } else {
-    extension_ = ".cvh";
-    folder_ = common.GetCvhDir();
-    shared = true;
+    SetupFolderOfKind(common);
   }
   folder_ = AddBackslash(folder_);
-  if (shared && !MultipleFilesMatch(folder_ + "*" + extension_)) {
-    // The shared settings may name a folder that is gone while the program's own settings
-    // hold the histories in use.
-    if (TBaseData* data = CurrentBaseData()) {
-      const std::string own = AddBackslash(data->HistoryDir());
-      const std::string ownExtension = data->UseAnzFiles() ? ".anz" : ".cvh";
-      if (MultipleFilesMatch(own + "*" + ownExtension)) {
-        folder_ = own;
-        extension_ = ownExtension;
-      }
-    }
-  }
 
   switches_.ShowOneNrFiles = common.ShowOneNrFiles();
   switches_.ShowDeadFiles = common.ShowDeadFiles();
@@ -97,6 +82,42 @@ void tCvhOpenController::Setup(const std::string& currentFile, const std::string
   }
   updaterDue_ = files < 2;
   MakeCatalogue();
+}
+
+// No file to start from: the folder of the kind in use, which is the program's own when
+// it has settings (the shared file's choice is another program's), else the shared file's.
+// The shared settings may name a folder that is gone, or one of the other kind, while the
+// program's own settings hold the histories in use; the first folder that holds history
+// files of the kind wins, else the first that exists, else the kind's folder under the
+// documents folder, made when missing (the dialog never opens on a folder that is not
+// there).
+void tCvhOpenController::SetupFolderOfKind(tCvcommon& common) {
+  TBaseData* data = CurrentBaseData();
+  const bool anz = data ? data->UseAnzFiles() : common.UseAnzFiles();
+  extension_ = anz ? ".anz" : ".cvh";
+  std::vector<std::string> candidates{anz ? common.GetAnzDir() : common.GetCvhDir()};
+  if (data) candidates.push_back(data->HistoryDir());
+  for (std::string& c : candidates) c = AddBackslash(c);
+  folder_.clear();
+  for (const std::string& c : candidates) {
+    if (MultipleFilesMatch(c + "*" + extension_)) {
+      folder_ = c;
+      return;
+    }
+  }
+  for (const std::string& c : candidates) {
+    if (DirectoryExists(c)) {
+      folder_ = c;
+      return;
+    }
+  }
+  if (anz) {
+    folder_ = common.DefaultAnzDir();
+  } else {
+    folder_ = AddBackslash(CommonDocsDir()) + "corvanta/cvh/";
+    std::string made = folder_;
+    if (!DirectoryExists(made)) EnsureDirExists(made);
+  }
 }
 
 void tCvhOpenController::MakeCatalogue() {

@@ -16,6 +16,7 @@
 
 namespace tavo {
 
+class tCvcommon;
 class tStateAbbrev;
 
 inline constexpr int kCvhOpenHelpContext = 10900;
@@ -159,6 +160,7 @@ class tCvhOpenController {
   std::function<bool(const std::string& path)> Trash;
 
  private:
+  void SetupFolderOfKind(tCvcommon& common);
   void MakeCatalogue();
   void FreeCatalogue();
   // A node whose record the catalogue in hand holds.

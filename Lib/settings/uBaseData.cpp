@@ -140,6 +140,12 @@ void FitToWorkArea(int& left, int& top, int& width, int& height, int minWidth, i
   if (width > w.Width) width = w.Width;
 }
 
+void FitFrameToWorkArea(int& left, int& top, int& width, int& height, int minWidth, int minHeight,
+                        const tWorkArea& w) {
+  FitToWorkArea(left, top, width, height, minWidth, minHeight, w);
+  if (left + width > w.Left + w.Width) left = std::max(w.Left, w.Left + w.Width - width);
+}
+
 // ---- Location of the settings file
 
 std::string TBaseData::IniFilePath(const std::string& productCode) {

@@ -90,6 +90,10 @@ void FixDateFormat();
 // The window placement rules of PlaceMainWindow on a placement (left, top, width, height).
 void FitToWorkArea(int& left, int& top, int& width, int& height, int minWidth, int minHeight,
                    const tWorkArea& area);
+// The same rules on a window's frame (title bar included) once the window manager has
+// given it one, and the right edge kept on the work area too: the frame moves left.
+void FitFrameToWorkArea(int& left, int& top, int& width, int& height, int minWidth, int minHeight,
+                        const tWorkArea& area);
 
 class TBaseData : public tConfig {
  public:

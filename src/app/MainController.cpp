@@ -143,10 +143,18 @@ void tMainController::ChangeRange() {
 
 void tMainController::Preferences() {
   if (!windows_.Preferences || !windows_.Preferences()) return;
-  // Reopened from the history folder and kind now in force.
+  // Reopened from the history folder and kind now in force; with none loaded (the other
+  // kind had no such file), the pick size's history is looked for again. The box names
+  // what is loaded then.
   const tCvh* history = config_.Getcvh();
-  if (history && history->IsLoaded()) config_.SetHistory(history->GetBaseName());
+  if (history && history->IsLoaded()) {
+    config_.SetHistory(history->GetBaseName());
+  } else {
+    config_.OpenPickHistory();
+  }
   config_.SetModified(true);
+  ShowHistoryText();
+  view_.ShowHistoryHint();
 }
 
 void tMainController::Print() {

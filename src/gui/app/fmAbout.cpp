@@ -124,6 +124,7 @@ void TAboutForm::Fill(const std::string& build, bool asSplash) {
   lbReleased->adjustSize();
   lbCopyright->setText(ToQString(CopyrightText()));
   lbCopyright->adjustSize();
+  splash_ = asSplash;
   if (asSplash) {
     fade_.Start();
     setWindowOpacity(1.0);

@@ -28,6 +28,8 @@ class TAboutForm final : public QWidget {
   using tTimerFactory = std::function<std::unique_ptr<tFadeTimer>()>;
   static void SetTimerFactory(tTimerFactory factory);
 
+  // Shown as the start-up splash (it does not take the keyboard from the main window).
+  bool IsSplash() const { return splash_; }
   const tAboutFade& Fade() const { return fade_; }
   tFadeTimer& Timer() { return *timer_; }
 
@@ -47,6 +49,7 @@ class TAboutForm final : public QWidget {
   void FolderClicked(QLabel* label);
 
   tAboutFade fade_;
+  bool splash_ = false;
   std::unique_ptr<tFadeTimer> timer_;
   QWidget* panel_ = nullptr;
   QLabel* Image1 = nullptr;

@@ -155,6 +155,8 @@ void TTavMainForm::BuildControls() {
 
   tavrid = new QTableView;
   tavrid->setObjectName(QStringLiteral("tavrid"));
+  // Arrows move within the grid, Tab to the next control.
+  tavrid->setTabKeyNavigation(false);
   QFont gridFont = tavrid->font();
   gridFont.setPixelSize(17);
   tavrid->setFont(gridFont);
@@ -229,6 +231,8 @@ void TTavMainForm::BuildControls() {
   connect(AdvPageControl1, &QTabWidget::currentChanged, this, &TTavMainForm::AdvPageControl1Change);
   edSelectedCvh->installEventFilter(this);
   tavrid->installEventFilter(this);
+  pnlTop->installEventFilter(this);
+  pnlBottom->installEventFilter(this);
   // The window sees keys before its controls.
   qApp->installEventFilter(this);
 }
@@ -418,11 +422,14 @@ void TTavMainForm::SetGreatestSize() {
 }
 
 // A frame that came (or changed) since the greatest size was taken: the limits, the
-// index's width and the place on the screen follow it.
+// index's width and the place on the screen follow it. The place was restored as the
+// client's, so a window stored at the work area's top gets its title bar on the screen
+// only now.
 void TTavMainForm::FollowFrame() {
   if (frameGeometry().size() - size() == frameSize_) return;
   SetGreatestSize();
   if (indexOuter_ >= 0) FitIndexWidth();
+  KeepFrameOnWorkArea(this);
 }
 
 void TTavMainForm::FitIndexWidth() {
@@ -452,14 +459,7 @@ void TTavMainForm::FitIndexWidth() {
   }
   resize(wanted, height());
   // A wider window stays on its screen, frame included.
-  if (isVisible() && screen()) {
-    const QRect area = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    int left = frame.left();
-    if (frame.right() > area.right()) left -= frame.right() - area.right();
-    left = std::max(area.left(), left);
-    if (left != frame.left()) move(left, y());
-  }
+  KeepFrameOnWorkArea(this);
 }
 
 int TTavMainForm::CellNumbers() const {
@@ -604,7 +604,13 @@ void TTavMainForm::BringToFront() {
 
 bool TTavMainForm::FormKeyPress(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    close();
+    // While the start-up splash shows, the keyboard stays with this window: Esc then
+    // means the splash, never the end of the program.
+    if (TAboutForm* splash = AboutForm(); splash && splash->IsSplash()) {
+      splash->close();
+    } else {
+      close();
+    }
     return true;
   }
   const QString text = event->text();
@@ -619,6 +625,12 @@ bool TTavMainForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // A window manager's frame is known once the window is exposed.
   if (type == QEvent::Expose && watched == static_cast<QObject*>(windowHandle())) FollowFrame();
+  // The window's resize lays the panels out for the width of a page that may be hidden
+  // (the saved-wheels tab): they are laid out again for the width they have when they show.
+  if ((type == QEvent::Resize || type == QEvent::Show) && (watched == pnlTop || watched == pnlBottom)) {
+    LayoutTopPanel();
+    return false;
+  }
   if (type == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this && !QApplication::activePopupWidget()) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -98,6 +99,9 @@ void TSaveWheelForm::ShowDescription() { edDescription->setText(ToQString(model_
 
 void TSaveWheelForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Owned by the viewer that opens it, centred on the main window; placed here, where
+  // its size is the one it shows with.
+  if (!event->spontaneous()) CenterOnMainWindow(this);
   // After the dialog has given its first focus (which selects the whole text).
   QTimer::singleShot(0, this, [this] {
     edDescription->setFocus();

@@ -128,6 +128,8 @@ TWinInfoForm::TWinInfoForm(const tWheelDef& definition, QWidget* parent) : QDial
 
   WinGrid = new QTableView(this);
   WinGrid->setObjectName("WinGrid");
+  // Arrows move within the grid, Tab to the next control.
+  WinGrid->setTabKeyNavigation(false);
   grid_ = new tGridModel(model_, WinGrid);
   WinGrid->setModel(grid_);
   WinGrid->horizontalHeader()->hide();

@@ -137,6 +137,8 @@ TSavedWheelList::TSavedWheelList(QWidget* parent) : QWidget(parent) {
 
   grid = new QTableView;
   grid->setObjectName(QStringLiteral("sgSavedWheels"));
+  // Arrows move within the grid, Tab to the next control.
+  grid->setTabKeyNavigation(false);
   QFont gridFont = grid->font();
   gridFont.setPixelSize(15);
   grid->setFont(gridFont);

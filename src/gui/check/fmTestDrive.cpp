@@ -321,6 +321,8 @@ void TTestDriveForm::BuildControls() {
 
   grid = new QTableView(this);
   grid->setObjectName("grid");
+  // Arrows move within the grid, Tab to the next control.
+  grid->setTabKeyNavigation(false);
   gridModel_ = new tDriveGridModel(*model_, grid);
   grid->setModel(gridModel_);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -297,6 +297,8 @@ void TWinCheck::BuildControls() {
   layout->addWidget(Splitter1, 1);
   grid = new QTableView(Splitter1);
   grid->setObjectName("grid");
+  // Arrows move within the grid, Tab to the next control.
+  grid->setTabKeyNavigation(false);
   gridModel_ = new tWinGridModel(*model_, grid);
   grid->setModel(gridModel_);
   grid->setItemDelegateForColumn(3, new TMarkupDelegate(grid));

@@ -100,6 +100,8 @@ TWinSettingsForm::TWinSettingsForm(bool historyMode, const tWinSet& set, QWidget
 
   grid = new QTableView(this);
   grid->setObjectName("grid");
+  // Arrows move within the grid, Tab to the next control.
+  grid->setTabKeyNavigation(false);
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();
   grid->setSelectionMode(QAbstractItemView::NoSelection);

@@ -200,6 +200,8 @@ void TFilterForm::BuildControls() {
   gridModel_ = new TFilterGridModel(model_, this);
   grid = new QTableView(this);
   grid->setObjectName("grid");
+  // Arrows move within the grid, Tab to the next control.
+  grid->setTabKeyNavigation(false);
   QFont gridFont = grid->font();
   gridFont.setPointSize(kGridFontPoints);
   grid->setFont(gridFont);

@@ -337,6 +337,49 @@ TEST_F(CvhOpenTest, AFolderThatIsGoneGivesWayToTheProgramsHistories) {
   SetCurrentBaseData(nullptr);
 }
 
+// The program's own kind of history files decides where the dialog opens when it has no
+// file to start from, and the folder is always there: the shared settings name a ".cvh"
+// folder that is gone while ".anz" files are in use.
+TEST_F(CvhOpenTest, WithoutAFileTheDialogOpensOnAFolderOfTheKindInUse) {
+  const std::string gone = env.dir.File("nz") + "/";
+  const std::string anz = env.dir.File("docs") + "/corvanta/anz/";
+  {
+    tCvcommon common(false);
+    common.SetCvhDir(gone);
+  }
+  TBaseData data(env.Ini(), nullptr, "tavo");
+  data.SetCvhDir(folder);
+  SetCurrentBaseData(&data);
+  struct {
+    const char* what;
+    bool useAnz;
+    std::string offered;
+    std::string folder, extension;
+  } cases[] = {
+      {"anz, its file missing", true, anz + "can0649.anz", anz, ".anz"},
+      {"anz, its folder offered", true, "", anz, ".anz"},
+      {"anz, nothing offered", true, "", anz, ".anz"},
+      {"cvh, its file missing", false, folder + "gone.cvh", folder, ".cvh"},
+      {"cvh, nothing offered", false, "", folder, ".cvh"},
+  };
+  for (auto& c : cases) {
+    fs::remove_all(anz);
+    data.SetUseAnzFiles(c.useAnz);
+    if (std::string(c.what) == "anz, its folder offered") {
+      // There, and holding no ".anz" file yet.
+      fs::create_directories(anz);
+      c.offered = data.HistoryDir();
+    }
+    tCvhOpenController o;
+    o.Setup(c.offered, "ny", "", "");
+    EXPECT_EQ(o.Folder(), c.folder) << c.what;
+    EXPECT_EQ(o.Extension(), c.extension) << c.what;
+    EXPECT_TRUE(DirectoryExists(o.Folder())) << c.what;
+    EXPECT_FALSE(DirectoryExists(gone)) << c.what;
+  }
+  SetCurrentBaseData(nullptr);
+}
+
 TEST_F(CvhOpenTest, AFolderWithFewerThanTwoFilesWantsTheUpdater) {
   const std::string one = env.dir.File("one") + "/";
   test::WriteGame(one + "ny0649.cvh", test::SmallGame("Lotto", 6, 59));

@@ -322,6 +322,30 @@ TEST(BaseData, PlacementShrinksToTheWorkArea) {
   EXPECT_EQ(t, 440);  // the bottom edge stays inside the work area
 }
 
+// A window's frame, title bar included, on the work area (1024 x 710 below a 30-pixel
+// panel) at every edge.
+TEST(BaseData, TheFrameStaysOnTheWorkArea) {
+  struct {
+    const char* what;
+    int l, t, w, h;      // the frame
+    int el, et, ew, eh;  // where it ends
+  } cases[] = {
+      {"title bar above the top", 0, -20, 800, 600, 0, 30, 800, 600},
+      {"under the panel", 100, 10, 800, 600, 100, 30, 800, 600},
+      {"past the bottom", 100, 400, 800, 600, 100, 140, 800, 600},
+      {"taller than the area", 100, 0, 800, 900, 100, 30, 800, 710},
+      {"left of the area", -8, 50, 800, 600, 0, 50, 800, 600},
+      {"past the right edge", 400, 50, 800, 600, 224, 50, 800, 600},
+      {"wider than the area", 100, 50, 1200, 600, 0, 50, 1024, 600},
+      {"on the area", 10, 40, 800, 600, 10, 40, 800, 600},
+  };
+  for (const auto& c : cases) {
+    int l = c.l, t = c.t, w = c.w, h = c.h;
+    FitFrameToWorkArea(l, t, w, h, 400, 300, {0, 30, 1024, 710});
+    EXPECT_EQ(std::vector<int>({l, t, w, h}), std::vector<int>({c.el, c.et, c.ew, c.eh})) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tavo
 

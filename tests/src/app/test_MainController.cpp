@@ -345,6 +345,40 @@ TEST_F(MainControllerTest, PreferencesReopenTheHistoryWhenSaved) {
   EXPECT_EQ(config.Getcvh()->FirstDraw(), 1);  // opened again
 }
 
+// ANZ files in use where there are none, then back to CVH: the history box names what is
+// loaded after each save and after a cancelled selection, and the dialog is offered a
+// file of the kind in use.
+TEST_F(MainControllerTest, TheHistoryBoxFollowsTheKindOfHistoryFiles) {
+  config.SetCvhDir(env.dir.File("Hist Files"));
+  config.SetHistory(pa);
+  ASSERT_TRUE(config.HistoryLoaded());
+  const std::string game = config.Getcvh()->GameName();
+  bool anz = true;
+  tMainWindows w;
+  w.Preferences = [&] {
+    config.SetUseAnzFiles(anz);
+    return true;
+  };
+  std::string offered;
+  w.SelectHistory = [&](const std::string& current, const std::string&, const std::string&, const std::string&,
+                        std::string&) {
+    offered = current;
+    return false;
+  };
+  tMainController c(config, ui, w);
+  c.Preferences();
+  EXPECT_FALSE(config.HistoryLoaded());
+  ASSERT_FALSE(ui.historyTexts.empty()) << "the box after saving ANZ";
+  EXPECT_EQ(ui.historyTexts.back(), kNoLottoSelected);
+  c.SelectHistory();
+  EXPECT_NE(offered.find(".anz"), std::string::npos) << offered;
+  EXPECT_EQ(ui.historyTexts.back(), kNoLottoSelected);
+  anz = false;
+  c.Preferences();
+  EXPECT_TRUE(config.HistoryLoaded()) << "back to CVH";
+  EXPECT_EQ(ui.historyTexts.back(), game);
+}
+
 TEST_F(MainControllerTest, PrintTitlesPerTabAndACancelPrintsAndStoresNothing) {
   tMainController c(config, ui, {});
   std::vector<std::string> dialogs;

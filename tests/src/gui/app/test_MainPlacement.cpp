@@ -40,6 +40,41 @@ TEST(MainPlacement, AFirstRunCentresTheWindowAtItsWidthALaterRunKeepsItsPlace) {
   EXPECT_EQ(again.pos(), QPoint(30, 40));
 }
 
+// A place stored at the screen's top edge (as the client's, or as an older build stored the
+// frame's corner): the frame's top, title bar included, is on the work area at every start;
+// and a frame the window manager left above the screen comes back onto it with the next
+// width change (the stay-on-screen move keeps every edge, not only the left).
+TEST(MainPlacement, AWindowAtTheTopEdgeKeepsItsTitleBarOnTheScreen) {
+  test::tMainFormEnv main;
+  for (const char* stored : {"0,0,1114,640,0", "0,-40,900,600,0", "-5,3,900,600,0"}) {
+    test::WriteFileBytes(main.env.Ini(), std::string("[nessatavo]\r\nlastversion=0.0.0.0\r\nMainForm=") + stored +
+                                             "\r\n\r\n");
+    for (int start = 0; start < 2; ++start) {
+      TTavMainForm& form = main.Start();
+      ASSERT_FALSE(Configdata()->FirstRun());
+      form.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+      QCoreApplication::processEvents();
+      ASSERT_NE(form.frameGeometry().size(), form.size()) << "the harness frames its windows";
+      const QRect area = form.screen()->availableGeometry();
+      const auto onArea = [&](const char* when) {
+        const QRect frame = form.frameGeometry();
+        EXPECT_GE(frame.top(), area.top()) << stored << ", start " << start << ", " << when;
+        EXPECT_GE(frame.left(), area.left()) << stored << ", start " << start << ", " << when;
+        EXPECT_LE(frame.bottom(), area.bottom()) << stored << ", start " << start << ", " << when;
+        EXPECT_LE(frame.right(), area.right()) << stored << ", start " << start << ", " << when;
+      };
+      onArea("opened");
+      // The title bar above the screen, as a window manager leaves a client placed at the top.
+      form.move(area.left() + 10, area.top() - 20);
+      QTest::keyClick(form.Grid(), start == 0 ? Qt::Key_7 : Qt::Key_5);
+      QCoreApplication::processEvents();
+      onArea("after a pick size");
+      main.Stop();
+    }
+  }
+}
+
 // Without a window manager (no frame), the widest index (pick 10) keeps the window within
 // the screen's available width, on the index and on the saved-wheels tab.
 TEST(MainPlacement, AtPickTenTheWindowStaysWithinTheScreen) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "GuiTest.h"
@@ -113,6 +115,28 @@ TEST_F(AboutBoxTest, APressKeepsItOpaqueUntilOK) {
   QTest::mouseClick(test::Child<QPushButton>(box, "BtnOK"), Qt::LeftButton);
   EXPECT_EQ(AboutForm(), nullptr);
   EXPECT_TRUE(test::WaitFor([&] { return box.isNull(); }));
+}
+
+// The splash does not take the keyboard: Esc in the main window, or in the splash when the
+// window manager gave it the focus, closes the splash and the program goes on.
+TEST_F(AboutBoxTest, EscapeOnTheSplashClosesTheSplashNotTheProgram) {
+  for (bool inSplash : {false, true}) {
+    TTavMainForm& form = main_.Start();
+    form.show();
+    ASSERT_TRUE(test::Activate(form.Grid()));
+    QPointer<TAboutForm> box = TAboutForm::ShowAbout("1.0.0.1", true, &form);
+    ASSERT_TRUE(box);
+    QWidget* target = form.Grid();
+    if (inSplash) {
+      ASSERT_TRUE(test::Activate(test::Child<QPushButton>(box, "BtnOK")));
+      target = QApplication::focusWidget();
+    }
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_TRUE(test::WaitFor([&] { return box.isNull(); })) << "in the splash: " << inSplash;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible()) << "in the splash: " << inSplash;
+    main_.Stop();
+  }
 }
 
 TEST_F(AboutBoxTest, FromTheMenuItNeverFades) {

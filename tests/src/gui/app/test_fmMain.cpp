@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +14,7 @@
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSet>
 #include <QTest>
 
 #include "GuiTest.h"
@@ -154,6 +158,71 @@ TEST_F(MainFormTest, TheWindowKeepsWithinTheScreenAndFollowsThePickSizeBothWays)
   EXPECT_GT(seven, six);
   pick(Qt::Key_6);
   EXPECT_EQ(form.width(), six);
+}
+
+// A width change made while the saved-wheels tab shows (a pick size, a resize): back on the
+// index the top panel and the version text are laid out for the width they have.
+TEST_F(MainFormTest, TheTopPanelFollowsAWidthChangeMadeOnTheSavedWheelsTab) {
+  struct {
+    const char* what;
+    std::function<void(TTavMainForm&)> change;
+  } cases[] = {
+      {"pick 10 by its key", [](TTavMainForm& f) { QTest::keyClick(f.SavedWheelsPage(), Qt::Key_1); }},
+      {"pick 10 by its label",
+       [](TTavMainForm& f) {
+         QTest::mouseClick(test::Child<QLabel>(f.SavedWheelsPage(), "lbSaved10"), Qt::LeftButton);
+       }},
+      {"a wider window", [](TTavMainForm& f) { f.resize(f.width() + 150, f.height()); }},
+  };
+  for (const auto& c : cases) {
+    TTavMainForm& form = Show();
+    auto* panel = test::Child<QWidget>(&form, "pnlTop");
+    auto* bottom = test::Child<QWidget>(&form, "pnlBottom");
+    const int before = panel->width();
+    form.Pages()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    c.change(form);
+    QCoreApplication::processEvents();
+    form.Pages()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    ASSERT_NE(panel->width(), before) << c.what;
+    auto* historyButton = test::Child<QToolButton>(&form, "BtnSelectCvh");
+    auto* range = test::Child<QToolButton>(&form, "tbCvhRange");
+    auto* name = test::Child<QLabel>(&form, "lbWheelName");
+    auto* version = test::Child<QLabel>(&form, "lbVersion");
+    EXPECT_EQ(historyButton->geometry().right() + 1, panel->width() - 10) << c.what;
+    EXPECT_EQ(range->geometry().right() + 1, historyButton->x()) << c.what;
+    EXPECT_NEAR(name->x() + name->width() / 2, panel->width() / 2, 1) << c.what;
+    EXPECT_EQ(version->geometry().right() + 1, bottom->width() - 4) << c.what;
+    test::Screenshot(&form, "MainWindowBackFromSavedWheels");
+    // The next start opens at pick 6 again.
+    QTest::keyClick(form.Grid(), Qt::Key_6);
+    main_.Stop();
+  }
+}
+
+// Arrows move within the index, Tab and Shift+Tab to the window's other controls: Make
+// Wheel, Win Info and the history box are reached by the keyboard.
+TEST_F(MainFormTest, TabLeavesTheIndexGrid) {
+  TTavMainForm& form = Show();
+  QTableView* grid = form.Grid();
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    ASSERT_TRUE(test::Activate(grid));
+    grid->setCurrentIndex(grid->model()->index(3, 1));
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(3, 2));
+    QTest::keyClick(grid, key);
+    EXPECT_NE(QApplication::focusWidget(), grid) << key;
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(3, 2)) << key;
+  }
+  ASSERT_TRUE(test::Activate(grid));
+  QSet<QString> reached;
+  for (int i = 0; i < 12 && QApplication::focusWidget(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget()) reached.insert(QApplication::focusWidget()->objectName());
+  }
+  for (const char* control : {"BtnMakeWheel", "BtnWinInfo", "edSelectedCvh"})
+    EXPECT_TRUE(reached.contains(QString::fromLatin1(control))) << control;
 }
 
 TEST_F(MainFormTest, TheLockBoxConnectsHistoryAndPickSize) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +46,30 @@ TEST_F(SaveWheelWindow, PrefixAndAutomaticName) {
   }));
   EXPECT_EQ(wheel.Name(), "{fl5} SW-12");
   EXPECT_EQ(env.Config().SWNumber(), 12);
+}
+
+// Opened from the viewer (a modal window of its own), the dialog is centred on the main
+// window.
+TEST_F(SaveWheelWindow, CentredOnTheMainWindowNotOnTheViewer) {
+  QMainWindow main;
+  main.setGeometry(20, 30, 700, 520);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  QDialog viewer(&main);
+  viewer.setWindowModality(Qt::ApplicationModal);
+  viewer.setGeometry(480, 360, 300, 200);
+  viewer.show();
+  ASSERT_TRUE(test::Activate(&viewer));
+  QPoint centre;
+  QWidget* owner = nullptr;
+  Run([&](TSaveWheelForm* f) {
+    centre = f->frameGeometry().center();
+    owner = f->parentWidget();
+    Child<QPushButton>(f, "btnCancel")->click();
+  });
+  EXPECT_EQ(owner, &viewer);
+  EXPECT_NEAR(centre.x(), main.frameGeometry().center().x(), 4);
+  EXPECT_NEAR(centre.y(), main.frameGeometry().center().y(), 4);
 }
 
 TEST_F(SaveWheelWindow, EnterSavesTheTypedDescription) {

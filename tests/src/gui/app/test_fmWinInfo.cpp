@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -53,6 +54,20 @@ TEST_F(WinInfoWindow, SpinsAndTheTable) {
   EXPECT_EQ(Child<QLabel>(&form, "lbNumbers")->text(), "20");
   EXPECT_EQ(Child<QLabel>(&form, "lbWheelName")->text(), "Full Wheel 77020-1");
   test::Screenshot(&form, "WinInfoPower");
+}
+
+// Arrows move within the table, Tab and Shift+Tab to the next control.
+TEST_F(WinInfoWindow, TabLeavesTheTable) {
+  TWinInfoForm form(test::WheelDef(6, 21));
+  form.show();
+  auto* grid = Child<QTableView>(&form, "WinGrid");
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    ASSERT_TRUE(test::Activate(grid));
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    QTest::keyClick(grid, key);
+    EXPECT_NE(QApplication::focusWidget(), grid) << key;
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1)) << key;
+  }
 }
 
 TEST_F(WinInfoWindow, CtrlPOpensThePrintDialogAndACancelPrintsNothing) {

@@ -157,6 +157,24 @@ TEST_F(SavedWheelsTab, ShowsTheWheelsOfThePickSizeAndFollowsTheLabels) {
   EXPECT_EQ(tab.grid->columnWidth(8), before - 120);
 }
 
+// Arrows move within the list, Tab and Shift+Tab to the tab's buttons and the window's
+// other controls.
+TEST_F(SavedWheelsTab, TabLeavesTheList) {
+  TSavedWheelList& tab = Tab();
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    ClickRow(tab, 0);
+    ASSERT_TRUE(test::Activate(tab.grid));
+    QTest::keyClick(tab.grid, Qt::Key_Down);
+    EXPECT_EQ(tab.grid->currentIndex().row(), 1);
+    QTest::keyClick(tab.grid, key);
+    EXPECT_NE(QApplication::focusWidget(), tab.grid) << key;
+    EXPECT_EQ(tab.grid->currentIndex().row(), 1) << key;
+  }
+  ASSERT_TRUE(test::Activate(tab.grid));
+  QTest::keyClick(tab.grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), tab.btnOpen);
+}
+
 TEST_F(SavedWheelsTab, ADoubleClickOpensTheRowIntoTheViewer) {
   TSavedWheelList& tab = Tab();
   const QRect r = tab.grid->visualRect(tab.grid->model()->index(1, 2));

@@ -245,6 +245,28 @@ TEST_F(WinCheckWindow, PrizeSettingsOkAndCancel) {
   EXPECT_EQ(env_.Config().GetString(kWinCheckSection, "tl", ""), "1 (3,5,6) (3,4,5)");
 }
 
+// Arrows move within a grid, Tab and Shift+Tab to the next control: the winners' list and
+// the prize settings' categories.
+TEST_F(WinCheckWindow, TabLeavesTheGrids) {
+  auto wheel = FullWheel(6, Range(8));
+  TWinCheck form(*wheel);
+  form.Initialize(0);
+  form.show();
+  tWinSet set;
+  WinSetFromText(set, "1 (6) (5)");
+  TWinSettingsForm dialog(false, set);
+  dialog.show();
+  for (QTableView* grid : {Child<QTableView>(&form, "grid"), Child<QTableView>(&dialog, "grid")}) {
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      ASSERT_TRUE(test::Activate(grid));
+      grid->setCurrentIndex(grid->model()->index(0, 0));
+      QTest::keyClick(grid, key);
+      EXPECT_NE(QApplication::focusWidget(), grid) << grid->window()->objectName().toStdString() << " " << key;
+      EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+    }
+  }
+}
+
 TEST_F(WinCheckWindow, ThePrizeDialogRefusesAnEmptySetAndItsSpinAddsColumns) {
   tWinSet set;
   WinSetFromText(set, "1 (6) (5)");
