@@ -8,17 +8,6 @@
 
 namespace tavo {
 
-namespace {
-
-// The font one point smaller (a negative size, a cell height, one smaller in magnitude).
-tFontRec Smaller(tFontRec font) {
-  if (font.Size > 1) --font.Size;
-  else if (font.Size < -1) ++font.Size;
-  return font;
-}
-
-}  // namespace
-
 tPrintWinCheck::tPrintWinCheck(tWinReportData data, const tPrintSettings& settings)
     : tReportPrint(nullptr), data_(std::move(data)) {
   Setup(settings, nullptr);
@@ -206,7 +195,7 @@ void tPrintWinCheck::MatchedAndTable() {
   std::vector<int> colWidth(cols, 0), dataWidth(cols, 0);
   int tableWidth = 0;
   tFontRec mainFont = job_.Settings.MainFont;
-  for (;; mainFont = Smaller(mainFont)) {
+  for (;; mainFont = OnePointSmaller(mainFont)) {
     canvas.SetFont(mainFont);
     std::fill(colWidth.begin(), colWidth.end(), 0);
     std::fill(dataWidth.begin(), dataWidth.end(), 0);
@@ -219,7 +208,7 @@ void tPrintWinCheck::MatchedAndTable() {
     tableWidth = 0;
     for (size_t c = 0; c < cols; ++c) tableWidth += colWidth[c] + 2 + 2 * pad;
     // The band starts 4 pixels before the table.
-    if (tableWidth + 4 <= printableWidth_ || Smaller(mainFont).Size == mainFont.Size) break;
+    if (tableWidth + 4 <= printableWidth_ || OnePointSmaller(mainFont).Size == mainFont.Size) break;
   }
   canvas.SetFont(job_.Settings.MainFont);
   tFontRec headingFont = job_.Settings.ColHdgFont;
@@ -317,7 +306,7 @@ void tPrintWinCheck::MeasureGrid() {
     lineHeight_ = height;
     blockWidth_ = 0;
     for (int w : colWidths_) blockWidth_ += w + 2 * padding_ + 2;
-    const tFontRec smaller = Smaller(gridMain_);
+    const tFontRec smaller = OnePointSmaller(gridMain_);
     if (blockWidth_ <= printableWidth_ || smaller.Size == gridMain_.Size) break;
     gridMain_ = smaller;
     if (std::abs(gridHeading_.Size) > std::abs(gridMain_.Size)) gridHeading_.Size = gridMain_.Size;

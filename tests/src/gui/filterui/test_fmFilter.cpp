@@ -629,6 +629,43 @@ TEST_F(FilterListPrint, TheNumbersBlockOfTheFirstPage) {
   EXPECT_EQ(*lines.begin() - rule->Y1 > 0, true);
 }
 
+// A list wider than the page is set smaller until it fits between the margins, every
+// text whole; the numbers block keeps the main font.
+TEST_F(FilterListPrint, AListWiderThanThePageIsSetSmaller) {
+  tFilterList list;
+  for (int i = 0; i < 5; ++i) list.push_back(Spread(i, 40 + i));
+  auto w = Loaded(list);
+  auto form = Show(*w, false);
+  for (const int width : {5100, 1500, 1300}) {
+    tPrinted out;
+    out.printer.Width = width;
+    const tPrintSettings settings;
+    Print(*form, settings, out);
+    test::tRecordingCanvas& paper = out.printer.Paper;
+    const test::tDrawOp* band = paper.FindText("Filter Name");
+    ASSERT_NE(band, nullptr);
+    const int mleft = out.printer.Dpi / 2, mright = width - out.printer.Dpi / 2;
+    for (const test::tDrawOp& op : paper.Ops) {
+      if (op.Y1 < band->Y1 || op.Kind == test::tDrawOp::kImage) continue;
+      int right = op.X2;
+      if (op.Kind == test::tDrawOp::kText) {
+        paper.SetFont(op.Font);
+        right = op.X1 + paper.TextWidth(op.Text);
+      }
+      EXPECT_GE(std::min(op.X1, op.X2), mleft) << width << " " << op.Text;
+      EXPECT_LE(std::max(op.X1, right), mright) << width << " " << op.Text;
+    }
+    for (int i = 0; i < 5; ++i) {
+      const test::tDrawOp* row = paper.FindText(Format("Lowest = %d, Highest = %d", {i, 40 + i}));
+      ASSERT_NE(row, nullptr) << width;
+      EXPECT_EQ(row->Font.Size < settings.MainFont.Size, width <= 1500) << width;
+    }
+    const test::tDrawOp* first = paper.FindText("01-");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Font.Size, settings.MainFont.Size);
+  }
+}
+
 TEST_F(FilterListPrint, EveryPageTakesAtLeastOneRow) {
   tFilterList list;
   for (int i = 0; i < 30; ++i) list.push_back(Spread(i, 50));
