@@ -171,7 +171,8 @@ int tPrintTestDrive::Row(size_t index, int x, int y) {
   for (int c = 0; c < 3; ++c) {
     const int cell = plan_.CellWidths[static_cast<size_t>(c)];
     if (c == 2) {
-      for (size_t i = 0; i < result.size(); ++i) canvas.TextOut(left + job_.CellPad, y + rh_ * static_cast<int>(i), result[i]);
+      for (size_t i = 0; i < result.size(); ++i)
+        canvas.TextOut(left + job_.CellPad, y + rh_ * static_cast<int>(i), result[i]);
     } else {
       const std::string& text = c == 0 ? row.Draw : row.Date;
       canvas.TextOut(left + (cell - canvas.TextWidth(text)) / 2, y, text);

@@ -409,8 +409,9 @@ void TFilterForm::FitColumns() {
   // and headings. All fit the grid as it is: the window keeps its size.
   std::array<int, 4> wanted{}, least{};
   for (int c = 0; c < 2; ++c) {
-    least[static_cast<std::size_t>(c)] = nameWidths_[static_cast<std::size_t>(c)];
-    wanted[static_cast<std::size_t>(c)] = std::max(nameWidths_[static_cast<std::size_t>(c)], view->sizeHintForColumn(c));
+    const int opening = nameWidths_[static_cast<std::size_t>(c)];
+    least[static_cast<std::size_t>(c)] = opening;
+    wanted[static_cast<std::size_t>(c)] = std::max(opening, view->sizeHintForColumn(c));
   }
   for (int c = 2; c < 4; ++c) {
     wanted[static_cast<std::size_t>(c)] = effectWidth_;
