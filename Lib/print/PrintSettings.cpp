@@ -146,4 +146,12 @@ void CapHeadingFont(tPrintSettings& settings) {
     settings.ColHdgFont.Size = settings.MainFont.Size;
 }
 
+tFontRec OnePointSmaller(tFontRec font) {
+  if (font.Size > 1)
+    --font.Size;
+  else if (font.Size < -1)
+    ++font.Size;
+  return font;
+}
+
 }  // namespace tavo

@@ -82,4 +82,8 @@ tPrintMargins InchesToCm(const tPrintMargins& margins);
 // absolute values); a larger one takes the main font's size.
 void CapHeadingFont(tPrintSettings& settings);
 
+// The font one point smaller, for a table set smaller to fit the page: a negative size
+// (a cell height) one smaller in magnitude; a size of 1, -1 or 0 stays as it is.
+tFontRec OnePointSmaller(tFontRec font);
+
 }  // namespace tavo

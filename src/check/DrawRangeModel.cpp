@@ -125,7 +125,8 @@ bool tDrawRangeModel::SelectRow(int row) {
 }
 
 void tDrawRangeModel::StartChanged(std::int32_t value) {
-  start_ = value;
+  // The newest drawings are at most all of them.
+  start_ = std::max(value, -draws_);
   std::int32_t a = std::max(value, 1);
   if (stop_ < a) {
     start_ = std::max(stop_ - 1, 1);

@@ -31,7 +31,8 @@ void tCutFilterModel::Down() {
 void tCutFilterModel::TypedChange(std::string_view text) {
   if (updating_) return;
   // An emptied box is no number yet.
-  if (text.find_first_of("0123456789") == std::string_view::npos) return;
+  empty_ = text.find_first_of("0123456789") == std::string_view::npos;
+  if (empty_) return;
   const std::int32_t n = ParseInt(text);
   if (n < NMin() || n > NMax()) {
     // Refused: the box shows N again, the value the effect and OK use.
@@ -48,6 +49,7 @@ void tCutFilterModel::Refresh() { Update(true); }
 
 void tCutFilterModel::WriteBox() {
   if (!WriteN) return;
+  empty_ = false;
   updating_ = true;
   WriteN();
   updating_ = false;

@@ -24,8 +24,11 @@ class tCutFilterModel final : public tFilterDialogModel {
   void Up();
   void Down();
   // The box's text changed (ignored while the dialog writes it): a number within the
-  // bounds becomes N; one beyond them is refused and the box shows N again.
+  // bounds becomes N; one beyond them is refused and the box shows N again. A box that
+  // holds no number keeps N, but OK then adds or changes nothing, so the effect texts
+  // say so until a number is typed or the box is written.
   void TypedChange(std::string_view text);
+  bool BoxEmpty() const { return empty_; }
   bool Updating() const { return updating_; }
   // Called by the refresh, with the updating flag set, to write N into the box.
   std::function<void()> WriteN;
@@ -34,7 +37,7 @@ class tCutFilterModel final : public tFilterDialogModel {
   std::string Units() const;
   // "This setting has no effect." or "This will reduce the wheel by %.1n%%."
   std::string EffectsText() const;
-  bool CombLeftVisible() const { return N() != NMin(); }
+  bool CombLeftVisible() const { return !empty_ && N() != NMin(); }
   // "Resulting combinations: %.0n."
   std::string CombLeftText() const;
   // The percentage of the wheel that stays.
@@ -43,7 +46,7 @@ class tCutFilterModel final : public tFilterDialogModel {
   // owner wheel's total when the record does not know it.
   std::int32_t StartingSize() const;
 
-  bool EffectVisible() const { return HistoryUsable(); }
+  bool EffectVisible() const { return !empty_ && HistoryUsable(); }
   std::string EffectOnText() const;
   std::string WouldOmitText() const;
 
@@ -63,6 +66,7 @@ class tCutFilterModel final : public tFilterDialogModel {
   void WriteBox();
   void Update(bool writeBox);
   bool updating_ = false;
+  bool empty_ = false;
 };
 
 }  // namespace tavo

@@ -197,6 +197,34 @@ tFilterGridWidths tFilterManagerModel::ColumnWidths(int percentWidth, int nameHe
   return w;
 }
 
+std::array<int, 4> tFilterManagerModel::FitColumnWidths(const std::array<int, 4>& wanted,
+                                                        const std::array<int, 4>& least, int clientWidth) {
+  std::array<int, 4> w = wanted;
+  std::int64_t total = 0;
+  for (int& c : w) total += c = std::max(0, c);
+  std::int64_t lacking = total - std::max(0, clientWidth);
+  auto give = [&](int c, std::int64_t most) {
+    const std::int64_t spare = std::max(0, w[static_cast<std::size_t>(c)] - least[static_cast<std::size_t>(c)]);
+    const std::int64_t given = std::min({spare, most, lacking});
+    if (given <= 0) return;
+    w[static_cast<std::size_t>(c)] -= static_cast<int>(given);
+    lacking -= given;
+  };
+  // The effect columns share what is lacking, then either gives what it still can.
+  give(2, (lacking + 1) / 2);
+  give(3, lacking);
+  give(2, lacking);
+  give(1, lacking);
+  give(0, lacking);
+  if (lacking > 0) {
+    total = 0;
+    for (int c : w) total += c;
+    const std::int64_t room = std::max(0, clientWidth);
+    for (int& c : w) c = total > 0 ? static_cast<int>(c * room / total) : 0;
+  }
+  return w;
+}
+
 std::string tFilterManagerModel::NameText(int i) const {
   const tFilterList& list = wheel_.Filters();
   const tFilterRec& f = list[static_cast<std::size_t>(i)];

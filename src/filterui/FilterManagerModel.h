@@ -5,6 +5,7 @@
 // filters of a saved wheel), the apply state and the checks of OK. The window
 // (gui/fmFilter) lays it out and forwards the user's events; the wheel's own operations
 // re-run the list back-test after each change.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -95,6 +96,12 @@ class tFilterManagerModel {
   // "Parameters" in the heading font and the grid's client width.
   static tFilterGridWidths ColumnWidths(int percentWidth, int nameHeadingWidth, int parametersHeadingWidth,
                                         int clientWidth);
+  // The widths of the grid's four scrolling columns within clientWidth, from the widths
+  // they want and the least each keeps while another gives up room: the effect columns
+  // (2, 3) give up their spare room first, then the parameters (1), then the name (0);
+  // when that is not enough all of them shrink alike. The window never grows for them.
+  static std::array<int, 4> FitColumnWidths(const std::array<int, 4>& wanted, const std::array<int, 4>& least,
+                                            int clientWidth);
 
   // The hint of a cell ("" for none); each hint asked for moves the hint-delay cycle.
   std::string Hint(int row, int col);

@@ -254,6 +254,12 @@ void PrintWinInfo(tPrintSupport& job, tPrintDocument& document, const tWinInfoMo
   int y = job.mtop + job.DpiY * 3 / 4;
   const tWinInfoGrid grid(model);
   job.MeasureGrid(grid);
+  // A table wider than the page is set smaller until it fits (the heading is printed).
+  while (job.TotalWidth > job.mRight - job.mleft && OnePointSmaller(s.MainFont).Size != s.MainFont.Size) {
+    job.Settings.MainFont = OnePointSmaller(s.MainFont);
+    CapHeadingFont(job.Settings);
+    job.MeasureGrid(grid);
+  }
   canvas.SetFont(s.MainFont);
   const int h = canvas.TextHeight(kTextHeightSample);
   const int x = job.mleft + (job.mRight - job.mleft - job.TotalWidth) / 2;

@@ -60,6 +60,17 @@ void tPrintTestDrive::Setup(const tPrintSettings& settings, tPrintDevice* device
   }
   canvas.SetFont(job_.Settings.MainFont);
   m.NumberLines = lines;
+  // Results and the totals line wrapped onto as many lines as they need to stay on the paper.
+  const auto measure = [&canvas](const std::string& text) { return canvas.TextWidth(text); };
+  const int resultsWidth = DriveResultsWidth(m);
+  results_.clear();
+  results_.reserve(data_.Rows.size());
+  for (const tDrivePrintRow& row : data_.Rows) {
+    results_.push_back(WrapItems(row.Result, resultsWidth, measure));
+    m.RowLines.push_back(static_cast<int>(results_.back().size()));
+  }
+  totals_ = WrapItems(data_.TotalsLine, DriveTotalsWidth(m), measure);
+  m.TotalsLines = static_cast<int>(totals_.size());
   m.Rows = static_cast<std::int64_t>(data_.Rows.size());
   m.FirstPage = settings.FirstPage;
   m.LastPage = settings.LastPage;
@@ -81,8 +92,7 @@ bool tPrintTestDrive::Print() {
       PageHeading(page.Number);
       job_.Canvas().SetFont(job_.Settings.MainFont);
       if (page.Summary) Summary();
-      for (int b = 0; b < plan_.Blocks; ++b)
-        if (std::int64_t{b} * page.RowsPerBlock < page.RowCount) Block(page, b);
+      for (size_t b = 0; b < page.BlockFirst.size(); ++b) Block(page, b);
     }
   });
 }
@@ -108,17 +118,19 @@ void tPrintTestDrive::Summary() {
   job_.DrawBox(plan_.NumbersRule, plan_.NumbersBox);
   job_.HeadingRule(plan_.TotalsRule, Format("Totals (%d Drawings)", {data_.Drawings}));
   canvas.SetFont(job_.Settings.MainFont);
-  job_.CenterTextAt(plan_.TotalsRule + rh_, job_.Settings.MainFont, data_.TotalsLine);
+  for (size_t i = 0; i < totals_.size(); ++i)
+    job_.CenterTextAt(plan_.TotalsRule + rh_ * (1 + static_cast<int>(i)), job_.Settings.MainFont, totals_[i]);
   job_.DrawBox(plan_.TotalsRule, plan_.TotalsBox);
 }
 
-void tPrintTestDrive::Block(const tDrivePrintPage& page, int block) {
-  const int x = job_.mleft + plan_.Gap + block * (plan_.BlockWidth + plan_.Gap);
+void tPrintTestDrive::Block(const tDrivePrintPage& page, size_t block) {
+  const int x = job_.mleft + plan_.Gap + static_cast<int>(block) * (plan_.BlockWidth + plan_.Gap);
   HeadingBand(x, page.RowsTop - rh_);
-  const std::int64_t from = page.FirstRow + std::int64_t{block} * page.RowsPerBlock;
-  const std::int64_t to = std::min(page.FirstRow + page.RowCount, from + page.RowsPerBlock);
-  for (std::int64_t r = from; r < to; ++r)
-    Row(data_.Rows[static_cast<size_t>(r)], x, page.RowsTop + static_cast<int>(r - from) * rh_);
+  const std::int64_t from = page.BlockFirst[block];
+  const std::int64_t to =
+      block + 1 < page.BlockFirst.size() ? page.BlockFirst[block + 1] : page.FirstRow + page.RowCount;
+  int y = page.RowsTop;
+  for (std::int64_t r = from; r < to; ++r) y = Row(static_cast<size_t>(r), x, y);
 }
 
 void tPrintTestDrive::HeadingBand(int x, int y) {
@@ -148,25 +160,31 @@ void tPrintTestDrive::HeadingBand(int x, int y) {
   OutlineRect(canvas, x, y, right, y + rh_);
 }
 
-void tPrintTestDrive::Row(const tDrivePrintRow& row, int x, int y) {
+int tPrintTestDrive::Row(size_t index, int x, int y) {
   tPrintCanvas& canvas = job_.Canvas();
   canvas.SetFont(job_.Settings.MainFont);
+  const tDrivePrintRow& row = data_.Rows[index];
+  const std::vector<std::string>& result = results_[index];
+  const int bottom = y + rh_ * static_cast<int>(std::max<size_t>(1, result.size()));
   const int right = x + plan_.BlockWidth;
   int left = x;
-  const std::string* texts[3] = {&row.Draw, &row.Date, &row.Result};
   for (int c = 0; c < 3; ++c) {
     const int cell = plan_.CellWidths[static_cast<size_t>(c)];
-    if (c == 2)
-      canvas.TextOut(left + job_.CellPad, y, *texts[c]);
-    else
-      canvas.TextOut(left + (cell - canvas.TextWidth(*texts[c])) / 2, y, *texts[c]);
+    if (c == 2) {
+      for (size_t i = 0; i < result.size(); ++i)
+        canvas.TextOut(left + job_.CellPad, y + rh_ * static_cast<int>(i), result[i]);
+    } else {
+      const std::string& text = c == 0 ? row.Draw : row.Date;
+      canvas.TextOut(left + (cell - canvas.TextWidth(text)) / 2, y, text);
+    }
     if (c < 2) {
       canvas.MoveTo(left + cell, y);
-      canvas.LineTo(left + cell, y + rh_);
+      canvas.LineTo(left + cell, bottom);
     }
     left += cell;
   }
-  OutlineRect(canvas, x, y, right, y + rh_);
+  OutlineRect(canvas, x, y, right, bottom);
+  return bottom;
 }
 
 }  // namespace tavo

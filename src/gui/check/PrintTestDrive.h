@@ -3,6 +3,7 @@
 // line), then the drawings with their results in blocks side by side over as many
 // pages as they need, as the print layout plans them.
 #include <string>
+#include <vector>
 
 #include "check/TestDriveModel.h"
 #include "check/TestDrivePrintPlan.h"
@@ -31,14 +32,18 @@ class tPrintTestDrive final : public tReportPrint {
   void Setup(const tPrintSettings& settings, tPrintDevice* device);
   void PageHeading(std::int64_t number);
   void Summary();
-  void Block(const tDrivePrintPage& page, int block);
+  void Block(const tDrivePrintPage& page, size_t block);
   void HeadingBand(int x, int y);
-  void Row(const tDrivePrintRow& row, int x, int y);
+  // Prints row index at (x, y); the y below it.
+  int Row(size_t index, int x, int y);
 
   tDrivePrintData data_;
   std::string versionLine_;
   int rh_ = 0;
   tDrivePrintPlan plan_;
+  // Each row's result and the totals line in the lines they are printed in.
+  std::vector<std::vector<std::string>> results_;
+  std::vector<std::string> totals_;
 };
 
 }  // namespace tavo

@@ -156,38 +156,64 @@ void tPrintWinCheck::NumbersTested() {
 
 void tPrintWinCheck::MatchedAndTable() {
   tPrintCanvas& canvas = job_.Canvas();
-  // The matched line, centred: labels plain, values bold.
+  // The matched line, centred: labels plain, values bold; parts that do not fit beside
+  // the ones before go on to the next line (a part's leading blanks then dropped).
   const auto parts = WinReportMatchedParts(data_);
-  int total = 0;
-  for (const auto& [label, value] : parts) {
-    canvas.SetFontStyle(0);
-    total += canvas.TextWidth(label);
-    canvas.SetFontStyle(tFontRec::fsBold);
-    total += canvas.TextWidth(value);
+  std::vector<std::vector<std::pair<std::string, std::string>>> lines(1);
+  std::vector<int> widths(1, 0);
+  for (auto [label, value] : parts) {
+    auto width = [&] {
+      canvas.SetFontStyle(0);
+      int w = canvas.TextWidth(label);
+      canvas.SetFontStyle(tFontRec::fsBold);
+      return w + canvas.TextWidth(value);
+    };
+    if (!lines.back().empty() && widths.back() + width() > printableWidth_) {
+      label.erase(0, label.find_first_not_of(' '));
+      lines.emplace_back();
+      widths.push_back(0);
+    }
+    widths.back() += width();
+    lines.back().emplace_back(label, value);
   }
   canvas.SetFontStyle(0);
   y_ += job_.DpiY / 8;
-  canvas.MoveTo(job_.mleft + (printableWidth_ - total) / 2, y_);
-  for (const auto& [label, value] : parts) {
-    job_.TextAtPen(label, 0);
-    job_.TextAtPen(value, tFontRec::fsBold);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    canvas.MoveTo(job_.mleft + std::max(0, (printableWidth_ - widths[i]) / 2), y_);
+    for (const auto& [label, value] : lines[i]) {
+      job_.TextAtPen(label, 0);
+      job_.TextAtPen(value, tFontRec::fsBold);
+    }
+    y_ += lineHeight_;
   }
-  y_ += lineHeight_;
 
-  // The table of winners per category.
+  // The table of winners per category, set smaller when it is wider than the page (a
+  // pick-10 check has twelve columns).
   const auto table = WinReportTable(data_);
   const size_t cols = table[0].size();
-  std::vector<int> colWidth(cols, 0), dataWidth(cols, 0);
-  for (size_t r = 0; r < table.size(); ++r)
-    for (size_t c = 0; c < cols; ++c) {
-      const int w = canvas.TextWidth(table[r][c]);
-      colWidth[c] = std::max(colWidth[c], w);
-      if (r > 0) dataWidth[c] = std::max(dataWidth[c], w);
-    }
   const int pad = job_.DpiX / 16;
+  std::vector<int> colWidth(cols, 0), dataWidth(cols, 0);
   int tableWidth = 0;
-  for (size_t c = 0; c < cols; ++c) tableWidth += colWidth[c] + 2 + 2 * pad;
-  const int x0 = job_.mleft + (printableWidth_ - tableWidth) / 2;
+  tFontRec mainFont = job_.Settings.MainFont;
+  for (;; mainFont = OnePointSmaller(mainFont)) {
+    canvas.SetFont(mainFont);
+    std::fill(colWidth.begin(), colWidth.end(), 0);
+    std::fill(dataWidth.begin(), dataWidth.end(), 0);
+    for (size_t r = 0; r < table.size(); ++r)
+      for (size_t c = 0; c < cols; ++c) {
+        const int w = canvas.TextWidth(table[r][c]);
+        colWidth[c] = std::max(colWidth[c], w);
+        if (r > 0) dataWidth[c] = std::max(dataWidth[c], w);
+      }
+    tableWidth = 0;
+    for (size_t c = 0; c < cols; ++c) tableWidth += colWidth[c] + 2 + 2 * pad;
+    // The band starts 4 pixels before the table.
+    if (tableWidth + 4 <= printableWidth_ || OnePointSmaller(mainFont).Size == mainFont.Size) break;
+  }
+  canvas.SetFont(job_.Settings.MainFont);
+  tFontRec headingFont = job_.Settings.ColHdgFont;
+  if (std::abs(headingFont.Size) > std::abs(mainFont.Size)) headingFont.Size = mainFont.Size;
+  const int x0 = job_.mleft + std::max(4, (printableWidth_ - tableWidth) / 2);
 
   y_ += lineHeight_ / 2;
   const std::string tickets = Format("Winning Tickets: %.0n of %.0n", {data_.List.Count(), data_.TicketCount});
@@ -196,7 +222,7 @@ void tPrintWinCheck::MatchedAndTable() {
 
   {
     tCanvasState state(canvas);
-    canvas.SetFont(job_.Settings.ColHdgFont);
+    canvas.SetFont(headingFont);
     const int hh = canvas.TextHeight(kTextHeightSample);
     canvas.SetBrushColor(job_.Settings.ColHdgBack);
     canvas.FillRect(x0 - 4, y_, x0 - 4 + tableWidth, y_ + hh);
@@ -213,7 +239,7 @@ void tPrintWinCheck::MatchedAndTable() {
     }
     y_ += hh;
   }
-  canvas.SetFont(job_.Settings.MainFont);
+  canvas.SetFont(mainFont);
 
   const int right = x0 + tableWidth;
   for (size_t r = 1; r < table.size(); ++r) {
@@ -235,6 +261,7 @@ void tPrintWinCheck::MatchedAndTable() {
     canvas.LineTo(right, y_);
     y_ += lineHeight_;
   }
+  canvas.SetFont(job_.Settings.MainFont);
   y_ += lineHeight_ + lineHeight_ / 8;
   job_.DrawBox(summaryTop_, y_);
 }
@@ -258,23 +285,32 @@ void tPrintWinCheck::WinningCombinationsTitle() {
 void tPrintWinCheck::MeasureGrid() {
   tPrintCanvas& canvas = job_.Canvas();
   tCanvasState state(canvas);
-  colWidths_.fill(0);
-  canvas.SetFont(job_.Settings.ColHdgFont);
-  hdgTextHeight_ = canvas.TextHeight(kTextHeightSample);
-  int height = hdgTextHeight_;
-  const std::int64_t winners = data_.List.StoredCount();
-  for (std::int64_t row = 0; row <= winners; ++row) {
-    if (row == 1) canvas.SetFont(job_.Settings.MainFont);
-    for (int col = 0; col < 4; ++col) {
-      int w = 0, h = 0;
-      job_.MeasureMarkup(Cell(col, row), w, h);
-      colWidths_[static_cast<size_t>(col)] = std::max(colWidths_[static_cast<size_t>(col)], w);
-      height = std::max(height, h);
+  gridMain_ = job_.Settings.MainFont;
+  gridHeading_ = job_.Settings.ColHdgFont;
+  // A block wider than the page is set smaller until it fits.
+  for (;;) {
+    colWidths_.fill(0);
+    canvas.SetFont(gridHeading_);
+    hdgTextHeight_ = canvas.TextHeight(kTextHeightSample);
+    int height = hdgTextHeight_;
+    const std::int64_t winners = data_.List.StoredCount();
+    for (std::int64_t row = 0; row <= winners; ++row) {
+      if (row == 1) canvas.SetFont(gridMain_);
+      for (int col = 0; col < 4; ++col) {
+        int w = 0, h = 0;
+        job_.MeasureMarkup(Cell(col, row), w, h);
+        colWidths_[static_cast<size_t>(col)] = std::max(colWidths_[static_cast<size_t>(col)], w);
+        height = std::max(height, h);
+      }
     }
+    lineHeight_ = height;
+    blockWidth_ = 0;
+    for (int w : colWidths_) blockWidth_ += w + 2 * padding_ + 2;
+    const tFontRec smaller = OnePointSmaller(gridMain_);
+    if (blockWidth_ <= printableWidth_ || smaller.Size == gridMain_.Size) break;
+    gridMain_ = smaller;
+    if (std::abs(gridHeading_.Size) > std::abs(gridMain_.Size)) gridHeading_.Size = gridMain_.Size;
   }
-  lineHeight_ = height;
-  blockWidth_ = 0;
-  for (int w : colWidths_) blockWidth_ += w + 2 * padding_ + 2;
 }
 
 void tPrintWinCheck::HeadingBand(int x, int y) {
@@ -282,8 +318,8 @@ void tPrintWinCheck::HeadingBand(int x, int y) {
   tCanvasState state(canvas);
   canvas.SetBrushColor(job_.Settings.ColHdgBack);
   canvas.FillRect(x, y, x + blockWidth_, y + lineHeight_);
-  canvas.SetFont(job_.Settings.ColHdgFont);
-  canvas.SetPenColor(job_.Settings.ColHdgFont.Color);
+  canvas.SetFont(gridHeading_);
+  canvas.SetPenColor(gridHeading_.Color);
   int left = x;
   for (int col = 0; col < 4; ++col) {
     const int cell = colWidths_[static_cast<size_t>(col)] + 2 * padding_ + 2;
@@ -307,7 +343,7 @@ void tPrintWinCheck::HeadingBand(int x, int y) {
 
 void tPrintWinCheck::GridRow(std::int64_t row, int x, int y) {
   tPrintCanvas& canvas = job_.Canvas();
-  canvas.SetFont(job_.Settings.MainFont);
+  canvas.SetFont(gridMain_);
   const std::int64_t last = data_.List.StoredCount();
   int left = x;
   for (int col = 0; col < 4; ++col) {

@@ -42,6 +42,9 @@ class tPrintWinCheck final : public tReportPrint {
 
   tWinReportData data_;
   std::string title1_, title2_, caption_, heading_;
+  // The fonts of the winners' blocks: the settings' fonts, smaller when a block would
+  // not fit the page.
+  tFontRec gridMain_, gridHeading_;
   int lineHeight_ = 0;
   int y_ = 0;
   int summaryTop_ = 0;

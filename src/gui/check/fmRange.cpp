@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "check/WinCheckModel.h"
+#include "gui/common/CappedSpinBox.h"
 #include "history/cvhu.h"
 #include "platform/Locale.h"
 #include "platform/QtText.h"
@@ -109,7 +110,8 @@ TRangeForm::TRangeForm(tCvh& history, std::int32_t start, std::int32_t end, bool
     model_.FixedRangeClicked(checked);
     Show();
   });
-  edFixedRange = new QSpinBox(this);
+  // A count typed above the draw count becomes the draw count.
+  edFixedRange = new TCappedSpinBox(this);
   edFixedRange->setObjectName("edFixedRange");
   edFixedRange->setGeometry(166, y0 + 27, 80, 24);
   edFixedRange->setRange(model_.FixedMinimum(), std::max(model_.FixedMinimum(), model_.FixedMaximum()));
@@ -145,8 +147,9 @@ TRangeForm::TRangeForm(tCvh& history, std::int32_t start, std::int32_t end, bool
   };
   makeRow("Starting Draw:", y0 + 62, edStart, dtStart, "edStart", "dtStart");
   makeRow("Ending Draw:", y0 + 94, edStop, dtStop, "edStop", "dtStop");
-  const int d = std::max(1, model_.DrawCount());
-  edStart->setRange(-d, d);  // a negative start: the newest drawings
+  // Any count of digits is taken, and the model brings the value within the history (a
+  // negative start: the newest drawings), instead of the box refusing its last digit.
+  edStart->setRange(-std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
   edStart->setToolTip(
       "Enter the starting draw (record) number. Use a negative number to indicate a fixed range from the last "
       "drawing. Ex: -500 indicates to use only the most recent 500 drawings.");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "core/Format.h"
@@ -25,16 +27,29 @@ class tListPrinter {
   void Measure() {
     const tPrintSettings& s = job_.Settings;
     margin_ = job_.DpiX / 16;
-    for (int row = 0; row < grid_.RowCount(); ++row) {
-      canvas_.SetFont(row == 0 ? s.ColHdgFont : s.MainFont);
-      for (int col = 0; col < kColumns; ++col)
-        widths_[col] = std::max<std::int64_t>(widths_[col], canvas_.TextWidth(grid_.Cell(col, row)));
+    main_ = s.MainFont;
+    heading_ = s.ColHdgFont;
+    canvas_.SetFont(main_);
+    numbersHeight_ = std::max(1, canvas_.TextHeight(kTextHeightSample));
+    // A table wider than the page (long parameters) is set smaller until it fits.
+    const std::int64_t printable = std::int64_t{job_.mRight} - job_.mleft;
+    for (;;) {
+      std::fill(std::begin(widths_), std::end(widths_), 0);
+      for (int row = 0; row < grid_.RowCount(); ++row) {
+        canvas_.SetFont(row == 0 ? heading_ : main_);
+        for (int col = 0; col < kColumns; ++col)
+          widths_[col] = std::max<std::int64_t>(widths_[col], canvas_.TextWidth(grid_.Cell(col, row)));
+      }
+      tableWidth_ = 0;
+      for (std::int64_t w : widths_) tableWidth_ += w + 2 * margin_ + 2;
+      const tFontRec smaller = OnePointSmaller(main_);
+      if (tableWidth_ <= printable || smaller.Size == main_.Size) break;
+      main_ = smaller;
+      if (std::abs(heading_.Size) > std::abs(main_.Size)) heading_.Size = main_.Size;
     }
-    canvas_.SetFont(s.MainFont);
+    canvas_.SetFont(main_);
     rowHeight_ = std::max(1, canvas_.TextHeight(kTextHeightSample));
-    tableWidth_ = 0;
-    for (std::int64_t w : widths_) tableWidth_ += w + 2 * margin_ + 2;
-    left_ = job_.mleft + (std::int64_t{job_.mRight} - job_.mleft - tableWidth_) / 2;
+    left_ = job_.mleft + std::max<std::int64_t>(0, (printable - tableWidth_) / 2);
     percentWidth_ = canvas_.TextWidth("99.99%");
   }
 
@@ -50,7 +65,7 @@ class tListPrinter {
     job_.HeadingRule(At(y), Format("Your %d Numbers", {n}));
     const std::int64_t start = std::int64_t{job_.mleft} + job_.DpiX / 4;
     const std::int64_t limit = std::int64_t{job_.mRight} - job_.DpiX / 4;
-    std::int64_t lineTop = y + rowHeight_;
+    std::int64_t lineTop = y + numbersHeight_;
     std::int64_t x = start;
     for (int i = 1; i <= n; ++i) {
       const std::string text = TwoDigits(def.Numbers[static_cast<std::size_t>(i)]) + (i < n ? "-" : "");
@@ -61,12 +76,12 @@ class tListPrinter {
       // At least one number on every line.
       if (x > start && x + width > limit) {
         x = start;
-        lineTop += rowHeight_;
+        lineTop += numbersHeight_;
       }
       job_.TextAtStyle(At(x), At(lineTop), text, style);
       x += width;
     }
-    const std::int64_t boxBottom = lineTop + 2 * rowHeight_;
+    const std::int64_t boxBottom = lineTop + 2 * numbersHeight_;
     job_.DrawBox(At(y), At(boxBottom));
     return boxBottom + job_.DpiY / 4;
   }
@@ -77,7 +92,7 @@ class tListPrinter {
     canvas_.SetBrushColor(s.ColHdgBack);
     canvas_.FillRect(At(left_), At(y), At(left_ + tableWidth_), At(y + h));
     canvas_.SetBrushColor(kWhite);
-    canvas_.SetFont(s.ColHdgFont);
+    canvas_.SetFont(heading_);
     const std::int64_t textY = y + (h - canvas_.TextHeight(kTextHeightSample)) / 2;
     std::int64_t cellLeft = left_;
     for (int col = 0; col < kColumns; ++col) {
@@ -94,13 +109,13 @@ class tListPrinter {
     canvas_.SetPenColor(s.MainFont.Color);
     if (s.LinesAround || s.VertLines) Sides(y, h);
     if (s.LinesAround) Line(left_, y, left_ + tableWidth_, y);
-    canvas_.SetFont(s.MainFont);
+    canvas_.SetFont(main_);
   }
 
   void Row(int row, std::int64_t y, bool lastOfPage) {
     const tPrintSettings& s = job_.Settings;
     const std::int64_t h = rowHeight_;
-    canvas_.SetFont(s.MainFont);
+    canvas_.SetFont(main_);
     canvas_.SetPenColor(s.MainFont.Color);
     const std::int64_t textY = y + (h - canvas_.TextHeight(kTextHeightSample)) / 2;
     std::int64_t cellLeft = left_;
@@ -143,9 +158,12 @@ class tListPrinter {
   std::int64_t widths_[kColumns] = {};
   std::int64_t margin_ = 0;
   std::int64_t rowHeight_ = 1;
+  std::int64_t numbersHeight_ = 1;  // the lines of the numbers block, in the main font
   std::int64_t tableWidth_ = 0;
   std::int64_t left_ = 0;
   std::int64_t percentWidth_ = 0;
+  // The table's fonts: the settings' fonts, smaller when the table would not fit the page.
+  tFontRec main_, heading_;
 };
 
 }  // namespace

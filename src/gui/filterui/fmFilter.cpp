@@ -406,27 +406,23 @@ int TFilterForm::GrowWindow(int by) {
 
 void TFilterForm::FitColumns() {
   auto* view = static_cast<QAbstractItemView*>(grid);
-  // The name and parameter columns show their whole texts; the effect columns start at
-  // their width from the opening.
-  for (int c = 0; c < 2; ++c)
-    grid->setColumnWidth(c, std::max(nameWidths_[static_cast<std::size_t>(c)], view->sizeHintForColumn(c)));
-  for (int c = 2; c < 4; ++c) grid->setColumnWidth(c, effectWidth_);
-  int total = 0;
-  for (int c = 0; c < tFilterManagerModel::kColumnCount - 1; ++c) total += grid->columnWidth(c);
-  int lacking = total - GridClientWidth(grid->verticalHeader()->width());
-  // Wider columns than the grid: the effect columns first give up what they hold beyond
-  // their texts and headings, and only a text that still does not fit widens the window, as far as the
-  // screen allows (else every added filter would move the buttons).
-  for (int pass = 0; pass < 2 && lacking > 0; ++pass) {
-    for (int c = 2; c < 4 && lacking > 0; ++c) {
-      const int needed = std::max(view->sizeHintForColumn(c), grid->horizontalHeader()->sectionSizeHint(c));
-      const int spare = std::max(0, grid->columnWidth(c) - needed);
-      const int give = std::min(spare, pass == 0 && c == 2 ? (lacking + 1) / 2 : lacking);
-      grid->setColumnWidth(c, grid->columnWidth(c) - give);
-      lacking -= give;
-    }
+  // The name and parameter columns want their whole texts, at least their width from
+  // the opening; the effect columns their width from the opening, at least their texts
+  // and headings. All fit the grid as it is: the window keeps its size.
+  std::array<int, 4> wanted{}, least{};
+  for (int c = 0; c < 2; ++c) {
+    const int opening = nameWidths_[static_cast<std::size_t>(c)];
+    least[static_cast<std::size_t>(c)] = opening;
+    wanted[static_cast<std::size_t>(c)] = std::max(opening, view->sizeHintForColumn(c));
   }
-  if (lacking > 0) GrowWindow(lacking);
+  for (int c = 2; c < 4; ++c) {
+    wanted[static_cast<std::size_t>(c)] = effectWidth_;
+    least[static_cast<std::size_t>(c)] =
+        std::max(view->sizeHintForColumn(c), grid->horizontalHeader()->sectionSizeHint(c));
+  }
+  const std::array<int, 4> w =
+      tFilterManagerModel::FitColumnWidths(wanted, least, GridClientWidth(grid->verticalHeader()->width()));
+  for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, w[static_cast<std::size_t>(c)]);
 }
 
 void TFilterForm::FillSavedMenu() {
@@ -519,6 +515,12 @@ void TFilterForm::closeEvent(QCloseEvent* event) {
   model_.Cancel();
   RestoreHintPause();
   QDialog::closeEvent(event);
+}
+
+void TFilterForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The columns follow the size the user gives the window.
+  if (sized_) FitColumns();
 }
 
 void TFilterForm::showEvent(QShowEvent* event) {

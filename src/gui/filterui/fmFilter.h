@@ -84,14 +84,15 @@ class TFilterForm final : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
   void SizeColumns();
-  // Widens the name and parameter columns to their texts, and the window to its columns
-  // where the effect columns' spare room is not enough.
+  // Widens the name and parameter columns to their texts as far as the grid's width
+  // allows, the effect columns giving up their spare room first.
   void FitColumns();
   int GridClientWidth(int col0) const;
   // Widens the window by up to by pixels within the screen; the pixels it grew.

@@ -47,8 +47,15 @@ tCutForm::tCutForm(tCutFilterModel& model, QWidget* parent) : TFilterDialogForm(
     d > 0 ? cut_.Up() : cut_.Down();
     ShowModel();
   };
-  connect(edXBack, &QSpinBox::textChanged, this, [this](const QString& text) {
+  // The edit's own signal: the spin box reports no text that is not a number (an emptied box).
+  connect(edXBack->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this](const QString& text) {
     cut_.TypedChange(FromQString(text));
+    ShowModel();
+  });
+  // Leaving the box may bring back its last value without a change of value: the model
+  // hears of the text it then holds.
+  connect(edXBack, &QAbstractSpinBox::editingFinished, this, [this] {
+    cut_.TypedChange(FromQString(edXBack->text()));
     ShowModel();
   });
   cut_.WriteN = [this] { edXBack->setValue(cut_.N()); };

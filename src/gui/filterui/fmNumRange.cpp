@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/common/CappedSpinBox.h"
 #include "gui/filterui/FilterDialogForm.h"
 #include "platform/QtText.h"
 
@@ -44,10 +45,11 @@ TNumRangeForm::TNumRangeForm(std::int32_t low, std::int32_t high, std::int32_t m
     return l;
   };
   auto box = [panel](const char* name) {
-    auto* b = new QSpinBox(panel);
+    auto* b = new TCappedSpinBox(panel);
     b->setObjectName(name);
     // The limits follow a typed value when it is taken (Enter, leaving the box), not at
-    // every keystroke; a value outside them is brought to the nearest.
+    // every keystroke; a value outside them is brought to the nearest (one above the
+    // maximum to the maximum, whatever its digits).
     b->setKeyboardTracking(false);
     b->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     b->setMinimumWidth(70);

@@ -126,6 +126,19 @@ TEST_F(PrintSettingsTest, HeadingFontIsCappedAtMainFont) {
   EXPECT_EQ(s.ColHdgFont.Size, 8);
 }
 
+TEST_F(PrintSettingsTest, OnePointSmallerKeepsTheSignAndStopsAtOne) {
+  struct tCase {
+    int size, smaller;
+  };
+  for (const tCase& c : {tCase{9, 8}, tCase{2, 1}, tCase{1, 1}, tCase{0, 0}, tCase{-1, -1}, tCase{-12, -11}}) {
+    tFontRec font{"Tahoma", c.size, tFontRec::fsBold, 0x123456};
+    const tFontRec smaller = OnePointSmaller(font);
+    EXPECT_EQ(smaller.Size, c.smaller) << c.size;
+    font.Size = c.smaller;
+    EXPECT_EQ(smaller, font) << c.size;
+  }
+}
+
 TEST_F(PrintSettingsTest, TextReaders) {
   EXPECT_EQ(ParseInt("abc1,234x"), 1234);
   EXPECT_EQ(ParseInt("-17"), -17);

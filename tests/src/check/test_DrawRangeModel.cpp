@@ -194,6 +194,12 @@ TEST_F(DrawRange, TheStartEditAndThePickers) {
   EXPECT_EQ(m.Start(), -30);
   EXPECT_EQ(m.StartDate(), Day(*h, 1));
   EXPECT_EQ(m.Ok().Start, -30);
+  // Far beyond either end: back to the limit, one below the end or all drawings.
+  m.StartChanged(2000);
+  EXPECT_EQ(m.Start(), 49);
+  m.StartChanged(-2000);
+  EXPECT_EQ(m.Start(), -60);
+  EXPECT_EQ(m.Ok().Start, -60);
   // A picked date: the drawing of that date; a date after the last drawing: D.
   m.StartDatePicked(Day(*h, 33));
   EXPECT_EQ(m.Start(), 33);

@@ -140,6 +140,38 @@ TEST_F(CutFilter, TheBoxShowsTheNThatIsUsed) {
   }
 }
 
+// An emptied box: OK adds or changes nothing, and the effect texts say so, for each kind
+// and with a history too; a number typed or a spin click brings the effect back.
+TEST_F(CutFilter, AnEmptiedBoxShowsNoEffect) {
+  for (const tFiltType kind : {ftKeepEveryNth, ftOmitEveryNth, ftRandomPct}) {
+    for (const bool history : {false, true}) {
+      tCutFilterModel m(CutRec(kind, 4), history ? EnvWith(test::Canada649()) : EnvWithout());
+      std::string box;
+      m.WriteN = [&] { box = std::to_string(m.N()); };
+      m.Open();
+      ASSERT_TRUE(m.CombLeftVisible());
+      ASSERT_EQ(m.EffectVisible(), history);
+      box.clear();
+      m.TypedChange(box);
+      EXPECT_TRUE(m.BoxEmpty()) << kind;
+      EXPECT_EQ(m.EffectsText(), "This setting has no effect.") << kind;
+      EXPECT_FALSE(m.CombLeftVisible()) << kind;
+      EXPECT_FALSE(m.EffectVisible()) << kind;
+      EXPECT_FALSE(tCutFilterModel::OkKeeps(box)) << kind;
+      m.TypedChange("5");
+      EXPECT_FALSE(m.BoxEmpty());
+      EXPECT_EQ(m.N(), 5);
+      EXPECT_TRUE(m.CombLeftVisible());
+      EXPECT_EQ(m.EffectVisible(), history);
+      m.TypedChange("");
+      m.Up();
+      EXPECT_EQ(box, "6");
+      EXPECT_FALSE(m.BoxEmpty());
+      EXPECT_NE(m.EffectsText(), "This setting has no effect.");
+    }
+  }
+}
+
 TEST_F(CutFilter, WheelSizeUnknownUsesTheOwnerWheelsTotal) {
   tWheelDef d;
   d.PickSize = 3;

@@ -265,6 +265,33 @@ TEST_F(FilterManagerModelTest, ColumnWidthsAndTheWideningRule) {
   EXPECT_EQ(tFilterManagerModel::ColumnWidths(20, 70, 60, 100).Grow, 150);
 }
 
+// The columns fit the grid's width whatever their texts want: the effect columns give up
+// their spare room first, then the parameters, then the name; then all shrink alike.
+TEST_F(FilterManagerModelTest, ColumnsFitTheGridsWidth) {
+  using tWidths = std::array<int, 4>;
+  struct tCase {
+    tWidths wanted, least;
+    int client;
+    tWidths fit;
+  };
+  const tCase cases[] = {
+      {{100, 200, 150, 150}, {100, 120, 80, 90}, 700, {100, 200, 150, 150}},  // room enough
+      {{100, 200, 150, 150}, {100, 120, 80, 90}, 560, {100, 200, 130, 130}},  // 40: 20 from each
+      {{100, 200, 150, 150}, {100, 120, 80, 90}, 520, {100, 200, 110, 110}},  // 80: 40 from each
+      {{100, 200, 150, 150}, {100, 120, 80, 90}, 420, {100, 150, 80, 90}},    // the parameters give 50
+      {{140, 200, 150, 150}, {100, 120, 80, 90}, 350, {89, 107, 71, 80}},     // then the name; then alike
+      {{100, 200, 100, 100}, {100, 200, 100, 100}, 250, {50, 100, 50, 50}},   // nothing to give: alike
+      {{100, 200, 100, 100}, {0, 0, 0, 0}, 0, {0, 0, 0, 0}},
+  };
+  for (const tCase& c : cases) {
+    const tWidths fit = tFilterManagerModel::FitColumnWidths(c.wanted, c.least, c.client);
+    EXPECT_EQ(fit, c.fit) << c.client;
+    int sum = 0;
+    for (int w : fit) sum += w;
+    EXPECT_LE(sum, std::max(0, c.client)) << c.client;
+  }
+}
+
 // ---- Hints
 
 TEST_F(FilterManagerModelTest, HintTexts) {

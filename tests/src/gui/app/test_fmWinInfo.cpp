@@ -10,6 +10,10 @@
 #include <QToolButton>
 
 #include "../../app/WheelFixtures.h"
+#include "FakePrinter.h"
+#include "app/WinInfoModel.h"
+#include "gui/common/PrintDocument.h"
+#include "gui/uPrintSupport.h"
 #include "GuiTest.h"
 #include "WorkflowTestSupport.h"
 
@@ -67,6 +71,53 @@ TEST_F(WinInfoWindow, TabLeavesTheTable) {
     QTest::keyClick(grid, key);
     EXPECT_NE(QApplication::focusWidget(), grid) << key;
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1)) << key;
+  }
+}
+
+class tCountingDocument final : public tPrintDocument {
+ public:
+  bool BeginDoc() override { return true; }
+  void NewPage() override {}
+  void EndDoc() override { ++ended; }
+  void Abort() override {}
+  int ended = 0;
+};
+
+// The printed table stays between the margins: in a large font or on narrow paper it is
+// set smaller until it fits, every cell whole.
+TEST_F(WinInfoWindow, ThePrintedTableStaysOnThePaper) {
+  const tWinInfoModel model(test::WheelDef(6, 49));
+  struct tCase {
+    int font, width;
+  };
+  for (const auto [font, width] : {tCase{9, 5100}, tCase{30, 5100}, tCase{16, 2000}, tCase{30, 2000}}) {
+    test::tFakePrintDevice device;
+    device.Width = width;
+    tPrintSettings settings;
+    settings.MainFont.Size = font;
+    settings.ColHdgFont.Size = font;
+    tPrintSupport job;
+    job.BeginPrint(device, settings, "Guaranteed Matches", nullptr, settings.MainFont, settings.MainFont);
+    tCountingDocument document;
+    PrintWinInfo(job, document, model, "Guaranteed Matches");
+    EXPECT_EQ(document.ended, 1);
+    const int bodyTop = job.mtop + job.DpiY * 3 / 4;
+    std::vector<std::string> texts;
+    for (const test::tDrawOp& op : device.Paper.Ops) {
+      if (op.Y1 < bodyTop || op.Kind == test::tDrawOp::kImage) continue;
+      int right = op.X2;
+      if (op.Kind == test::tDrawOp::kText) {
+        device.Paper.SetFont(op.Font);
+        right = op.X1 + device.Paper.TextWidth(op.Text);
+        texts.push_back(op.Text);
+      }
+      EXPECT_GE(std::min(op.X1, op.X2), job.mleft) << font << "/" << width << " " << op.Text;
+      EXPECT_LE(std::max(op.X1, right), job.mRight) << font << "/" << width << " " << op.Text;
+    }
+    for (int row = 0; row < model.RowCount(); ++row)
+      for (int col = 0; col < model.ColCount(); ++col)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), model.Cell(col, row)), texts.end())
+            << font << " " << model.Cell(col, row);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "CheckTestWheels.h"
 #include "FakePrinter.h"
@@ -176,6 +177,140 @@ TEST(PrintTestDrive, AResultWiderThanThePageAndAFullSummaryStillPrint) {
   std::int64_t rows = 0;
   for (const tDrivePrintPage& page : plan.Printed) rows += page.RowCount;
   EXPECT_EQ(rows, 1000);
+}
+
+// The width of a text on the recording canvas.
+int Width(const tDrawOp& op) {
+  const int w = static_cast<int>(op.Text.size()) * std::abs(op.Font.Size);
+  return (op.Font.Style & tFontRec::fsBold) ? w * 3 / 2 : w;
+}
+
+// A result of n items with counts of the given digits, as a run writes them.
+std::string Result(int items, int digits) {
+  std::string text;
+  for (int i = 0; i < items; ++i)
+    text += std::string(static_cast<size_t>(digits), '7') + "-" + IntToText(10 - i % 11) + "#" +
+            (i % 3 == 1 ? "+1B" : "") + " ";
+  return text;
+}
+
+// The blank-separated items of texts, in order.
+std::vector<std::string> Items(const std::vector<std::string>& texts) {
+  std::vector<std::string> items;
+  for (const std::string& text : texts) {
+    std::istringstream in(text);
+    for (std::string item; in >> item;) items.push_back(item);
+  }
+  return items;
+}
+
+// Every result and the whole totals line stay on the paper, whatever their lengths (the
+// prize categories chosen, the wheel's size): wrapped onto more lines of their row or box,
+// every piece within the margins, none below the bottom margin, nothing lost.
+TEST(PrintTestDrive, EveryResultAndTheWholeTotalsLineStayOnThePaper) {
+  struct tCase {
+    int items, digits, rows, totalsItems, totalsDigits;
+  };
+  const tCase cases[] = {
+      {3, 2, 40, 3, 3},     // short: several blocks across
+      {9, 7, 60, 9, 11},    // the full 49-number 6/49 wheel with 2, 2+1, 1 and 0 ticked
+      {20, 7, 200, 30, 11},
+      {55, 10, 120, 55, 12},  // every category of a pick-10 prize set with four bonus levels
+  };
+  for (const tCase& c : cases) {
+    tDrivePrintData data = Data(c.rows, Result(c.items, c.digits));
+    std::string totals;
+    for (int i = 0; i < c.totalsItems; ++i) totals += std::string(static_cast<size_t>(c.totalsDigits), '4') + "-6# ";
+    totals.pop_back();
+    data.TotalsLine = totals;
+    tFakePrintDevice device;
+    tRecordingDocument doc(device.Paper);
+    tPrintTestDrive print(data, tPrintSettings{}, device, doc);
+    ASSERT_TRUE(print.Print());
+    const tPrintSupport& job = print.Job();
+    const int rh = 18;  // the recording canvas: 2 x 9 points
+    std::vector<std::string> resultPieces, totalsPieces;
+    for (const tDrawOp& op : device.Paper.Ops) {
+      if (op.Kind != tDrawOp::kText) continue;
+      EXPECT_GE(op.X1, job.mleft) << op.Text;
+      EXPECT_LE(op.X1 + Width(op), job.mRight) << op.Text;
+      const bool marked = op.Text.find('#') != std::string::npos;
+      const bool result = marked && op.Text[0] == '7', total = marked && op.Text[0] == '4';
+      if (!result && !total) continue;
+      EXPECT_LE(op.Y1 + rh, job.mbottom) << op.Text;
+      (total ? totalsPieces : resultPieces).push_back(op.Text);
+    }
+    for (const tDrawOp& op : device.Paper.Ops)
+      if (op.Kind == tDrawOp::kLine) {
+        EXPECT_GE(std::min(op.X1, op.X2), job.mleft);
+        EXPECT_LE(std::max(op.X1, op.X2), job.mRight);
+      }
+    // The totals line whole, in its box.
+    EXPECT_EQ(Items(totalsPieces), Items({totals})) << c.items;
+    const tDrawOp* lastTotals = nullptr;
+    for (const tDrawOp& op : device.Paper.Ops)
+      if (op.Kind == tDrawOp::kText && op.Text[0] == '4' && op.Text.find('#') != std::string::npos) lastTotals = &op;
+    ASSERT_NE(lastTotals, nullptr);
+    EXPECT_LE(lastTotals->Y1 + rh, print.Plan().TotalsBox) << c.items;
+    // Every result whole, row by row.
+    std::vector<std::string> expected;
+    for (const tDrivePrintRow& row : data.Rows)
+      if (row.Result != "---") expected.push_back(row.Result);
+    EXPECT_EQ(Items(resultPieces), Items(expected)) << c.items;
+  }
+}
+
+TEST(PrintTestDrive, WrappingItems) {
+  const auto measure = [](const std::string& t) { return static_cast<int>(t.size()) * 10; };
+  struct tCase {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const tCase cases[] = {
+      {"1-6# 252-5# 13545-4# ", 1000, {"1-6# 252-5# 13545-4# "}},  // fits: as it is
+      {"1-6# 252-5# 13545-4# ", 110, {"1-6# 252-5#", "13545-4#"}},
+      {"1-6# 252-5# 13545-4# ", 50, {"1-6#", "252-5", "#", "13545", "-4#"}},
+      {"abcdefghij", 30, {"abc", "def", "ghi", "j"}},
+      {"abc", 0, {"a", "b", "c"}},  // at least one character a line
+      {"", 100, {""}},
+      {"   ", 100, {"   "}},
+      {"   ", 20, {""}},
+      {"No matches", 100, {"No matches"}},
+  };
+  for (const tCase& c : cases) EXPECT_EQ(WrapItems(c.text, c.width, measure), c.lines) << c.text << " " << c.width;
+}
+
+// Rows of several lines stack in their block, and a page takes no more lines than it holds;
+// a row that fits no page stands alone, and one that fits only a later page waits for it.
+TEST(PrintTestDrive, RowsOfSeveralLines) {
+  tDrivePrintMetrics m;
+  m.Right = 1000;
+  m.Bottom = 1000;
+  m.DpiX = m.DpiY = 120;
+  m.RowHeight = 10;
+  m.CellPad = 5;
+  m.TextWidths = {40, 60, 5000};  // wrapped: one block
+  EXPECT_EQ(DriveResultsWidth(m), 1000 - 52 - 72 - 12);
+  m.RowLines = {3, 1, 40, 2, 2, 100, 1};
+  m.Rows = static_cast<std::int64_t>(m.RowLines.size());
+  const tDrivePrintPlan plan = PlanDrivePrint(m);
+  EXPECT_EQ(plan.Blocks, 1);
+  EXPECT_EQ(plan.BlockWidth, 1000);
+  // Page 1 holds 79 lines, later pages 89.
+  ASSERT_EQ(plan.Pages, 3);
+  EXPECT_EQ(plan.Printed[0].RowCount, 5);  // 3 + 1 + 40 + 2 + 2 = 48 lines
+  EXPECT_EQ(plan.Printed[1].FirstRow, 5);
+  EXPECT_EQ(plan.Printed[1].RowCount, 1);  // 100 lines fit no page: alone
+  EXPECT_EQ(plan.Printed[2].RowCount, 1);
+  m.RowLines = {70, 85};
+  m.Rows = 2;
+  const tDrivePrintPlan waits = PlanDrivePrint(m);
+  ASSERT_EQ(waits.Pages, 2);
+  EXPECT_EQ(waits.Printed[0].RowCount, 1);
+  EXPECT_EQ(waits.Printed[1].RowCount, 1);  // 85 lines wait for a page of 89
+  m.TextWidths = {40, 60, 80};
+  EXPECT_EQ(DriveResultsWidth(m), 80);
 }
 
 TEST(PrintTestDrive, ThePlansArithmetic) {

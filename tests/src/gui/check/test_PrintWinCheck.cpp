@@ -9,6 +9,7 @@
 #include "WinCheckTestEnv.h"
 #include "check/WinCheckModel.h"
 #include "core/QorUtilsText.h"
+#include "store/uwinsets.h"
 
 namespace tavo {
 namespace {
@@ -166,6 +167,64 @@ TEST(PrintWinCheck, OneWinnerMoreThanAPageGoesToPageTwoAtTheSummarysHeight) {
   EXPECT_EQ(std::count_if(more.Ops.begin(), more.Ops.end(),
                           [](const tDrawOp& op) { return op.Kind == tDrawOp::kText && op.Text == kWinReportTitle; }),
             2);
+}
+
+// The widest report: a pick-10 check of 12 main, 4 bonus and 2 power numbers with every
+// category, so the table has twelve columns and the matched line three parts. On narrow
+// paper and in large fonts the table and the winners' blocks are set smaller, the matched
+// line wraps by its parts: nothing passes the margins, nothing is lost.
+TEST(PrintWinCheck, TheWidestReportStaysOnThePaper) {
+  auto wheel = test::FullWheel(10, test::Range(20), 2);
+  tWinReportData data;
+  data.Wheel = wheel.get();
+  for (int i = 1; i <= 30; ++i) data.List.Add(1000 + i, 10, 4);
+  data.MainNumbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  data.BonusNumbers = {13, 14, 15, 16};
+  for (int n : data.MainNumbers) data.MainSet.Include(n);
+  for (int n : data.BonusNumbers) data.BonusSet.Include(n);
+  data.MainMatched = 10;
+  data.BonusMatched = 4;
+  data.PowerMatched = 2;
+  const std::string all = "(0,1,2,3,4,5,6,7,8,9,10)";
+  WinSetFromText(data.Prize, "4 " + all + " " + all + " " + all + " " + all + " " + all);
+  data.Counts = data.List.Counts();
+  data.TicketCount = wheel->CombinationCount();
+  data.Title = wheel->Title();
+  data.SavedText = wheel->SavedText();
+  struct tCase {
+    int width, font;
+  };
+  for (const tCase& c : {tCase{5100, 9}, tCase{3000, 9}, tCase{5100, 24}, tCase{3000, 30}}) {
+    tFakePrintDevice device;
+    device.Width = c.width;
+    tPrintSettings settings;
+    settings.MainFont.Size = c.font;
+    device.Paper.Ops.clear();
+    tRecordingDocument doc(device.Paper);
+    tPrintWinCheck report(data, settings, device, doc);
+    ASSERT_TRUE(report.Print());
+    const tPrintSupport& job = report.Job();
+    bool summary = false;
+    std::vector<std::string> texts;
+    for (const tDrawOp& op : device.Paper.Ops) {
+      if (op.Kind == tDrawOp::kText && op.Text == "Summary") summary = true;
+      if (!summary) continue;  // the page heading's own layout
+      int left = op.X1, right = op.X2;
+      if (op.Kind == tDrawOp::kText) {
+        texts.push_back(op.Text);
+        const int w = static_cast<int>(op.Text.size()) * std::abs(op.Font.Size);
+        right = op.X1 + ((op.Font.Style & tFontRec::fsBold) ? w * 3 / 2 : w);
+      }
+      EXPECT_GE(std::min(left, right), job.mleft) << c.width << "/" << c.font << " " << op.Text;
+      EXPECT_LE(std::max(left, right), job.mRight) << c.width << "/" << c.font << " " << op.Text;
+    }
+    auto has = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    EXPECT_TRUE(has("Main Numbers Matched: ")) << c.font;
+    EXPECT_TRUE(has("     Bonus Numbers Matched: ") || has("Bonus Numbers Matched: ")) << c.font;
+    EXPECT_TRUE(has("     Power Numbers Matched: ") || has("Power Numbers Matched: ")) << c.font;
+    for (const char* t : {"10 of 12", "4 of 4", "2 of 2", "Match 10", "Match 0", "+ 4 bonus", "30", "1,030"})
+      EXPECT_TRUE(has(t)) << c.width << "/" << c.font << " " << t;
+  }
 }
 
 class PrintWinCheckOfAModel : public ::testing::Test {

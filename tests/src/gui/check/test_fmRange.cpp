@@ -143,6 +143,43 @@ TEST_F(RangeWindow, AnEndTypedAboveTheDrawCountBecomesTheDrawCount) {
   }
 }
 
+// A starting drawing typed beyond the draw count comes back by the model's rule (one
+// below the end), and a count of the newest drawings to all of them; the fixed range's
+// count comes back to the draw count. None is cut to its first digits.
+TEST_F(RangeWindow, AStartTypedBeyondTheDrawCountComesBackToTheLimit) {
+  tCvh& h = env_.History();
+  struct tCase {
+    const char* typed;
+    int start;
+  };
+  for (const tCase& c : {tCase{"500", 99}, tCase{"2000", 99}, tCase{"99999", 99}, tCase{"-500", -120}}) {
+    TRangeForm form(h, 1, 100, false);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* start = Child<QSpinBox>(&form, "edStart");
+    TypeInto(start, c.typed);
+    QTest::keyClick(start, Qt::Key_Tab);
+    EXPECT_EQ(start->value(), c.start) << c.typed;
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(form.Model().Ok().Start, c.start) << c.typed;
+  }
+  for (const char* typed : {"500", "2000"}) {
+    TRangeForm form(h, 1, 100, false);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* fixed = Child<QSpinBox>(&form, "edFixedRange");
+    QTest::mouseClick(Child<QCheckBox>(&form, "cbFixedRange"), Qt::LeftButton);
+    TypeInto(fixed, typed);
+    QTest::keyClick(fixed, Qt::Key_Tab);
+    EXPECT_EQ(fixed->value(), 120) << typed;
+    EXPECT_EQ(form.Model().FixedCount(), 120) << typed;
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(form.Model().Ok().Start, -120) << typed;
+  }
+}
+
 // The selected row of the structure list stays readable: its text stands out from its
 // background, with the list focused or not.
 TEST_F(RangeWindow, TheSelectedStructureRowIsReadable) {

@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QElapsedTimer>
@@ -199,8 +200,11 @@ TEST_F(FilterForm, OpensWithTheWheelsTexts) {
   EXPECT_LE(columns, form->grid->viewport()->width() + form->grid->verticalHeader()->width() + 4);
 }
 
-TEST_F(FilterForm, TheWindowWidensOnlyForATextThatDoesNotFit) {
-  tFilteredWheel w(Def());
+// The window keeps the size it has after Add, All Defaults and Apply, and the size the
+// user gives it; the columns fit within the grid (so Add Filter and Apply stay where the
+// mouse left them).
+TEST_F(FilterForm, TheWindowKeepsItsSizeAndTheColumnsFitIt) {
+  tFilteredWheel w(Def(20));
   TFilterForm form(w, Env());
   form.Init();
   const int opened = form.width();
@@ -208,23 +212,38 @@ TEST_F(FilterForm, TheWindowWidensOnlyForATextThatDoesNotFit) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.width(), opened);
-  // Filters whose texts fit keep the window (and its buttons) where it is.
+  auto columnsFit = [&](const char* step) {
+    int columns = 0;
+    for (int c = 0; c < 4; ++c) columns += form.grid->columnWidth(c);
+    EXPECT_LE(columns, form.grid->viewport()->width()) << step;
+    EXPECT_EQ(form.grid->horizontalScrollBar()->maximum(), 0) << step;
+  };
+  const QPoint apply = form.btnApply->mapToGlobal(QPoint(0, 0));
   for (int i = 0; i < 3; ++i) {
     test::OnNextModalOf<TOddFilterForm>([](TOddFilterForm* dialog) { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); });
     form.acRunFilter[2]->trigger();
     EXPECT_EQ(form.width(), opened) << i;
   }
-  // Longer texts take the effect columns' spare room first; only then does the window grow.
   form.acRunAll->trigger();
-  auto* view = static_cast<QAbstractItemView*>(form.grid);
-  // Every column keeps room for its texts and for its heading.
-  auto needed = [&](int c) {
-    return std::max(view->sizeHintForColumn(c), form.grid->horizontalHeader()->sectionSizeHint(c));
-  };
-  for (int c = 0; c < 4; ++c) EXPECT_GE(form.grid->columnWidth(c), needed(c)) << c;
-  EXPECT_GE(form.width(), opened);
-  if (form.width() > opened) {
-    for (int c = 2; c < 4; ++c) EXPECT_EQ(form.grid->columnWidth(c), needed(c)) << c;
+  form.acRunAll->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(form.width(), opened);
+  columnsFit("All Defaults");
+  When([] { return ApplyProgressForm() && ApplyProgressForm()->Model().Finished(); },
+       [] { QTest::mouseClick(ApplyProgressForm()->btnCancel, Qt::LeftButton); });
+  QTest::mouseClick(form.btnApply, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.Filtered());
+  EXPECT_EQ(form.width(), opened);
+  EXPECT_EQ(form.btnApply->mapToGlobal(QPoint(0, 0)), apply);
+  columnsFit("Apply");
+  test::Screenshot(&form, "fmFilter_AppliedKeepsItsSize");
+  // The size the user gives it, narrower and wider.
+  for (const int width : {form.minimumWidth() + 40, opened + 300}) {
+    form.resize(width, form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(form.width(), width);
+    columnsFit("resized");
   }
 }
 
@@ -608,6 +627,43 @@ TEST_F(FilterListPrint, TheNumbersBlockOfTheFirstPage) {
   }
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_EQ(*lines.begin() - rule->Y1 > 0, true);
+}
+
+// A list wider than the page is set smaller until it fits between the margins, every
+// text whole; the numbers block keeps the main font.
+TEST_F(FilterListPrint, AListWiderThanThePageIsSetSmaller) {
+  tFilterList list;
+  for (int i = 0; i < 5; ++i) list.push_back(Spread(i, 40 + i));
+  auto w = Loaded(list);
+  auto form = Show(*w, false);
+  for (const int width : {5100, 1500, 1300}) {
+    tPrinted out;
+    out.printer.Width = width;
+    const tPrintSettings settings;
+    Print(*form, settings, out);
+    test::tRecordingCanvas& paper = out.printer.Paper;
+    const test::tDrawOp* band = paper.FindText("Filter Name");
+    ASSERT_NE(band, nullptr);
+    const int mleft = out.printer.Dpi / 2, mright = width - out.printer.Dpi / 2;
+    for (const test::tDrawOp& op : paper.Ops) {
+      if (op.Y1 < band->Y1 || op.Kind == test::tDrawOp::kImage) continue;
+      int right = op.X2;
+      if (op.Kind == test::tDrawOp::kText) {
+        paper.SetFont(op.Font);
+        right = op.X1 + paper.TextWidth(op.Text);
+      }
+      EXPECT_GE(std::min(op.X1, op.X2), mleft) << width << " " << op.Text;
+      EXPECT_LE(std::max(op.X1, right), mright) << width << " " << op.Text;
+    }
+    for (int i = 0; i < 5; ++i) {
+      const test::tDrawOp* row = paper.FindText(Format("Lowest = %d, Highest = %d", {i, 40 + i}));
+      ASSERT_NE(row, nullptr) << width;
+      EXPECT_EQ(row->Font.Size < settings.MainFont.Size, width <= 1500) << width;
+    }
+    const test::tDrawOp* first = paper.FindText("01-");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Font.Size, settings.MainFont.Size);
+  }
 }
 
 TEST_F(FilterListPrint, EveryPageTakesAtLeastOneRow) {

@@ -124,6 +124,53 @@ TEST_F(CutForm, TheBoxShowsTheNThatIsUsed) {
   }
 }
 
+// The effect line describes what OK would do with the box as it stands: an emptied box
+// shows no effect, and OK (Enter) then adds nothing; leaving the box brings back its
+// number, and with it that number's effect, which OK then keeps. For each kind.
+TEST_F(CutForm, AnEmptiedBoxShowsNoEffect) {
+  env_ = test::EnvWith(test::Canada649(), 49);
+  for (const tFiltType kind : {ftKeepEveryNth, ftOmitEveryNth, ftRandomPct}) {
+    for (const bool leave : {false, true}) {
+      tFilterRec f = NewFilterRec(kind, 6, 49, 924);
+      const tFilterRec before = f;
+      int n = 0;
+      QString effects;
+      const bool ok = Run(f, [&](tCutForm* form) {
+        for (int i = 0; i < 2; ++i) test::ClickSpin(form->edXBack, true);
+        n = form->edXBack->value();
+        effects = form->lbEffects->text();
+        EXPECT_TRUE(form->lbCombLeft->isVisible());
+        EXPECT_TRUE(form->lbWouldOmit->isVisible());
+        form->edXBack->setFocus();
+        QTest::keyClick(form->edXBack, Qt::Key_End);
+        QTest::keyClick(form->edXBack, Qt::Key_Backspace);
+        EXPECT_EQ(form->edXBack->text(), "");
+        EXPECT_EQ(form->lbEffects->text(), "This setting has no effect.") << kind;
+        EXPECT_FALSE(form->lbCombLeft->isVisible()) << kind;
+        EXPECT_FALSE(form->lbEffectOn->isVisible()) << kind;
+        EXPECT_FALSE(form->lbWouldOmit->isVisible()) << kind;
+        if (kind == ftOmitEveryNth && !leave) test::Screenshot(form, "fmFltCut_EmptiedBox");
+        if (!leave) {
+          QTest::keyClick(form->edXBack, Qt::Key_Return);
+          return;
+        }
+        form->btnOK->setFocus();
+        EXPECT_EQ(form->edXBack->value(), n);
+        EXPECT_EQ(form->edXBack->text(), QString::number(n));
+        EXPECT_EQ(form->lbEffects->text(), effects) << kind;
+        EXPECT_TRUE(form->lbCombLeft->isVisible()) << kind;
+        EXPECT_TRUE(form->lbWouldOmit->isVisible()) << kind;
+        QTest::mouseClick(form->btnOK, Qt::LeftButton);
+      });
+      EXPECT_EQ(ok, leave) << kind;
+      if (leave)
+        EXPECT_EQ(f.xback, n) << kind;
+      else
+        EXPECT_EQ(f, before) << kind;
+    }
+  }
+}
+
 TEST_F(CutForm, EscapeAndTheCloseBoxCancel) {
   tFilterRec f = NewFilterRec(ftOmitEveryNth, 6, 49, 924);
   f.xback = 5;

@@ -63,8 +63,9 @@ TEST(NumRangeForm, TypedValuesAndEnterAsOk) {
   const tRun r = RunRange(50, 99, 99, 12, [](TNumRangeForm* f) {
     EXPECT_EQ(f->sbLow->value(), 50);
     EXPECT_EQ(f->sbHigh->value(), 99);
-    Type(f->sbHigh, "150");  // beyond the greatest number allowed: not taken
-    EXPECT_LE(f->sbHigh->text().toInt(), 99);
+    Type(f->sbHigh, "150");  // beyond the greatest number allowed: back to it
+    QTest::keyClick(f->sbHigh, Qt::Key_Tab);
+    EXPECT_EQ(f->sbHigh->value(), 99);
     Type(f->sbHigh, "80");
     QTest::keyClick(f->sbHigh, Qt::Key_Tab);
     EXPECT_EQ(f->lbLowest->text(), "(0 to 67)");
@@ -90,6 +91,42 @@ TEST(NumRangeForm, TheHighBoxNeverPassesTheGreatestNumber) {
   EXPECT_TRUE(form.Result(low, high));
   EXPECT_LE(high, 99);
   EXPECT_EQ(low, 48);
+}
+
+// A value typed above a box's greatest value comes back to it whatever its digits, never
+// to its first digits or to the box's least value.
+TEST(NumRangeForm, AValueTypedAboveTheLimitComesBackToIt) {
+  struct tCase {
+    bool high;
+    const char* typed;
+    std::int32_t low, high_;
+  };
+  const tCase cases[] = {
+      {true, "60", 1, 49},    // the high box of 20 numbers on 6/49
+      {true, "500", 1, 49},
+      {true, "49", 1, 49},
+      {false, "45", 28, 49},  // the low box: at most 49 - 20 - 1
+      {false, "300", 28, 49},
+  };
+  for (const tCase& c : cases) {
+    const tRun r = RunRange(1, 40, 49, 20, [&](TNumRangeForm* f) {
+      QSpinBox* box = c.high ? f->sbHigh : f->sbLow;
+      if (!c.high) {
+        Type(f->sbHigh, "49");
+        QTest::keyClick(f->sbHigh, Qt::Key_Tab);
+      }
+      Type(box, c.typed);
+      EXPECT_EQ(box->text(), c.typed);  // kept as typed until it is taken
+      QTest::keyClick(box, Qt::Key_Tab);
+      EXPECT_EQ(f->sbLow->value(), c.low) << c.typed;
+      EXPECT_EQ(f->sbHigh->value(), c.high_) << c.typed;
+      Type(box, c.typed);
+      QTest::keyClick(box, Qt::Key_Return);  // Enter takes it too, as OK
+    });
+    EXPECT_TRUE(r.ok) << c.typed;
+    EXPECT_EQ(r.low, c.low) << c.typed;
+    EXPECT_EQ(r.high, c.high_) << c.typed;
+  }
 }
 
 TEST(NumRangeForm, CancelAndARangeTooSmallChangeNothing) {
