@@ -14,8 +14,19 @@
 
 namespace tavo {
 
+namespace {
+// The log's name outlives every other object of static storage: made before any of them
+// runs (constant initialisation), it is never destroyed.
+union tLastingName {
+  std::string Name;
+  constexpr tLastingName() : Name() {}
+  ~tLastingName() {}
+};
+constinit tLastingName g_logName;
+}  // namespace
+
 std::string BuildVersion;
-std::string LogFileName;
+std::string& LogFileName = g_logName.Name;
 tDateTime LogStartTime = 0;
 bool LogEnabled = false;
 bool LogDaily = true;

@@ -13,7 +13,8 @@ namespace tavo {
 
 // Unit state (one per process).
 extern std::string BuildVersion;
-extern std::string LogFileName;
+// Never destroyed: a line logged while the program ends through exit() still finds it.
+extern std::string& LogFileName;
 extern tDateTime LogStartTime;
 extern bool LogEnabled;
 extern bool LogDaily;

@@ -26,6 +26,17 @@ namespace {
 using test::ReadFileBytes;
 using test::TempDir;
 
+// An object of static storage that logs as it ends. Made before the log's own state (this
+// unit is linked first), it ends after it, as the program's settings do when the program
+// ends through exit() (the display went away).
+struct tLateLogger {
+  bool Armed = false;
+  ~tLateLogger() {
+    if (Armed) Log("late line");
+  }
+};
+tLateLogger gLateLogger;
+
 // Sets a file's modification time to a local date and time.
 void SetFileTime(const std::string& path, int y, int m, int d, int hh) {
   std::tm tm{};
@@ -201,6 +212,20 @@ TEST_F(LogTest, PlantedLogLinkIsNotFollowed) {
   EXPECT_NE(err.find("is a link"), std::string::npos) << err;
   EXPECT_EQ(ReadFileBytes(target), "precious bytes");
   EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+// A line logged while the program ends through exit() goes to the log, not to a file named
+// by whatever the log's freed name left behind.
+TEST_F(LogTest, ALineLoggedAsTheProgramEndsGoesToTheLog) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        InitLog(dir_.File("tavo.ini"), true);
+        gLateLogger.Armed = true;
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_NE(LogText().find("late line"), std::string::npos) << LogText();
 }
 
 }  // namespace
