@@ -161,7 +161,9 @@ void tPrintWinCheck::MatchedAndTable() {
   const auto parts = WinReportMatchedParts(data_);
   std::vector<std::vector<std::pair<std::string, std::string>>> lines(1);
   std::vector<int> widths(1, 0);
-  for (auto [label, value] : parts) {
+  for (auto part : parts) {
+    std::string& label = part.first;
+    const std::string& value = part.second;
     auto width = [&] {
       canvas.SetFontStyle(0);
       int w = canvas.TextWidth(label);
