@@ -15,14 +15,13 @@
 namespace tavo {
 
 namespace {
-// The log's name outlives every other object of static storage: made before any of them
-// runs (constant initialisation), it is never destroyed.
+// The log's name outlives every other object of static storage: it is never destroyed.
 union tLastingName {
   std::string Name;
-  constexpr tLastingName() : Name() {}
+  tLastingName() : Name() {}
   ~tLastingName() {}
 };
-constinit tLastingName g_logName;
+tLastingName g_logName;
 }  // namespace
 
 std::string BuildVersion;
