@@ -633,7 +633,8 @@ bool TTavMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (type == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this && !QApplication::activePopupWidget()) {
+    // While a run holds the window (its controls off), its keys are off too.
+    if (widget && widget->window() == this && centralWidget()->isEnabled() && !QApplication::activePopupWidget()) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (watched == tavrid && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         BtnMakeWheel->click();

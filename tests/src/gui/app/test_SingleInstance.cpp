@@ -126,6 +126,9 @@ TEST(SingleInstance, ACheckThatWaitsLeavesTheWindowAnsweringAndASecondStartRaise
   std::atomic<bool> secondDone{false};
   bool answered = false;
   std::thread second;
+  const int pickBefore = Configdata()->PickSize();
+  ASSERT_NE(pickBefore, 7);
+  int pickAfterKey = 0;
   first.OnRaise = [&] {
     raisedWhileWaiting = !form.menuBar()->isEnabled();
     form.BringToFront();
@@ -140,6 +143,11 @@ TEST(SingleInstance, ACheckThatWaitsLeavesTheWindowAnsweringAndASecondStartRaise
       // The close box counts as Cancel: the window stays and the check ends.
       closeTried = true;
       closeRefused = !form.close() && form.isVisible();
+    }
+    if (ticksWhileWaiting == 2) {
+      // A pick-size key is an action like the others: off while the check waits.
+      QTest::keyClick(&form, '7');
+      pickAfterKey = Configdata()->PickSize();
     }
     if (ticksWhileWaiting == 1) {
       second = std::thread([&] {
@@ -161,6 +169,7 @@ TEST(SingleInstance, ACheckThatWaitsLeavesTheWindowAnsweringAndASecondStartRaise
   EXPECT_TRUE(closeRefused);
   EXPECT_TRUE(answered);
   EXPECT_TRUE(raisedWhileWaiting);
+  EXPECT_EQ(pickAfterKey, pickBefore);
   EXPECT_FALSE(form.isMinimized());
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(form.menuBar()->isEnabled());
