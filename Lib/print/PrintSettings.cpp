@@ -140,11 +140,12 @@ tPrintMargins InchesToCm(const tPrintMargins& m) {
   return {m.Left * kInchesToCm, m.Right * kInchesToCm, m.Top * kInchesToCm, m.Bottom * kInchesToCm};
 }
 
-void CapHeadingFont(tPrintSettings& settings) {
-  if (std::llabs(static_cast<std::int64_t>(settings.ColHdgFont.Size)) >
-      std::llabs(static_cast<std::int64_t>(settings.MainFont.Size)))
-    settings.ColHdgFont.Size = settings.MainFont.Size;
+void CapHeadingSize(tFontRec& heading, const tFontRec& main) {
+  if (std::llabs(static_cast<std::int64_t>(heading.Size)) > std::llabs(static_cast<std::int64_t>(main.Size)))
+    heading.Size = main.Size;
 }
+
+void CapHeadingFont(tPrintSettings& settings) { CapHeadingSize(settings.ColHdgFont, settings.MainFont); }
 
 tFontRec OnePointSmaller(tFontRec font) {
   if (font.Size > 1)

@@ -81,6 +81,8 @@ tPrintMargins InchesToCm(const tPrintMargins& margins);
 // The column-heading font is never larger than the main font (sizes compared as
 // absolute values); a larger one takes the main font's size.
 void CapHeadingFont(tPrintSettings& settings);
+// The same rule on a pair of fonts (a table set in fonts of its own).
+void CapHeadingSize(tFontRec& heading, const tFontRec& main);
 
 // The font one point smaller, for a table set smaller to fit the page: a negative size
 // (a cell height) one smaller in magnitude; a size of 1, -1 or 0 stays as it is.

@@ -214,7 +214,7 @@ void tPrintWinCheck::MatchedAndTable() {
   }
   canvas.SetFont(job_.Settings.MainFont);
   tFontRec headingFont = job_.Settings.ColHdgFont;
-  if (std::abs(headingFont.Size) > std::abs(mainFont.Size)) headingFont.Size = mainFont.Size;
+  CapHeadingSize(headingFont, mainFont);
   const int x0 = job_.mleft + std::max(4, (printableWidth_ - tableWidth) / 2);
 
   y_ += lineHeight_ / 2;
@@ -311,7 +311,7 @@ void tPrintWinCheck::MeasureGrid() {
     const tFontRec smaller = OnePointSmaller(gridMain_);
     if (blockWidth_ <= printableWidth_ || smaller.Size == gridMain_.Size) break;
     gridMain_ = smaller;
-    if (std::abs(gridHeading_.Size) > std::abs(gridMain_.Size)) gridHeading_.Size = gridMain_.Size;
+    CapHeadingSize(gridHeading_, gridMain_);
   }
 }
 

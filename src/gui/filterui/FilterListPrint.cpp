@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -45,7 +44,7 @@ class tListPrinter {
       const tFontRec smaller = OnePointSmaller(main_);
       if (tableWidth_ <= printable || smaller.Size == main_.Size) break;
       main_ = smaller;
-      if (std::abs(heading_.Size) > std::abs(main_.Size)) heading_.Size = main_.Size;
+      CapHeadingSize(heading_, main_);
     }
     canvas_.SetFont(main_);
     rowHeight_ = std::max(1, canvas_.TextHeight(kTextHeightSample));
