@@ -343,10 +343,8 @@ void tSavedWheels::TakeWheelsCounts() {
     if (rec.BlobSize < kWheelStreamHeaderSize || !ReadAt(rec.BlobOffset, kWheelStreamHeaderSize, head) ||
         !WheelStreamResultCount(head, results) || results != 0)
       continue;
-    tWheelStreamData data;
-    if (!ReadBlob(i, data)) continue;
     tFilteredWheel wheel(tWheelDef{});
-    ApplyWheelStreamData(wheel, data);
+    if (!LoadBlob(i, wheel)) continue;
     if (wheel.CombinationCount() != rec.CombinationCount) {
       LogFmt("SavedWheels - wheel %d: count %d of the index taken as %d, as the wheel gives it.",
              {i + 1, rec.CombinationCount, wheel.CombinationCount()});
@@ -355,13 +353,20 @@ void tSavedWheels::TakeWheelsCounts() {
   }
 }
 
-bool tSavedWheels::ReadBlob(int i, tWheelStreamData& data) const {
+bool tSavedWheels::LoadBlob(int i, tFilteredWheel& wheel) const {
   const tSavedWheelRec& rec = index_[i];
   std::string blob;
+  tWheelStreamData data;
   std::size_t used = 0;
   std::string reason = "the blob cannot be read";
   if (!ReadAt(rec.BlobOffset, rec.BlobSize, blob) || !DecodeWheelStream(blob, data, used, reason)) {
     LogFmt("SavedWheels - wheel %d cannot be loaded: %s", {i + 1, reason});
+    return false;
+  }
+  try {
+    ApplyWheelStreamData(wheel, data);
+  } catch (const std::exception& e) {
+    LogFmt("SavedWheels - wheel %d cannot be loaded: %s", {i + 1, e.what()});
     return false;
   }
   return true;
@@ -486,14 +491,7 @@ bool tSavedWheels::SaveWheel(tFilteredWheel& wheel) {
 bool tSavedWheels::LoadWheel(tFilteredWheel& wheel, int i) {
   if (fd_ < 0 || i < 0 || i >= Count()) return false;
   const tSavedWheelRec& rec = index_[i];
-  tWheelStreamData data;
-  if (!ReadBlob(i, data)) return false;
-  try {
-    ApplyWheelStreamData(wheel, data);
-  } catch (const std::exception& e) {
-    LogFmt("SavedWheels - wheel %d cannot be loaded: %s", {i + 1, e.what()});
-    return false;
-  }
+  if (!LoadBlob(i, wheel)) return false;
   wheel.SetName(rec.Name);
   wheel.SetSavedIndex(i + 1);
   wheel.SetRetrievable((rec.Flags & kSavedRetrievable) != 0);

@@ -21,7 +21,6 @@
 namespace tavo {
 
 class tFilteredWheel;
-struct tWheelStreamData;
 
 // The free bytes of the file system that holds Folder; empty when it cannot be told.
 using tFreeSpaceProbe = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
@@ -98,7 +97,9 @@ class tSavedWheels {
   std::string JournalName() const { return fileName_ + ".journal"; }
 
  private:
-  bool ReadBlob(int i, tWheelStreamData& data) const;
+  // Reads record i's blob into the wheel; false (logged) when it cannot be read or loaded.
+  bool LoadBlob(int i, tFilteredWheel& wheel) const;
+  // Mends the counts an earlier build left in the index (see the definition).
   void TakeWheelsCounts();
   bool ApplyChange(const tStoreChange& change, const char* what);
   bool PlayBackJournal();

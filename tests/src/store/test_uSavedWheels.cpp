@@ -289,6 +289,30 @@ TEST_F(SavedWheels, IndexCountOfAWheelInWhichNothingPassedAgreesWithTheWheel) {
   EXPECT_EQ(Bytes(), bytes);
 }
 
+// The same look at an old index over a blob that cannot be loaded leaves the store open
+// and the record's count as it stands.
+TEST_F(SavedWheels, AnUnloadableBlobUnderAFullTotalLeavesTheStoreOpen) {
+  const std::int32_t total = 38760;  // 6 of 20
+  {
+    tSavedWheels s(file_);
+    auto w = MakeWheel(6, 20, 0, 2, 0);
+    tFilterList list = w->Filters();
+    list[0].Omitted = total / 2;
+    list[1].Omitted = total - total / 2;
+    w->AssignLoaded(w->Definition(), list, w->Results());
+    ASSERT_TRUE(s.SaveWheel(*w));
+  }
+  std::string bytes = Bytes();
+  Put32(bytes, U32(bytes, 8) + 4, total);
+  bytes[24 + 14] = 42;  // the blob's pick size
+  WriteFileBytes(file_, bytes);
+  tSavedWheels t(file_);
+  ASSERT_TRUE(t.Ok());
+  EXPECT_EQ(t.CombinationCount(0), total);
+  auto w = MakeWheel(3, 4, 0, 0, 0);
+  EXPECT_FALSE(t.LoadWheel(*w, 0));
+}
+
 TEST_F(SavedWheels, BadBlobIsRefusedAndLeavesTheWheel) {
   MakeTwo();
   std::string b = Bytes();
