@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -155,6 +156,14 @@ void TdlProgressForm::SetPaused(bool flag) {
 void TdlProgressForm::SetCancelled(bool flag) {
   SetPaused(false);
   tPausableWindow::SetCancelled(flag);
+}
+
+void TdlProgressForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    SetCancelled(true);
+    return;
+  }
+  tPausableWindow::keyPressEvent(event);
 }
 
 namespace {

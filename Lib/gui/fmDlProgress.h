@@ -10,6 +10,7 @@
 #include "web/DownloadProgress.h"
 
 class QCloseEvent;
+class QKeyEvent;
 class QEventLoop;
 class QLabel;
 class QProgressBar;
@@ -86,6 +87,10 @@ class TdlProgressForm : public tPausableWindow, public tDownloadProgress {
   QProgressBar* pbar;
   QPushButton* btnPause;
   QPushButton* btnCancel;
+
+ protected:
+  // Esc counts as Cancel.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Makes the download progress of the versions file use this window.

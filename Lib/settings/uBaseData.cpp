@@ -781,11 +781,19 @@ bool TBaseData::EnsureVersions() {
 bool TBaseData::InternetChecks() {
   Log("InternetChecks");
   EnsureVersions();
+  // Whether the versions object fetched just now or fetches here (its cancel flag is of now).
+  const bool fetched = loadedJustNow_ || (versions_ && versions_->Stale);
   // A copy loaded just now is not loaded again: an offline start waits for one timeout.
   if (versions_ && versions_->Stale && !loadedJustNow_) versions_->LoadFile(false);
   loadedJustNow_ = false;
   alertAvailable_ = false;
   upgradeVersion_.clear();
+  // A fetch the user cancelled ends the checks: nothing is offered and nothing said.
+  checksCancelled_ = fetched && versions_ && versions_->Cancelled;
+  if (checksCancelled_) {
+    Log("InternetChecks cancelled");
+    return false;
+  }
   if (VersionsLoaded()) {
     alertAvailable_ = versions_->FindAlert();
     LogFmt("cvvers.alert.available: %s", {alertAvailable_ ? "Yes" : "No"});
@@ -816,6 +824,7 @@ bool TBaseData::UpgradeCheck(tBaseMainWindow* mainWindow) {
   Log("UpgradeCheck.start");
   if (mainWindow) RefreshVersions();
   InternetChecks();
+  if (checksCancelled_) return false;
   if (!VersionsLoaded()) {
     if (mainWindow) ShowBox(AppTitle(), kNoAccessText);
     LogFmt("UpgradeCheck.error exit: %s", {kNoAccessText});
@@ -862,6 +871,7 @@ void TBaseData::AlertMessageCheck(tBaseMainWindow* mainWindow) {
   Log("AlertMessage Check");
   if (mainWindow) RefreshVersions();
   InternetChecks();
+  if (checksCancelled_) return;
   if (VersionsLoaded() && alertAvailable_) {
     std::string subject;
     const int priority = AlertPriority(versions_->AlertCaption(), subject);
@@ -875,7 +885,10 @@ void TBaseData::AlertMessageCheck(tBaseMainWindow* mainWindow) {
     bool handled = dontShowAgain;
     if (showNow) {
       const std::string text = versions_->DownloadAlert();
-      if (text.empty()) {
+      if (text.empty() && versions_->Cancelled) {
+        // The user ended the download: offered again unless asked not to.
+        LogFmt("AlertMessage Check: the download of %s was cancelled", {versions_->AlertName()});
+      } else if (text.empty()) {
         // Not read: it is offered again unless the user asked not to see it again.
         LogFmt("AlertMessage Check: the message %s could not be downloaded", {versions_->AlertName()});
         ShowBox(kMessageCheckCaption,
@@ -922,6 +935,11 @@ void TBaseData::RunTeamviewer() {
     EnsureVersions();
     std::string data;
     if (versions_) versions_->WebGetFile("Teamviewer remote support program", MakerSiteHost() + site.RemoteSupportPath, data);
+    if (data.empty() && versions_ && versions_->Cancelled) {
+      Log("RunTeamviewer download cancelled");
+      ShowBox("", "Download Cancelled!");
+      return;
+    }
     if (!data.empty()) {
       std::string folder = shared;
       EnsureDirExists(folder);

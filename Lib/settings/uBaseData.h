@@ -264,6 +264,8 @@ class TBaseData : public tConfig {
   // The versions data was loaded just now (made or refreshed): the next check does not
   // load it again.
   bool loadedJustNow_ = false;
+  // The last internet checks ended by the user's cancel of their fetch.
+  bool checksCancelled_ = false;
 };
 
 // The program's settings object, set by its creator (the main window) and cleared when

@@ -280,10 +280,12 @@ std::string TcvVers::DownloadVerionsFile(bool forced) {
   std::string data = LoadFromDisk();
   std::string outcome = data.empty() ? "No Disk copy found." : Format("Disk File found=%s.", {DisplayPath(CachePath)});
   if (forced) outcome += " (forced)";
+  Cancelled = false;
   if (forced || Stale) {
     const std::string kept = data;
     data.clear();
     Web->GetFile(Url, data);
+    Cancelled = Web->Cancelled();
     // Only a file that passes its checks replaces the cache.
     std::string text, error;
     if (!data.empty() && UnpackVersionsFile(data, UrlFileName(Url), text, error)) {
@@ -406,6 +408,7 @@ std::string TcvVers::UpgradeFileUrl(int position) const { return UpgradeBaseDir(
 bool TcvVers::GetUpgrade(const std::string& key) {
   Log("Cvvers.GetUpgrade");
   SetError("");
+  Cancelled = false;
   std::string fileName;
   bool cancelled = false;
   bool boxShown = false;
@@ -427,7 +430,11 @@ bool TcvVers::GetUpgrade(const std::string& key) {
     if (LastError.empty()) {
       LogFmt("Cvvers.GetUpgrade.Filesize %s", {url});
       size = Web->GetFileSize(url);
-      if (size <= 0)
+      // A cancel during the size check ends the upgrade: no download follows.
+      cancelled = Web->Cancelled();
+      if (cancelled)
+        SetError("Download Cancelled!");
+      else if (size <= 0)
         SetError(
             "Update item was found in the versions file\rbut update file was NOT found on web site.\rThis is almost "
             "certainly due to an anti-virus\rprogram.");
@@ -438,7 +445,7 @@ bool TcvVers::GetUpgrade(const std::string& key) {
       {
         tProgressScope progress(*Web, AppTitle(), fileName, size, false);
         Web->GetFile(url, data);
-        cancelled = progress.Cancelled();
+        cancelled = progress.Cancelled() || Web->Cancelled();
       }
       if (static_cast<std::int64_t>(data.size()) != size)
         SetError(cancelled ? "Download Cancelled!" : "Download of file failed.");
@@ -494,6 +501,7 @@ bool TcvVers::GetUpgrade(const std::string& key) {
       }
     }
   }
+  Cancelled = cancelled;
   if (!boxShown) {
     const std::string detail =
         cancelled ? std::string()
@@ -510,7 +518,14 @@ void TcvVers::WebGetFile(const std::string& title, const std::string& url, std::
   LogFmt("Cvvers.WebGetFile %s", {url});
   const std::string full = "https://" + url;
   const std::string fileName = UrlFileName(url);
+  Cancelled = false;
   const std::int32_t size = Web->GetFileSize(full);
+  if (Web->Cancelled()) {
+    Cancelled = true;
+    SetError("Download Cancelled!");
+    LogFmt("Cvvers.WebGetFile %s %s", {full, LastError});
+    return;
+  }
   if (size <= 0) {
     SetError("File was not found on site: " + title);
     return;
@@ -519,8 +534,9 @@ void TcvVers::WebGetFile(const std::string& title, const std::string& url, std::
   {
     tProgressScope progress(*Web, title, fileName, size, true);
     Web->GetFile(full, data);
-    cancelled = progress.Cancelled();
+    cancelled = progress.Cancelled() || Web->Cancelled();
   }
+  Cancelled = cancelled;
   if (static_cast<std::int64_t>(data.size()) != size) {
     SetError(cancelled ? "Download Cancelled!" : "Download of file failed.");
     LogFmt("Cvvers.WebGetFile %s %s", {full, LastError});
@@ -617,6 +633,7 @@ std::string TcvVers::DownloadAlert() {
   std::string data;
   Web->OnProgress = nullptr;
   Web->GetFile(url, data);
+  Cancelled = Web->Cancelled();
   if (data.empty()) {
     LogFmt("Cvvers.DownloadAlert: nothing fetched from %s", {url});
     return {};

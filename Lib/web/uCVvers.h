@@ -122,6 +122,9 @@ class TcvVers {
   std::string ProgramDir;
   // Outcome of the last DownloadVerionsFile, as logged.
   std::string LastOutcome;
+  // The last fetch (of the versions file, an installer, another file or an alert) ended by
+  // the user's cancel: the operation it belongs to ends without a word of failure.
+  bool Cancelled = false;
 
  private:
   std::string urlAsGiven_;

@@ -270,6 +270,7 @@ bool tAbstractWebAccess::Connect() {
 }
 
 int tAbstractWebAccess::Perform() {
+  cancelled_ = false;
   CURL* curl = static_cast<CURL*>(session_);
   if (!curl) return CURLE_FAILED_INIT;
   if (performing_) return CURLE_RECURSIVE_API_CALL;
@@ -320,6 +321,7 @@ int tAbstractWebAccess::Perform() {
       heldMs_ += MsSince(lastPump);
       lastPump = std::chrono::steady_clock::now();
       if (cancelled) {
+        cancelled_ = true;
         result = CURLE_ABORTED_BY_CALLBACK;
         break;
       }
@@ -576,7 +578,9 @@ void thttpAccess::GetFile(const std::string& url, std::string& data) {
   curl_easy_setopt(curl, CURLOPT_URL, full.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, tBlockReceiver::Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
-  if (Perform() != CURLE_OK || receiver.cancelled || receiver.refused) return;
+  const int result = Perform();
+  if (receiver.cancelled) cancelled_ = true;
+  if (result != CURLE_OK || receiver.cancelled || receiver.refused) return;
   if (receiver.total < 0 && !receiver.Begin()) return;  // empty body: status and size still count
   if (receiver.total <= 0 || static_cast<std::int64_t>(received.size()) != receiver.total) return;
   // The not-found test looks at HTML only, so a file that merely holds those words is kept.

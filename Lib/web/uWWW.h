@@ -83,6 +83,9 @@ class tAbstractWebAccess {
   bool Connect();
   // The text is an HTML page that says "not found".
   static bool IsNotFoundPage(const std::string& text);
+  // The last request ended by a cancel: its progress procedure set cancel, or the wait's
+  // Pump said so.
+  bool Cancelled() const { return cancelled_; }
 
   std::string Agent;
   bool AsciiTransfer = false;
@@ -117,6 +120,7 @@ class tAbstractWebAccess {
   // Milliseconds spent in the progress procedure and the wait's Pump (a paused download
   // waits there); they do not count toward the deadline.
   std::int64_t heldMs_ = 0;
+  bool cancelled_ = false;
 
   std::string password_;
   std::string currentDir_;  // absolute FTP folder, with trailing "/"

@@ -7,7 +7,6 @@
 #include "gui/QtAlertWindows.h"
 #include "gui/QtUserDialogs.h"
 #include "gui/common/WindowSeams.h"
-#include "gui/fmDlProgress.h"
 #include "gui/common/uDataGui.h"
 #include "files/QorUtilsFiles.h"
 #include "platform/CrashHandler.h"
@@ -30,7 +29,7 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   SetFormatSettings(SystemFormatSettings());
   SetUserDialogs(dialogs_.get());
   InstallConfigWindowHooks();
-  InstallDownloadProgressWindow();
+  // The web requests' wait and their download windows.
   InstallWebWait();
   RegisterFilterDialogs();
   windows::InstallProgramWindows();
@@ -48,7 +47,6 @@ tProgramSeams::~tProgramSeams() {
   windows::SetDefaults(nullptr);
   RestoreFilterKindEntries();
   RemoveWebWait();
-  SetDownloadProgressFactory(nullptr);
   SetHintHost(nullptr);
   SetLogoLoader({});
   SetCurrentPrinterNameSource({});

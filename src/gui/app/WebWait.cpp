@@ -1,18 +1,191 @@
 #include "gui/app/WebWait.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <chrono>
-#include <memory>
+#include <vector>
 
+#include "core/Format.h"
+#include "gui/app/fmAbout.h"
 #include "gui/app/fmMain.h"
-#include "gui/app/frSavedWheels.h"
+#include "gui/fmDlProgress.h"
 #include "platform/MessagePump.h"
-#include "web/uCVvers.h"
+#include "platform/QtText.h"
+#include "web/DownloadProgress.h"
 #include "web/uWWW.h"
 
 namespace tavo {
 
 namespace {
 
+// Holds alive now.
+int gHolds = 0;
+
+// The download window of the running download, made by the factory below.
+QPointer<TdlProgressForm> gDownloadWindow;
+
+std::unique_ptr<tDownloadProgress> NewDownloadWindow() {
+  auto window = std::make_unique<TdlProgressForm>();
+  gDownloadWindow = window.get();
+  return window;
+}
+
+bool DownloadCancelled() { return gDownloadWindow && gDownloadWindow->Cancelled; }
+
+// The events by which a user acts on a window.
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Enter:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Closes the window once nothing of a run is left on the stack.
+void CloseWhenUnwound(QPointer<QWidget> window, int delayMs) {
+  QTimer::singleShot(delayMs, [window] {
+    if (!window) return;
+    if (gHolds > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        QThread::currentThread()->loopLevel() > 1) {
+      CloseWhenUnwound(window, 50);
+      return;
+    }
+    window->close();
+  });
+}
+
+class tMainWindowHold final : public QObject, public tRunProgress {
+ public:
+  tMainWindowHold(std::unique_ptr<tRunProgress> window, QMainWindow* main, tHoldOptions options)
+      : window_(std::move(window)), main_(main), options_(std::move(options)) {
+    ++gHolds;
+    if (!main) return;
+    for (QWidget* w : {main->centralWidget(), static_cast<QWidget*>(main->menuBar())}) {
+      if (w && w->isEnabled()) {
+        w->setEnabled(false);
+        disabled_.push_back(w);
+      }
+    }
+    if (!options_.Text.empty()) {
+      banner_ = new QLabel(ToQString(options_.Text), main);
+      banner_->setObjectName(QStringLiteral("lbWebWait"));
+      banner_->setStyleSheet(
+          QStringLiteral("QLabel { background: #FFF6C8; color: black; border: 1px solid #806000; padding: 8px; }"));
+      QFont font = banner_->font();
+      font.setBold(true);
+      banner_->setFont(font);
+      PlaceBanner();
+      banner_->show();
+      banner_->raise();
+    }
+    // Seen before the main window's own application-wide filter.
+    qApp->installEventFilter(this);
+  }
+  ~tMainWindowHold() override {
+    --gHolds;
+    if (qApp) qApp->removeEventFilter(this);
+    delete banner_;
+    for (QWidget* w : disabled_)
+      if (w) w->setEnabled(true);
+    if (closeWanted_ && main_) CloseWhenUnwound(main_.data(), 0);
+  }
+
+  void SetTexts(const std::string& caption, const std::string& positionLabel,
+                const std::string& rangeFormat) override {
+    window_->SetTexts(caption, positionLabel, rangeFormat);
+  }
+  void Start(std::int32_t first, std::int32_t last) override { window_->Start(first, last); }
+  void SetLotto(const std::string& name) override { window_->SetLotto(name); }
+  bool Progress(std::int32_t position) override { return window_->Progress(position) || cancelled_; }
+  bool Pump() override { return window_->Pump() || cancelled_; }
+  bool Cancelled() const override { return cancelled_ || window_->Cancelled(); }
+  void Cancel() override { cancelled_ = true; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!main_) return false;
+    const QEvent::Type type = event->type();
+    if (watched == main_) {
+      if (type == QEvent::Close) {
+        event->ignore();
+        cancelled_ = true;
+        closeWanted_ = options_.CloseAfter;
+        return true;
+      }
+      if (type == QEvent::Resize && banner_) PlaceBanner();
+    }
+    // A shortcut or an action of the window, whatever window has the keyboard.
+    if (type == QEvent::Shortcut) return OwnedByMain(watched);
+    if (!IsUserInput(type)) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != main_) return false;
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      // The start-up splash leaves the keyboard with this window: Esc is meant for it.
+      if (TAboutForm* splash = AboutForm(); splash && splash->IsSplash())
+        splash->close();
+      else
+        cancelled_ = true;
+      return true;
+    }
+    // Overridden here, so that no shortcut of the window is looked for.
+    if (type == QEvent::ShortcutOverride) event->accept();
+    return true;
+  }
+
+ private:
+  bool OwnedByMain(QObject* object) const {
+    for (QObject* o = object; o; o = o->parent())
+      if (o == main_) return true;
+    return false;
+  }
+
+  void PlaceBanner() {
+    const int room = std::max(80, main_->width() - 40);
+    banner_->setWordWrap(false);
+    banner_->adjustSize();
+    if (banner_->width() > room) {
+      banner_->setWordWrap(true);
+      banner_->setFixedWidth(room);
+      banner_->adjustSize();
+    }
+    banner_->move((main_->width() - banner_->width()) / 2, (main_->height() - banner_->height()) / 2);
+  }
+
+  std::unique_ptr<tRunProgress> window_;
+  QPointer<QMainWindow> main_;
+  tHoldOptions options_;
+  std::vector<QPointer<QWidget>> disabled_;
+  QPointer<QLabel> banner_;
+  bool cancelled_ = false;
+  bool closeWanted_ = false;
+};
+
+// The wait of one web request: nothing for a moment, then the main window's hold.
 class tMainWindowWebWait final : public tRunProgress {
  public:
   void SetTexts(const std::string&, const std::string&, const std::string&) override {}
@@ -20,30 +193,43 @@ class tMainWindowWebWait final : public tRunProgress {
   void SetLotto(const std::string&) override {}
   bool Progress(std::int32_t) override { return Pump(); }
   bool Pump() override {
-    if (!guard_) {
+    if (!hold_) {
       const auto waited = std::chrono::steady_clock::now() - start_;
       if (waited < std::chrono::milliseconds(kWebWaitGuardMs)) return false;
-      guard_ = GuardedRunProgress(NewMessagePump([] {
-                                    const tDownloadProgress* window = DownloadProgressWindow();
-                                    return window && window->IsCancelled();
-                                  }),
-                                  TavMainForm());
+      tHoldOptions options;
+      options.Text = WebWaitText(MakerSiteHost());
+      options.CloseAfter = true;
+      hold_ = GuardedRunProgress(NewMessagePump(DownloadCancelled), TavMainForm(), options);
     }
-    return guard_->Pump();
+    return hold_->Pump();
   }
-  bool Cancelled() const override { return guard_ && guard_->Cancelled(); }
+  bool Cancelled() const override { return hold_ && hold_->Cancelled(); }
 
  private:
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::unique_ptr<tRunProgress> guard_;
+  std::unique_ptr<tRunProgress> hold_;
 };
 
 }  // namespace
 
+std::string WebWaitText(const std::string& host) {
+  return Format("Waiting for the Corvanta web site (%s) ... Press Esc to cancel.", {host});
+}
+
+std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main,
+                                                 tHoldOptions options) {
+  if (!window) return nullptr;
+  return std::make_unique<tMainWindowHold>(std::move(window), main, std::move(options));
+}
+
 void InstallWebWait() {
+  SetDownloadProgressFactory(NewDownloadWindow);
   SetWebWaitFactory([]() -> std::unique_ptr<tRunProgress> { return std::make_unique<tMainWindowWebWait>(); });
 }
 
-void RemoveWebWait() { SetWebWaitFactory(nullptr); }
+void RemoveWebWait() {
+  SetWebWaitFactory(nullptr);
+  SetDownloadProgressFactory(nullptr);
+}
 
 }  // namespace tavo

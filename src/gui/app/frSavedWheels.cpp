@@ -22,6 +22,7 @@
 #include "gui/app/MainWindows.h"
 #include "gui/app/PickSizeStrip.h"
 #include "gui/app/SavedWheelsTableModel.h"
+#include "gui/app/WebWait.h"
 #include "gui/common/WindowSeams.h"
 #include "gui/app/fmExport.h"
 #include "platform/QtText.h"
@@ -45,67 +46,7 @@ std::string SavedPickLabelHint(int pick) {
                                : Format("Click to select pick-%d saved wheels.", {pick});
 }
 
-// Forwards to the run's window; the main window's controls are off while it lives, and
-// closing the main window or Esc cancels the run instead.
-class tGuardedProgress final : public QObject, public tRunProgress {
- public:
-  tGuardedProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main) : window_(std::move(window)) {
-    if (main) {
-      main_ = main;
-      for (QWidget* w : {main->centralWidget(), static_cast<QWidget*>(main->menuBar())}) {
-        if (w && w->isEnabled()) {
-          w->setEnabled(false);
-          disabled_.push_back(w);
-        }
-      }
-      main->installEventFilter(this);
-    }
-    qApp->installEventFilter(this);
-  }
-  ~tGuardedProgress() override {
-    qApp->removeEventFilter(this);
-    if (main_) main_->removeEventFilter(this);
-    for (QWidget* w : disabled_)
-      if (w) w->setEnabled(true);
-  }
-
-  void SetTexts(const std::string& caption, const std::string& positionLabel,
-                const std::string& rangeFormat) override {
-    window_->SetTexts(caption, positionLabel, rangeFormat);
-  }
-  void Start(std::int32_t first, std::int32_t last) override { window_->Start(first, last); }
-  void SetLotto(const std::string& name) override { window_->SetLotto(name); }
-  bool Progress(std::int32_t position) override { return window_->Progress(position) || cancelled_; }
-  bool Pump() override { return window_->Pump() || cancelled_; }
-  bool Cancelled() const override { return cancelled_ || window_->Cancelled(); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == main_ && event->type() == QEvent::Close) {
-      event->ignore();
-      cancelled_ = true;
-      return true;
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      cancelled_ = true;
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::unique_ptr<tRunProgress> window_;
-  QPointer<QMainWindow> main_;
-  std::vector<QPointer<QWidget>> disabled_;
-  bool cancelled_ = false;
-};
-
 }  // namespace
-
-std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main) {
-  if (!window) return nullptr;
-  return std::make_unique<tGuardedProgress>(std::move(window), main);
-}
 
 TSavedWheelList::TSavedWheelList(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TSavedWheelList"));

@@ -105,8 +105,4 @@ class TSavedWheelList final : public QWidget, private tSavedWheelsView {
   int busy_ = 0;
 };
 
-// The progress window of a long run of the tab (the text export): while it lives the main
-// window's other actions are off, and the main window's close box and Esc cancel the run.
-std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main);
-
 }  // namespace tavo

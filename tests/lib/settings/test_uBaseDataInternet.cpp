@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/Format.h"
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
+#include "platform/MessagePump.h"
 #include "settings/uBaseData.h"
 #include "settings/uCvcommon.h"
 #include "web/AlertMessages.h"
@@ -373,6 +375,115 @@ TEST_F(BaseDataInternet, ASiteThatDripsIsOutOfReachAtTheDeadline) {
     }
   }
   EXPECT_GE(drip.CountRequests("/exes/cvvers.dat"), 3);
+}
+
+// The user's cancel of a fetch (Esc or the close box while it waits, Cancel in the
+// download window) ends the whole operation: a check then says and offers nothing, also
+// from a copy kept on disk; a download says "Download Cancelled!" and fetches no more.
+TEST_F(BaseDataInternet, ACancelEndsTheWholeOperation) {
+  test::tHttpsTestServer drip(0.02, 0.5);
+  ASSERT_TRUE(drip.Running());
+  const std::string upgrade = "tavo=1.0.0.0,99.0.0.1,x,tavo_setup.exe";
+  const std::string alert = "first=" + Mdy(today_ - 1) + ",10,\"Hello, Tavo users!!\",t,,";
+  const std::string support = MakerAddresses().RemoteSupportPath;
+  struct tRestore {
+    std::string path;
+    ~tRestore() {
+      SetWebWaitFactory(nullptr);
+      MakerAddresses().RemoteSupportPath = path;
+    }
+  } restore{support};
+  enum class tRun { AutoChecks, UpdateFromMenu, MessageFromMenu, RemoteSupport };
+  struct tCase {
+    const char* name;
+    tRun run;
+    const char* upgradeFolder;  // of the installer on the site
+    const char* supportPath;
+    bool versionsDrip;  // the versions file comes from the dripping site
+    int cacheAgeDays;   // of the copy on disk; -1 for none
+    std::set<int> cancel;  // the requests (from 1) that the user cancels
+    std::vector<std::string> boxes;  // the texts shown, in order
+    const char* slowPath;  // the cancelled transfer's path: its size asked, its data cut
+  };
+  const tCase cases[] = {
+      {"automatic checks, yesterday's copy", tRun::AutoChecks, "exes", "", true, 1, {1}, {}, ""},
+      {"update check, no copy", tRun::UpdateFromMenu, "exes", "", true, -1, {1}, {}, ""},
+      {"update check, today's copy", tRun::UpdateFromMenu, "exes", "", true, 0, {1}, {}, ""},
+      {"message check, no copy", tRun::MessageFromMenu, "exes", "", true, -1, {1}, {}, ""},
+      {"message check, today's copy", tRun::MessageFromMenu, "exes", "", true, 0, {1}, {}, ""},
+      {"installer's size", tRun::UpdateFromMenu, "stall", "", false, -1, {2}, {"Update Available", "Download Cancelled!"},
+       "/stall/tavo_setup.exe"},
+      {"installer's download", tRun::UpdateFromMenu, "drip/exes", "", false, -1, {3},
+       {"Update Available", "Download Cancelled!"}, "/drip/exes/tavo_setup.exe"},
+      {"remote support's size", tRun::RemoteSupport, "exes", "/stall/teamviewer11.exe", false, -1, {2},
+       {"Download Cancelled!"}, "/stall/teamviewer11.exe"},
+      {"remote support's download", tRun::RemoteSupport, "exes", "/drip/exes/teamviewer11.exe", false, -1, {3},
+       {"Download Cancelled!"}, "/drip/exes/teamviewer11.exe"},
+  };
+  server_->Put("exes/teamviewer11.exe", std::string(2500, 't'));
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Docs("corvanta"));
+    server_->Put("exes/cvvers.dat",
+                 PackVersionsFile(std::string("[upgrade=") + c.upgradeFolder + "]\r\n" + upgrade +
+                                  "\r\n[other]\r\n[alerts=alerts]\r\n" + alert + "\r\n[List]\r\nTavo\r\n"));
+    drip.Put("exes/cvvers.dat", test::ReadFileBytes(server_->Root() / "exes/cvvers.dat"));
+    SetMakerSiteHost(server_->Host());
+    SetDefaultCaBundle(server_->CaBundle());
+    if (c.cacheAgeDays >= 0) {
+      TBaseData warm(env_.Ini(), nullptr, "tavo");
+      ASSERT_TRUE(warm.AutoInternetChecks());
+      // Dated at noon of the settings clock's day, or of the day before.
+      const auto noon = std::chrono::sys_seconds(
+          std::chrono::seconds(static_cast<long long>((today_ - c.cacheAgeDays - 25569) * 86400LL + 43200)));
+      fs::last_write_time(Docs("corvanta/cvvers.dat"), std::chrono::file_clock::from_sys(noon));
+    }
+    if (c.versionsDrip) {
+      SetMakerSiteHost(drip.Host());
+      SetDefaultCaBundle(drip.CaBundle());
+    }
+    MakerAddresses().RemoteSupportPath = *c.supportPath ? c.supportPath : support;
+    int requests = 0;
+    SetWebWaitFactory([&requests, &c] {
+      const int n = ++requests;
+      return NewMessagePump([&c, n] { return c.cancel.count(n) > 0; });
+    });
+    server_->ClearRequests();
+    env_.dialogs.Messages.clear();
+    env_.dialogs.Started.clear();
+    env_.dialogs.Answers = {tDialogResult::Yes};
+    windows_.Notices.clear();
+    const auto start = std::chrono::steady_clock::now();
+    TBaseData d(env_.Ini(), nullptr, "tavo");
+    switch (c.run) {
+      case tRun::AutoChecks: EXPECT_FALSE(d.AutoInternetChecks()); break;
+      case tRun::UpdateFromMenu: EXPECT_FALSE(d.UpgradeCheck(&window_)); break;
+      case tRun::MessageFromMenu: d.AlertMessageCheck(&window_); break;
+      case tRun::RemoteSupport: d.RunTeamviewer(); break;
+    }
+    SetWebWaitFactory(nullptr);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);  // hang guard
+    std::vector<std::string> boxes;
+    for (const tMessageRequest& m : env_.dialogs.Messages)
+      boxes.push_back(m.Caption == "Update Available" ? m.Caption : m.Text);
+    EXPECT_EQ(boxes, c.boxes);
+    if (!env_.dialogs.Messages.empty() && env_.dialogs.Messages.back().Text == "Download Cancelled!")
+      EXPECT_EQ(env_.dialogs.Messages.back().Detail, "");  // no request to report it
+    // Nothing offered, started or fetched after the cancel.
+    if (c.boxes.empty()) {
+      EXPECT_TRUE(d.UpgradeVersion().empty());
+      EXPECT_FALSE(d.AlertAvailable());
+    }
+    EXPECT_TRUE(windows_.Notices.empty());
+    EXPECT_TRUE(env_.dialogs.Started.empty());
+    EXPECT_EQ(requests, *c.cancel.rbegin());
+    // A stalled size check is the one request there; a dripping download follows its size.
+    if (*c.slowPath)
+      EXPECT_EQ(server_->CountRequests(c.slowPath), std::string(c.slowPath).rfind("/stall/", 0) == 0 ? 1 : 2);
+    EXPECT_FALSE(fs::exists(Docs("corvanta/tavo_setup.exe")));
+    EXPECT_FALSE(fs::exists(Docs("corvanta/teamviewer11.exe")));
+  }
+  fs::remove(server_->Root() / "exes/teamviewer11.exe");
 }
 
 TEST_F(BaseDataInternet, MessageCheckFromTheMenuTellsWhatItFound) {

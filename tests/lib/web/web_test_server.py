@@ -10,7 +10,7 @@ Serves the files of --root (GET and HEAD) and a few fixed answers:
   /slow/<file>        the file in 1,024-byte pieces, --delay seconds apart
   /drip/<file>        the file's head at once, then one byte every --drip seconds
                       (0.5 s when not given), for at most 30 s
-  /stall              reads the request and answers nothing for 30 s
+  /stall, /stall/...  reads the request and answers nothing for 30 s
 With --drip every file is sent as /drip/ sends it.
   /redirect-http/<p>  302 to the same server over plain http
   /redirect-https/<p> 302 to /<p> over https
@@ -96,7 +96,7 @@ class Handler(BaseHTTPRequestHandler):
         self.record()
         path = self.path.split("?", 1)[0]
         ctype = "application/octet-stream"
-        if path == "/stall":
+        if path == "/stall" or path.startswith("/stall/"):
             self.close_connection = True
             time.sleep(DRIP_LIMIT_SECONDS)
             return

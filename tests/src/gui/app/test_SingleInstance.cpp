@@ -84,8 +84,8 @@ TEST(SingleInstance, ASecondStartSignalsTheFirstAndEnds) {
 
 // The automatic check of a later run meets a site that sends its head and then one byte
 // at a time. While it waits the window answers: timers run, a second start raises it at
-// once, its controls and menus are off, and its close box does not close it but ends the
-// check, silently; the window is whole again.
+// once, its controls and menus are off, and one click on its close box ends the check,
+// silently, and then closes the window.
 TEST(SingleInstance, ACheckThatWaitsLeavesTheWindowAnsweringAndASecondStartRaisesIt) {
   test::tHttpsTestServer site(0.02, 0.5);
   ASSERT_TRUE(site.Running());
@@ -140,7 +140,7 @@ TEST(SingleInstance, ACheckThatWaitsLeavesTheWindowAnsweringAndASecondStartRaise
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!waiting()) return;
     if (++ticksWhileWaiting >= 3 && secondDone && !closeTried) {
-      // The close box counts as Cancel: the window stays and the check ends.
+      // The close box ends the check; the window stays until the check has ended.
       closeTried = true;
       closeRefused = !form.close() && form.isVisible();
     }
@@ -171,7 +171,7 @@ TEST(SingleInstance, ACheckThatWaitsLeavesTheWindowAnsweringAndASecondStartRaise
   EXPECT_TRUE(raisedWhileWaiting);
   EXPECT_EQ(pickAfterKey, pickBefore);
   EXPECT_FALSE(form.isMinimized());
-  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(test::WaitFor([&] { return !form.isVisible(); }));
   EXPECT_TRUE(form.menuBar()->isEnabled());
   EXPECT_TRUE(form.centralWidget()->isEnabled());
   // The automatic check says nothing when the site cannot be reached.

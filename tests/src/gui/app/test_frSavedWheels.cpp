@@ -1,4 +1,5 @@
 #include "gui/app/frSavedWheels.h"
+#include "gui/app/WebWait.h"
 
 #include <gtest/gtest.h>
 
