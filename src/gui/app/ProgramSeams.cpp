@@ -4,6 +4,7 @@
 #include "gui/filterui/FilterDialogs.h"
 #include "gui/app/ProgramWindows.h"
 #include "gui/app/WebWait.h"
+#include "gui/app/fmMain.h"
 #include "gui/QtAlertWindows.h"
 #include "gui/QtUserDialogs.h"
 #include "gui/common/WindowSeams.h"
@@ -30,7 +31,7 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   SetUserDialogs(dialogs_.get());
   InstallConfigWindowHooks();
   // The web requests' wait and their download windows.
-  InstallWebWait();
+  InstallWebWait([]() -> QMainWindow* { return TavMainForm(); });
   RegisterFilterDialogs();
   windows::InstallProgramWindows();
   InstallAlertWindows();

@@ -9,12 +9,12 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "core/Format.h"
 #include "gui/app/fmAbout.h"
-#include "gui/app/fmMain.h"
 #include "gui/fmDlProgress.h"
 #include "platform/MessagePump.h"
 #include "platform/QtText.h"
@@ -30,6 +30,9 @@ int gHolds = 0;
 
 // The download window of the running download, made by the factory below.
 QPointer<TdlProgressForm> gDownloadWindow;
+
+// The window that the web requests hold while they wait.
+std::function<QMainWindow*()> gHeldWindow;
 
 std::unique_ptr<tDownloadProgress> NewDownloadWindow() {
   auto window = std::make_unique<TdlProgressForm>();
@@ -199,7 +202,7 @@ class tMainWindowWebWait final : public tRunProgress {
       tHoldOptions options;
       options.Text = WebWaitText(MakerSiteHost());
       options.CloseAfter = true;
-      hold_ = GuardedRunProgress(NewMessagePump(DownloadCancelled), TavMainForm(), options);
+      hold_ = GuardedRunProgress(NewMessagePump(DownloadCancelled), gHeldWindow ? gHeldWindow() : nullptr, options);
     }
     return hold_->Pump();
   }
@@ -222,13 +225,15 @@ std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> w
   return std::make_unique<tMainWindowHold>(std::move(window), main, std::move(options));
 }
 
-void InstallWebWait() {
+void InstallWebWait(std::function<QMainWindow*()> heldWindow) {
+  gHeldWindow = std::move(heldWindow);
   SetDownloadProgressFactory(NewDownloadWindow);
   SetWebWaitFactory([]() -> std::unique_ptr<tRunProgress> { return std::make_unique<tMainWindowWebWait>(); });
 }
 
 void RemoveWebWait() {
   SetWebWaitFactory(nullptr);
+  gHeldWindow = nullptr;
   SetDownloadProgressFactory(nullptr);
 }
 

@@ -11,6 +11,7 @@
 // it waits for. The close box then ends the request and closes the window once the
 // operation has ended. Cancel, Esc or the close box of a download's progress window end
 // the request at once, also while no byte arrives.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,8 +42,9 @@ struct tHoldOptions {
 std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main,
                                                  tHoldOptions options = {});
 
-// Makes the web requests wait this way (the main window's hold, its download windows).
-void InstallWebWait();
+// Makes the web requests wait this way: the window that heldWindow gives (the main window,
+// or none) is held, and downloads show their download windows.
+void InstallWebWait(std::function<QMainWindow*()> heldWindow);
 void RemoveWebWait();
 
 }  // namespace tavo

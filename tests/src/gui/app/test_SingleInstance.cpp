@@ -105,7 +105,7 @@ TEST(SingleInstance, ACheckThatWaitsLeavesTheWindowAnsweringAndASecondStartRaise
   SetMakerSiteHost(site.Host());
   SetDefaultCaBundle(site.CaBundle());
   SetDefaultWebDeadlineMs(20000);
-  InstallWebWait();
+  InstallWebWait([]() -> QMainWindow* { return TavMainForm(); });
   tConfigStartupChecks checks;
   SetStartupChecks(&checks);
 

@@ -38,7 +38,7 @@ struct tSiteScope {
   explicit tSiteScope(const test::tHttpsTestServer& site) {
     SetMakerSiteHost(site.Host());
     SetDefaultCaBundle(site.CaBundle());
-    InstallWebWait();
+    InstallWebWait([]() -> QMainWindow* { return TavMainForm(); });
   }
   ~tSiteScope() {
     RemoveWebWait();
@@ -169,7 +169,12 @@ TEST_F(WebWaitTest, TheHeldWindowLetsNothingActButEscAndTheCloseBox) {
     EXPECT_TRUE(form.menuBar()->isEnabled());
     EXPECT_TRUE(form.centralWidget()->isEnabled());
     EXPECT_EQ(form.findChild<QLabel*>("lbWebWait"), nullptr);
-    if (tab == 1) EXPECT_TRUE(test::WaitFor([&] { return !form.isVisible(); }));  // closed once the run ended
+    if (tab == 1) {
+      EXPECT_TRUE(test::WaitFor([&] { return !form.isVisible(); }));  // closed once the run ended
+    } else {
+      QTest::qWait(100);
+      EXPECT_TRUE(form.isVisible());  // Esc only cancels
+    }
     RestoreMainActions();
   }
 }
