@@ -147,11 +147,21 @@ void tSavedWheelsController::Open() {
   const int i = SelectedPosition();
   std::unique_ptr<tFilteredWheel> wheel = LoadWheel(i, "Open");
   if (!wheel) return;
-  if (wheel->Definition().PickSize != list_.PickSize()) ShowPickSize(wheel->Definition().PickSize);
+  if (wheel->Definition().PickSize != list_.PickSize()) {
+    ShowPickSize(wheel->Definition().PickSize);
+    SelectPosition(i);
+  }
   const std::string history = UsableHistory(list_.Store()->WheelName(i));
   if (!history.empty()) config_.SetHistory(history);
   wheel->SetSavedIndex(i + 1);
   OpenLoaded(*wheel, history);
+  SelectPosition(i);
+}
+
+void tSavedWheelsController::SelectPosition(int i) {
+  const std::vector<int>& listed = list_.Positions();
+  const auto it = std::find(listed.begin(), listed.end(), i);
+  if (it != listed.end()) view_.SelectRow(static_cast<int>(it - listed.begin()) + 1);
 }
 
 void tSavedWheelsController::OpenLoaded(tFilteredWheel& wheel, const std::string& history) {

@@ -83,6 +83,8 @@ class tSavedWheelsController {
 
  private:
   int SelectedPosition() const;
+  // Makes the row of store position I current when it is listed.
+  void SelectPosition(int i);
   // A new wheel read from store position I; null (after a message and a log line) when
   // it cannot be read.
   std::unique_ptr<tFilteredWheel> LoadWheel(int i, const char* action);
