@@ -152,10 +152,17 @@ void tSavedWheelsController::Open() {
     SelectPosition(i);
   }
   const std::string history = UsableHistory(list_.Store()->WheelName(i));
+  // The state first: the pick size's entry keeps the file with its own state.
+  UseStateOf(history);
   if (!history.empty()) config_.SetHistory(history);
   wheel->SetSavedIndex(i + 1);
   OpenLoaded(*wheel, history);
   SelectPosition(i);
+}
+
+void tSavedWheelsController::UseStateOf(const std::string& history) {
+  const std::string code = history.empty() ? std::string() : GameCodeFromFileName(history);
+  if (code != config_.LastState()) config_.SetLastState(code);
 }
 
 void tSavedWheelsController::SelectPosition(int i) {
@@ -165,8 +172,7 @@ void tSavedWheelsController::SelectPosition(int i) {
 }
 
 void tSavedWheelsController::OpenLoaded(tFilteredWheel& wheel, const std::string& history) {
-  const std::string code = history.empty() ? std::string() : GameCodeFromFileName(history);
-  if (code != config_.LastState()) config_.SetLastState(code);
+  UseStateOf(history);
   wheel.SetFiltered(true);
   if (windows_.RunWorkflow) windows_.RunWorkflow(wheel, 2);
   ShowPickSize(list_.PickSize());

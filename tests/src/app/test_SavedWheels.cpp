@@ -318,6 +318,25 @@ TEST_F(SavedWheelsTest, TheCurrentRowFollowsTheOpenedWheel) {
   }
 }
 
+// The history a saved wheel opens is remembered for its pick size with its own state,
+// whatever the state was before.
+TEST_F(SavedWheelsTest, OpenRemembersTheHistoryWithItsOwnState) {
+  const int ca = Save(6, 10, 0, "{ca649} canada");
+  const int pa = Save(6, 10, 0, "{pa} pennsylvania");
+  struct tCase {
+    const char* before;
+    int opened;
+    const char* entry;
+  } cases[] = {{"zz", ca, "ca649|ca"}, {"ca", ca, "ca649|ca"}, {"ca", pa, "pa|pa"}, {"", ca, "ca649|ca"}};
+  for (const tCase& c : cases) {
+    config_->SetLastState(c.before);
+    controller_->Init(6);
+    SelectPosition(c.opened);
+    controller_->Open();
+    EXPECT_EQ(config_->LastCvhEntry(6), c.entry) << c.before << " " << c.opened;
+  }
+}
+
 TEST_F(SavedWheelsTest, AHistoryPartThatIsNoPlainNameIsNotUsed) {
   config_->SetHistory("pa");
   ASSERT_TRUE(config_->HistoryLoaded());
