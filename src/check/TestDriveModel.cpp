@@ -87,7 +87,7 @@ bool tTestDriveModel::Run() {
       run_ = tDriveRun{};
       ready_ = false;
       hasLastRun_ = false;
-      InfoBox(kNoHistorySelectedText);
+      InfoBox(history_ && history_->IsLoaded() ? kNoDrawingsText : kNoHistorySelectedText);
     }
     return false;
   }

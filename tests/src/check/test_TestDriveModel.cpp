@@ -5,6 +5,7 @@
 #include "CheckTestWheels.h"
 #include "PlainTestDrive.h"
 #include "WinCheckTestEnv.h"
+#include "check/DrawRangeModel.h"
 #include "core/Format.h"
 #include "core/Lottery.h"
 #include "core/QorUtilsText.h"
@@ -329,6 +330,22 @@ TEST(TestDriveModel, FindNextEndsWhenItsStartRowIsGone) {
   env.env.dialogs.Messages.clear();
   EXPECT_FALSE(m.FindNext(4));
   EXPECT_EQ(env.env.dialogs.MessageTexts(), (std::vector<std::string>{"-6# not found."}));
+}
+
+// A history file that holds no drawing is loaded but gives nothing to drive: the user
+// is told so, once, instead of being asked for a history.
+TEST(TestDriveModel, AHistoryWithoutDrawingsSaysSo) {
+  test::tCvhGame game = test::SmallGame();
+  game.Draws.clear();
+  tCheckEnv env(&game);
+  ASSERT_TRUE(env.History().IsLoaded());
+  ASSERT_EQ(env.History().DrawCount(), 0);
+  auto wheel = FullWheel(6, Range(12));
+  tDrive drive(*wheel, env.Config());
+  EXPECT_FALSE(drive.model.Activate());
+  EXPECT_FALSE(drive.model.Activate());
+  EXPECT_EQ(env.env.dialogs.MessageTexts(), (std::vector<std::string>{kNoDrawingsText}));
+  EXPECT_EQ(drive.log.Made, 0);
 }
 
 TEST(TestDriveModel, WithoutAHistoryTheMessageComesOnceAndNothingIsRead) {
