@@ -229,17 +229,18 @@ bool UrlEncodePath(const std::string& path, std::string& encoded) {
 
 tTransferRate::tTransferRate(std::int64_t windowMs, std::int64_t minBytesPerSecond)
     : windowMs_(std::max<std::int64_t>(windowMs, 1)),
-      minBytes_(std::max<std::int64_t>(minBytesPerSecond, 0) * std::max<std::int64_t>(windowMs, 1) / 1000),
+      minBytes_(std::max<std::int64_t>(minBytesPerSecond, 0) * windowMs_ / 1000),
+      stepMs_(std::max<std::int64_t>(windowMs_ / 64, 1)),
       samples_{{0, 0}} {}
 
 bool tTransferRate::TooSlow(std::int64_t activeMs, std::int64_t bytes) {
-  samples_.push_back({activeMs, bytes});
+  // A few dozen samples a window, however often it is asked: the window it measures is at
+  // most one step longer.
+  if (activeMs - samples_.back().ms >= stepMs_) samples_.push_back({activeMs, bytes});
   const std::int64_t windowStart = activeMs - windowMs_;
   if (windowStart < 0) return false;  // the first window is not over yet
   // The newest sample at or before the window's start is its base.
-  size_t base = 0;
-  while (base + 1 < samples_.size() && samples_[base + 1].ms <= windowStart) ++base;
-  samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(base));
+  while (samples_.size() > 1 && samples_[1].ms <= windowStart) samples_.pop_front();
   return bytes - samples_.front().bytes < minBytes_;
 }
 

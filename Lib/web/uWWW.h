@@ -4,10 +4,10 @@
 // and may cancel. Every request ends at its deadline, and while it waits for the site it
 // lets window messages through (see SetWebWaitFactory).
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/RunProgress.h"
@@ -61,7 +61,8 @@ class tTransferRate {
   };
   std::int64_t windowMs_;
   std::int64_t minBytes_;
-  std::vector<tSample> samples_;  // oldest first; the first one lies at or before the window
+  std::int64_t stepMs_;  // samples kept at least this far apart
+  std::deque<tSample> samples_;  // oldest first; the first one lies at or before the window
 };
 
 // What a request does while it waits: about every kWebWaitPollMs, also while no byte
