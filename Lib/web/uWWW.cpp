@@ -543,8 +543,6 @@ std::int64_t tAbstractWebAccess::FtpRemoteSize(const std::string& fileName) {
   const std::string url = FtpUrl(FtpPath(fileName), false);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  // No body is read, so the size cap is the callers' to apply to the reported length.
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
   if (Perform(tLimit::Deadline) != CURLE_OK) return -1;
   curl_off_t length = -1;
   if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
