@@ -812,9 +812,9 @@ void TBaseData::RefreshVersions() {
   loadedJustNow_ = true;
 }
 
-bool TBaseData::UpgradeCheck(tBaseMainWindow* mainWindow) {
+bool TBaseData::UpgradeCheck(tBaseMainWindow* mainWindow, bool refresh) {
   Log("UpgradeCheck.start");
-  if (mainWindow) RefreshVersions();
+  if (mainWindow && refresh) RefreshVersions();
   InternetChecks();
   if (!VersionsLoaded()) {
     if (mainWindow) ShowBox(AppTitle(), kNoAccessText);
@@ -858,9 +858,9 @@ bool TBaseData::GetNewVersion() {
   return ok;
 }
 
-void TBaseData::AlertMessageCheck(tBaseMainWindow* mainWindow) {
+void TBaseData::AlertMessageCheck(tBaseMainWindow* mainWindow, bool refresh) {
   Log("AlertMessage Check");
-  if (mainWindow) RefreshVersions();
+  if (mainWindow && refresh) RefreshVersions();
   InternetChecks();
   if (VersionsLoaded() && alertAvailable_) {
     std::string subject;

@@ -195,13 +195,16 @@ class TBaseData : public tConfig {
   // A fresh download of the versions file (the object is made first when there is none).
   void RefreshVersions();
   // The update check. MainWindow is the window asking; null is the silent automatic check,
-  // which shows no error and no re-install offer.
-  bool UpgradeCheck(tBaseMainWindow* mainWindow);
+  // which shows no error and no re-install offer. A window's check fetches a fresh copy of
+  // the versions file first, unless refresh is false (the step of the first idle moment,
+  // which runs on what the automatic checks fetched just before).
+  bool UpgradeCheck(tBaseMainWindow* mainWindow, bool refresh = true);
   // Downloads and starts the upgrade installer of this program.
   bool GetNewVersion();
   // The check for a new message from the maker; null MainWindow: the automatic check,
-  // which says nothing when there is no message or no connection.
-  void AlertMessageCheck(tBaseMainWindow* mainWindow);
+  // which says nothing when there is no message or no connection. Refresh as for
+  // UpgradeCheck.
+  void AlertMessageCheck(tBaseMainWindow* mainWindow, bool refresh = true);
   // Finds, or downloads, and starts the remote-support program.
   void RunTeamviewer();
   // The maker's page for fresh installs.

@@ -283,7 +283,7 @@ std::string TcvVers::DownloadVerionsFile(bool forced) {
   if (forced || Stale) {
     const std::string kept = data;
     data.clear();
-    Web->GetFile(Url, data);
+    Web->GetSmallFile(Url, data);
     // Only a file that passes its checks replaces the cache.
     std::string text, error;
     if (!data.empty() && UnpackVersionsFile(data, UrlFileName(Url), text, error)) {
@@ -616,7 +616,7 @@ std::string TcvVers::DownloadAlert() {
   url += path;
   std::string data;
   Web->OnProgress = nullptr;
-  Web->GetFile(url, data);
+  Web->GetSmallFile(url, data);
   if (data.empty()) {
     LogFmt("Cvvers.DownloadAlert: nothing fetched from %s", {url});
     return {};
