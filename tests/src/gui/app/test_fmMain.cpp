@@ -195,9 +195,10 @@ TEST_F(MainFormTest, BackOnTheIndexTheWindowFitsThePickSizeChosenOnTheSavedWheel
     form.Pages()->setCurrentIndex(0);
     settle();
     EXPECT_EQ(form.width(), fits) << form.PickSize();
-    // The grid ends at the window's edge less the same frame as at pick 6.
-    const int right = grid->mapTo(&form, QPoint(grid->width(), 0)).x();
-    EXPECT_LE(form.width() - right, 30) << form.PickSize();
+    // No blank right of the last column (but the pixels the widened columns leave).
+    const int last = grid->model()->columnCount() - 1;
+    const int columnsEnd = grid->horizontalHeader()->sectionViewportPosition(last) + grid->columnWidth(last);
+    EXPECT_LE(grid->viewport()->width() - columnsEnd, 8) << form.PickSize();
     if (c.last == Qt::Key_5) test::Screenshot(&form, "MainWindowPick5FromSavedWheels");
     QTest::keyClick(grid, Qt::Key_6);
     main_.Stop();
