@@ -35,8 +35,14 @@ void ReportUnhandledError(const char* what) {
 }
 
 int RunProgram(int argc, char** argv) {
-  // Caught from the start; read once the event loop runs.
+  // Caught from the start; read once an event loop runs. Before the main window is made
+  // there is nothing to keep: a signal only ends the box that waits.
   tEndSignals endSignals;
+  int early = 0;
+  endSignals.OnEnd = [&early](int signal) {
+    if (!early) early = signal;
+    QCoreApplication::exit(0);
+  };
   tSingleInstance instance;
   const tInstanceRole role = instance.Start();
   if (role == tInstanceRole::Second) {
@@ -49,11 +55,12 @@ int RunProgram(int argc, char** argv) {
   // Outlives the main window: the boxes of its end go to the log on a signal's end too.
   tOrderlyEnd end;
   endSignals.OnEnd = [&end](int signal) { end.Begin(signal); };
+  if (early) end.Begin(early);
   TTavMainForm form;
   if (form.Terminating()) return 1;
   // Running without the check, or where a second start cannot find this one: the user
-  // learns why.
-  if (role == tInstanceRole::Alone || !instance.Listening()) ReportInstanceProblem(instance.Problem());
+  // learns why (the start logged it; after a signal no box waits for an answer).
+  if (!end.Begun() && (role == tInstanceRole::Alone || !instance.Listening())) ReportInstanceProblem(instance.Problem());
   instance.OnRaise = [&form] { form.BringToFront(); };
   end.SetMainWindow(&form);
   int code = 0;
