@@ -95,6 +95,12 @@ void FitToWorkArea(int& left, int& top, int& width, int& height, int minWidth, i
 void FitFrameToWorkArea(int& left, int& top, int& width, int& height, int minWidth, int minHeight,
                         const tWorkArea& area);
 
+// The settings of this run could not be written (r, from the settings object's last
+// write): the user hears it once, with the reason. A file that is read-only or held by
+// another program is left alone on purpose, without a word. For the program's orderly
+// close only, never from a destructor or at exit.
+void TellSettingsNotWritten(const std::string& fileName, const tReplaceResult& r);
+
 class TBaseData : public tConfig {
  public:
   // The settings file's path for the product code (see the .cpp for the rules).
@@ -105,6 +111,10 @@ class TBaseData : public tConfig {
   ~TBaseData() override;
   TBaseData(const TBaseData&) = delete;
   TBaseData& operator=(const TBaseData&) = delete;
+
+  // Where the end of this object puts how its last write went when it failed; the owner
+  // tells the user once the object is gone. The end itself only logs, so it shows no box.
+  void ReportEndTo(tReplaceResult* result) { endReport_ = result; }
 
   const std::string& DataDir() const { return dataDir_; }
   const std::string& Section() const { return section_; }
@@ -267,6 +277,7 @@ class TBaseData : public tConfig {
   // The versions data was loaded just now (made or refreshed): the next check does not
   // load it again.
   bool loadedJustNow_ = false;
+  tReplaceResult* endReport_ = nullptr;
 };
 
 // The program's settings object, set by its creator (the main window) and cleared when
