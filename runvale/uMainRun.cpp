@@ -64,12 +64,6 @@ bool tMainRun::PrepareDownload() {
     return false;
   }
   SetWebFile(SiteBase() + (encodedDir.empty() ? "" : encodedDir + "/") + UrlEncodeSegment(InstallerName));
-  const std::int32_t size = Web->GetFileSize(WebFile);
-  SetFileSize(size > 0 ? static_cast<std::uint32_t>(size) : 0);
-  if (FileSize == 0) {
-    ShowUsage("Web file: " + WebFile + " was not found.");
-    return false;
-  }
   return true;
 }
 
@@ -89,22 +83,38 @@ bool tMainRun::DownloadAndRun() {
       ShowUsage("Unable to create progress form.");
       return false;
     }
+    // The window shows before the site is asked anything: the size comes second.
     ProgressForm = form.get();
-    form->Prepare(ProgramName, WebFile, static_cast<std::int32_t>(FileSize));
+    form->Prepare(ProgramName, WebFile, 0);
     form->show();
     QCoreApplication::processEvents();
-    Web->OnProgress = DownloadProgress;
-    // While the site keeps the download waiting, the window still answers and Cancel ends
-    // the download at once.
+    // While the site keeps a request waiting, the window still answers and Cancel ends the
+    // request at once.
     SetWebWaitFactory([] { return NewMessagePump([] { return ProgressForm && ProgressForm->Cancelled; }); });
+    struct tWaitInstalled {
+      thttpAccess& web;
+      ~tWaitInstalled() {
+        SetWebWaitFactory(nullptr);
+        web.OnProgress = nullptr;
+        ProgressForm = nullptr;
+      }
+    } installed{*Web};
+    const std::int32_t size = Web->GetFileSize(WebFile);
+    SetFileSize(size > 0 ? static_cast<std::uint32_t>(size) : 0);
+    if (form->Cancelled) return false;
+    if (FileSize == 0) {
+      ProgressForm = nullptr;
+      form.reset();
+      ShowUsage("Web file: " + WebFile + " was not found.");
+      return false;
+    }
+    form->Prepare(ProgramName, WebFile, static_cast<std::int32_t>(FileSize));
+    Web->OnProgress = DownloadProgress;
     try {
       Web->GetFile(WebFile, data);
     } catch (...) {
       data.clear();
     }
-    SetWebWaitFactory(nullptr);
-    Web->OnProgress = nullptr;
-    ProgressForm = nullptr;
   }
   // Cancelled, failed or of another size: nothing is saved or started.
   if (data.size() != FileSize) return false;

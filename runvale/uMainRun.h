@@ -20,8 +20,11 @@ class tMainRun {
   tMainRun();
   ~tMainRun();
 
+  // Reads the parameters into the names and the URL; false (after the usage box) when
+  // they do not do.
   bool PrepareDownload();
-  // True when the installer was saved and started.
+  // Shows the progress window, asks the site for the size, downloads, saves and starts
+  // the installer; true when it was started.
   bool DownloadAndRun();
   void ShowUsage(const std::string& message);
 

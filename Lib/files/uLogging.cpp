@@ -9,6 +9,7 @@
 #include "files/QorUtilsFiles.h"
 #include "platform/CommandLine.h"
 #include "platform/FileLocks.h"
+#include "platform/Lasting.h"
 #include "platform/Processes.h"
 #include "platform/UserDialogs.h"
 
@@ -16,16 +17,11 @@ namespace tavo {
 
 namespace {
 // The log's name outlives every other object of static storage: it is never destroyed.
-union tLastingName {
-  std::string Name;
-  tLastingName() : Name() {}
-  ~tLastingName() {}
-};
-tLastingName g_logName;
+tLasting<std::string> g_logName;
 }  // namespace
 
 std::string BuildVersion;
-std::string& LogFileName = g_logName.Name;
+std::string& LogFileName = *g_logName;
 tDateTime LogStartTime = 0;
 bool LogEnabled = false;
 bool LogDaily = true;
@@ -36,8 +32,8 @@ bool LogEcho = false;
 namespace {
 
 std::mutex& LogMutex() {
-  static std::mutex m;
-  return m;
+  static tLasting<std::mutex> m;
+  return *m;
 }
 
 // A log that cannot be written is reported once, on the error stream.

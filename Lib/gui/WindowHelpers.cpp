@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
@@ -13,6 +15,15 @@ QWidget* DialogOwner() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (QWidget* active = QApplication::activeWindow()) return active;
   return ProgramMainWindow();
+}
+
+bool PressFocusedButton(QWidget* window, const QKeyEvent* event) {
+  if (!window || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)) return false;
+  if (event->modifiers() & ~Qt::KeypadModifier) return false;
+  auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+  if (!button || !button->isEnabled() || !button->isVisible() || button->window() != window) return false;
+  button->click();
+  return true;
 }
 
 QWidget* ProgramMainWindow() {

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QColor;
+class QKeyEvent;
 class QLabel;
 class QWidget;
 
@@ -42,6 +43,11 @@ void CenterOnMainWindow(QWidget* window);
 // window: a client placed at the work area's top would otherwise leave its title bar above
 // the screen. A maximized or hidden window is left as it is.
 void KeepFrameOnWorkArea(QWidget* window);
+
+// Enter or Return on a window whose focused control is an enabled push button presses that
+// button, as on every desktop (a button that is not a dialog's default ignores them);
+// true when it did.
+bool PressFocusedButton(QWidget* window, const QKeyEvent* event);
 
 // The hourglass for as long as the object lives, also when the work raises. With
 // handleEvents, waiting events are handled first, so the pointer changes at once.

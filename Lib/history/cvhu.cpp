@@ -91,12 +91,11 @@ bool tCvh::LoadHistory(const std::string& fileName) {
     tCvhHeader h;
     std::memcpy(h.data(), head, sizeof head);
     h[cvh::kVersion] = static_cast<std::uint8_t>(version_);
-    packed.resize(PackedDataSize(h));
+    const std::size_t wanted = PackedDataSize(h);
+    packed.resize(wanted);
     packed.resize(std::fread(packed.data(), 1, packed.size(), file.f));
-    if (packed.size() < PackedDataSize(h)) {
-      packed.clear();
-      return LoadParsed(fileName, head, headSize, nullptr, 0, PackedDataSize(h));
-    }
+    // A short read is refused there, naming the bytes that were read.
+    return LoadParsed(fileName, head, headSize, packed.data(), packed.size(), wanted);
   }
   return LoadParsed(fileName, head, headSize, packed.data(), packed.size(), packed.size());
 }

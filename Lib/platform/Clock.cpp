@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/Lasting.h"
+
 namespace tavo {
 
 tDateTime tSystemClock::Now() const {
@@ -31,8 +33,8 @@ const tClock* g_clock = nullptr;
 }
 
 const tClock& Clock() {
-  static const tSystemClock system;
-  return g_clock ? *g_clock : system;
+  static const tLasting<tSystemClock> system;
+  return g_clock ? *g_clock : *system;
 }
 
 void SetClock(const tClock* clock) { g_clock = clock; }

@@ -3,12 +3,14 @@
 #include <QLocale>
 #include <cctype>
 
+#include "platform/Lasting.h"
+
 namespace tavo {
 
 namespace {
 tFormatSettings& Current() {
-  static tFormatSettings settings;
-  return settings;
+  static tLasting<tFormatSettings> settings;
+  return *settings;
 }
 
 char FirstLatin1(const QString& s, char fallback) {

@@ -53,21 +53,6 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
   return folder + (onDisk.empty() ? name : onDisk);
 }
 
-// The changes of this run are lost: the user hears it once, with the reason. A file that
-// is read-only or held by another program is left alone on purpose, without a word.
-void TellSettingsNotWritten(const std::string& fileName, const tReplaceResult& r) {
-  if (fileName.empty() || r.Ok || r.Stage == tReplaceResult::tStage::Locked) return;
-  tMessageRequest request;
-  request.Text = "The settings could not be written to " + fileName + ": " + ReplaceFailureText(r) + ".";
-  request.Detail = "The settings changed while the program ran are lost; the settings file has been left as it was.";
-  request.Icon = tDialogIcon::Error;
-  try {
-    UserDialogs().ShowMessage(request);
-  } catch (const std::exception& e) {
-    LogFmt("Settings: the message could not be shown: %s", {e.what()});  // called at exit, from a destructor
-  }
-}
-
 std::string DefaultVersionsUrl() { return MakerSiteHost() + "/exes/cvvers.dat"; }
 
 std::shared_ptr<TcvVers> MakeVersions(const std::string& url) {
@@ -76,6 +61,15 @@ std::shared_ptr<TcvVers> MakeVersions(const std::string& url) {
 }
 
 }  // namespace
+
+void TellSettingsNotWritten(const std::string& fileName, const tReplaceResult& r) {
+  if (fileName.empty() || r.Ok || r.Stage == tReplaceResult::tStage::Locked) return;
+  tMessageRequest request;
+  request.Text = "The settings could not be written to " + fileName + ": " + ReplaceFailureText(r) + ".";
+  request.Detail = "The settings changed while the program ran are lost; the settings file has been left as it was.";
+  request.Icon = tDialogIcon::Error;
+  UserDialogs().ShowMessage(request);
+}
 
 tMakerAddresses& MakerAddresses() {
   static tMakerAddresses addresses;
@@ -261,7 +255,8 @@ TBaseData::~TBaseData() {
   if (gHintHost) gHintHost->SetHintsEnabled(false);
   Log("Tbasedata.destroy.SaveMainWindow");
   if (mainWindow_ && mainWindow_->IsSizeable()) WriteFormPlacement(section_, "MainForm", mainWindow_);
-  if (Modified && !Save()) TellSettingsNotWritten(FileName(), LastWrite());
+  // Only logged here (UpdateFile): the owner tells the user, once this object is gone.
+  if (Modified && !Save() && endReport_) *endReport_ = LastWrite();
   history_.reset();
   if (versions_) versions_->AlertLog = nullptr;
   versions_.reset();
@@ -820,9 +815,9 @@ void TBaseData::RefreshVersions() {
   loadedJustNow_ = true;
 }
 
-bool TBaseData::UpgradeCheck(tBaseMainWindow* mainWindow) {
+bool TBaseData::UpgradeCheck(tBaseMainWindow* mainWindow, bool refresh) {
   Log("UpgradeCheck.start");
-  if (mainWindow) RefreshVersions();
+  if (mainWindow && refresh) RefreshVersions();
   InternetChecks();
   if (checksCancelled_) return false;
   if (!VersionsLoaded()) {
@@ -867,9 +862,9 @@ bool TBaseData::GetNewVersion() {
   return ok;
 }
 
-void TBaseData::AlertMessageCheck(tBaseMainWindow* mainWindow) {
+void TBaseData::AlertMessageCheck(tBaseMainWindow* mainWindow, bool refresh) {
   Log("AlertMessage Check");
-  if (mainWindow) RefreshVersions();
+  if (mainWindow && refresh) RefreshVersions();
   InternetChecks();
   if (checksCancelled_) return;
   if (VersionsLoaded() && alertAvailable_) {

@@ -95,6 +95,12 @@ void FitToWorkArea(int& left, int& top, int& width, int& height, int minWidth, i
 void FitFrameToWorkArea(int& left, int& top, int& width, int& height, int minWidth, int minHeight,
                         const tWorkArea& area);
 
+// The settings of this run could not be written (r, from the settings object's last
+// write): the user hears it once, with the reason. A file that is read-only or held by
+// another program is left alone on purpose, without a word. For the program's orderly
+// close only, never from a destructor or at exit.
+void TellSettingsNotWritten(const std::string& fileName, const tReplaceResult& r);
+
 class TBaseData : public tConfig {
  public:
   // The settings file's path for the product code (see the .cpp for the rules).
@@ -105,6 +111,10 @@ class TBaseData : public tConfig {
   ~TBaseData() override;
   TBaseData(const TBaseData&) = delete;
   TBaseData& operator=(const TBaseData&) = delete;
+
+  // Where the end of this object puts how its last write went when it failed; the owner
+  // tells the user once the object is gone. The end itself only logs, so it shows no box.
+  void ReportEndTo(tReplaceResult* result) { endReport_ = result; }
 
   const std::string& DataDir() const { return dataDir_; }
   const std::string& Section() const { return section_; }
@@ -195,13 +205,16 @@ class TBaseData : public tConfig {
   // A fresh download of the versions file (the object is made first when there is none).
   void RefreshVersions();
   // The update check. MainWindow is the window asking; null is the silent automatic check,
-  // which shows no error and no re-install offer.
-  bool UpgradeCheck(tBaseMainWindow* mainWindow);
+  // which shows no error and no re-install offer. A window's check fetches a fresh copy of
+  // the versions file first, unless refresh is false (the step of the first idle moment,
+  // which runs on what the automatic checks fetched just before).
+  bool UpgradeCheck(tBaseMainWindow* mainWindow, bool refresh = true);
   // Downloads and starts the upgrade installer of this program.
   bool GetNewVersion();
   // The check for a new message from the maker; null MainWindow: the automatic check,
-  // which says nothing when there is no message or no connection.
-  void AlertMessageCheck(tBaseMainWindow* mainWindow);
+  // which says nothing when there is no message or no connection. Refresh as for
+  // UpgradeCheck.
+  void AlertMessageCheck(tBaseMainWindow* mainWindow, bool refresh = true);
   // Finds, or downloads, and starts the remote-support program.
   void RunTeamviewer();
   // The maker's page for fresh installs.
@@ -266,6 +279,7 @@ class TBaseData : public tConfig {
   bool loadedJustNow_ = false;
   // The last internet checks ended by the user's cancel of their fetch.
   bool checksCancelled_ = false;
+  tReplaceResult* endReport_ = nullptr;
 };
 
 // The program's settings object, set by its creator (the main window) and cleared when

@@ -284,7 +284,7 @@ std::string TcvVers::DownloadVerionsFile(bool forced) {
   if (forced || Stale) {
     const std::string kept = data;
     data.clear();
-    Web->GetFile(Url, data);
+    Web->GetSmallFile(Url, data);
     Cancelled = Web->Cancelled();
     // Only a file that passes its checks replaces the cache.
     std::string text, error;
@@ -632,7 +632,7 @@ std::string TcvVers::DownloadAlert() {
   url += path;
   std::string data;
   Web->OnProgress = nullptr;
-  Web->GetFile(url, data);
+  Web->GetSmallFile(url, data);
   Cancelled = Web->Cancelled();
   if (data.empty()) {
     LogFmt("Cvvers.DownloadAlert: nothing fetched from %s", {url});

@@ -44,6 +44,11 @@ std::int32_t& DeadlineSetting() {
   return ms;
 }
 
+std::int32_t& RateWindowSetting() {
+  static std::int32_t ms = kWebRateWindowMs;
+  return ms;
+}
+
 tWebWaitFactory& WaitFactory() {
   static tWebWaitFactory factory;
   return factory;
@@ -90,6 +95,7 @@ struct tBlockReceiver {
   std::string fileName;
   tWebProgressProc onProgress = nullptr;
   bool checkHttpHead = false;  // take the size from the response (status 200 only)
+  std::int64_t maxBytes = kMaxWebTransferBytes;
   bool stopOnCancel = true;
   std::int64_t* heldMs = nullptr;
   std::int64_t total = -1;
@@ -103,7 +109,7 @@ struct tBlockReceiver {
     curl_off_t length = -1;
     if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) return false;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) return false;
-    if (length > kMaxWebTransferBytes || length > std::numeric_limits<std::int32_t>::max()) return false;
+    if (length > maxBytes || length > std::numeric_limits<std::int32_t>::max()) return false;
     total = length;
     data->reserve(static_cast<size_t>(total));
     return true;
@@ -118,8 +124,8 @@ struct tBlockReceiver {
       refused = true;
       return 0;
     }
-    if (static_cast<std::int64_t>(data->size() + length) > total) {
-      refused = true;  // more than announced
+    if (static_cast<std::int64_t>(data->size() + length) > std::min(total, maxBytes)) {
+      refused = true;  // more than announced or accepted
       return 0;
     }
     data->append(bytes, length);
@@ -165,6 +171,8 @@ void NormalizeFolder(std::string& folder) {
 
 std::int32_t DefaultWebDeadlineMs() { return DeadlineSetting(); }
 void SetDefaultWebDeadlineMs(std::int32_t ms) { DeadlineSetting() = ms; }
+std::int32_t DefaultWebRateWindowMs() { return RateWindowSetting(); }
+void SetDefaultWebRateWindowMs(std::int32_t ms) { RateWindowSetting() = ms; }
 void SetWebWaitFactory(tWebWaitFactory factory) { WaitFactory() = std::move(factory); }
 
 std::string MakerSiteHost() { return SiteHostSetting(); }
@@ -217,6 +225,25 @@ bool UrlEncodePath(const std::string& path, std::string& encoded) {
   return true;
 }
 
+// --- tTransferRate ---
+
+tTransferRate::tTransferRate(std::int64_t windowMs, std::int64_t minBytesPerSecond)
+    : windowMs_(std::max<std::int64_t>(windowMs, 1)),
+      minBytes_(std::max<std::int64_t>(minBytesPerSecond, 0) * windowMs_ / 1000),
+      stepMs_(std::max<std::int64_t>(windowMs_ / 64, 1)),
+      samples_{{0, 0}} {}
+
+bool tTransferRate::TooSlow(std::int64_t activeMs, std::int64_t bytes) {
+  // A few dozen samples a window, however often it is asked: the window it measures is at
+  // most one step longer.
+  if (activeMs - samples_.back().ms >= stepMs_) samples_.push_back({activeMs, bytes});
+  const std::int64_t windowStart = activeMs - windowMs_;
+  if (windowStart < 0) return false;  // the first window is not over yet
+  // The newest sample at or before the window's start is its base.
+  while (samples_.size() > 1 && samples_[1].ms <= windowStart) samples_.pop_front();
+  return bytes - samples_.front().bytes < minBytes_;
+}
+
 // --- tAbstractWebAccess ---
 
 tAbstractWebAccess::tAbstractWebAccess(const std::string& server, const std::string& user, const std::string& password)
@@ -233,6 +260,11 @@ void tAbstractWebAccess::ResetSession() {
   CURL* curl = static_cast<CURL*>(session_);
   curl_easy_reset(curl);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // Ending a request does not wait for a name lookup that hangs: its thread is left to end
+  // by itself.
+  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+#endif
   curl_easy_setopt(curl, CURLOPT_USERAGENT, Agent.c_str());
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -240,7 +272,7 @@ void tAbstractWebAccess::ResetSession() {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxWebTransferBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxDownloadBytes()));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
   if (FtpMode) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -269,19 +301,31 @@ bool tAbstractWebAccess::Connect() {
   return connected_;
 }
 
-int tAbstractWebAccess::Perform() {
+int tAbstractWebAccess::Perform(tLimit limit) {
   cancelled_ = false;
   CURL* curl = static_cast<CURL*>(session_);
   if (!curl) return CURLE_FAILED_INIT;
   if (performing_) return CURLE_RECURSIVE_API_CALL;
   // Driven through a multi handle, which keeps the connections between requests: the loop
-  // below looks at the deadline and lets window messages through while nothing arrives.
+  // below looks at the limit and lets window messages through while nothing arrives.
   if (!multi_) multi_ = curl_multi_init();
   CURLM* multi = static_cast<CURLM*>(multi_);
   if (!multi || curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  // However the request ends (also by a throw from the wait), the handle leaves the multi
+  // handle and the object takes requests again.
+  struct tPerforming {
+    CURLM* multi;
+    CURL* curl;
+    bool& performing;
+    ~tPerforming() {
+      curl_multi_remove_handle(multi, curl);
+      performing = false;
+    }
+  } performing{multi, curl, performing_};
   performing_ = true;
   heldMs_ = 0;
   std::unique_ptr<tRunProgress> wait = WaitFactory() ? WaitFactory()() : nullptr;
+  tTransferRate rate(RateWindowMs, kWebMinBytesPerSecond);
   const auto start = std::chrono::steady_clock::now();
   auto lastPump = start;
   CURLcode result = CURLE_OK;
@@ -304,18 +348,26 @@ int tAbstractWebAccess::Perform() {
       result = CURLE_RECV_ERROR;  // ended without a result
       break;
     }
-    curl_off_t down = -1, up = -1;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &down);
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &up);
-    const std::int64_t announced = std::min<std::int64_t>(std::max<std::int64_t>({down, up, 0}), kMaxWebTransferBytes);
-    const std::int64_t allowedMs = std::max<std::int64_t>(DeadlineMs, 0) + announced * 1000 / kWebDeadlineBytesPerSecond;
-    if (MsSince(start) - heldMs_ > allowedMs) {
-      LogFmt("Web request ended at its deadline (%d ms)", {static_cast<long long>(allowedMs)});
-      result = CURLE_OPERATION_TIMEDOUT;
-      break;
+    const std::int64_t activeMs = MsSince(start) - heldMs_;
+    if (limit == tLimit::Deadline) {
+      if (activeMs > std::max<std::int64_t>(DeadlineMs, 0)) {
+        LogFmt("Web request ended at its deadline (%d ms)", {static_cast<long long>(DeadlineMs)});
+        result = CURLE_OPERATION_TIMEDOUT;
+        break;
+      }
+    } else {
+      curl_off_t down = 0, up = 0;
+      curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &down);
+      curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &up);
+      if (rate.TooSlow(activeMs, std::max<curl_off_t>(down, 0) + std::max<curl_off_t>(up, 0))) {
+        LogFmt("Web transfer ended: under %d bytes a second over %d ms",
+               {static_cast<long long>(kWebMinBytesPerSecond), static_cast<long long>(RateWindowMs)});
+        result = CURLE_OPERATION_TIMEDOUT;
+        break;
+      }
     }
     if (wait && MsSince(lastPump) >= kWebWaitPollMs) {
-      // A pause or a box the pump shows does not count toward the deadline either.
+      // A pause or a box the pump shows counts toward no limit either.
       lastPump = std::chrono::steady_clock::now();
       const bool cancelled = wait->Pump();
       heldMs_ += MsSince(lastPump);
@@ -328,8 +380,6 @@ int tAbstractWebAccess::Perform() {
     }
     curl_multi_poll(multi, nullptr, 0, kWebWaitPollMs, nullptr);
   }
-  curl_multi_remove_handle(multi, curl);
-  performing_ = false;
   return result;
 }
 
@@ -339,13 +389,23 @@ bool tAbstractWebAccess::OpenConnection() {
   const std::string url = FtpBaseUrl() + "/";
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  if (Perform() != CURLE_OK) return false;
+  if (Perform(tLimit::Deadline) != CURLE_OK) return false;
   char* entry = nullptr;
   std::string dir = "/";
   if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && *entry == '/') dir = entry;
   NormalizeFolder(dir);
   currentDir_ = dir;
   return true;
+}
+
+void tAbstractWebAccess::GetSmallFile(const std::string& fileName, std::string& data, std::int64_t maxBytes) {
+  struct tSmall {
+    std::int64_t& bytes;
+    std::int64_t before;
+    ~tSmall() { bytes = before; }
+  } small{smallFileBytes_, smallFileBytes_};
+  smallFileBytes_ = std::clamp<std::int64_t>(maxBytes, 1, kMaxWebTransferBytes);
+  GetFile(fileName, data);
 }
 
 bool tAbstractWebAccess::IsNotFoundPage(const std::string& text) {
@@ -396,7 +456,7 @@ bool tAbstractWebAccess::DeleteFile(const std::string& fileName) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
-  const int result = Perform();
+  const int result = Perform(tLimit::Deadline);
   curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
   curl_slist_free_all(quote);
   return result == CURLE_OK;
@@ -456,7 +516,7 @@ bool tAbstractWebAccess::PutFile(const std::string& data, const std::string& fil
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data.size()));
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, tBlockSender::Read);
   curl_easy_setopt(curl, CURLOPT_READDATA, &sender);
-  const int result = Perform();
+  const int result = Perform(tLimit::Rate);
   return result == CURLE_OK && sender.sent == data.size();
 }
 
@@ -469,7 +529,7 @@ bool tAbstractWebAccess::SetCurrentDir(const std::string& folder) {
   const std::string url = FtpUrl(target, true);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  if (Perform() != CURLE_OK) return false;
+  if (Perform(tLimit::Deadline) != CURLE_OK) return false;
   currentDir_ = target;
   return true;
 }
@@ -485,7 +545,7 @@ std::int64_t tAbstractWebAccess::FtpRemoteSize(const std::string& fileName) {
   const std::string url = FtpUrl(FtpPath(fileName), false);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  if (Perform() != CURLE_OK) return -1;
+  if (Perform(tLimit::Deadline) != CURLE_OK) return -1;
   curl_off_t length = -1;
   if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
   return length;
@@ -494,7 +554,7 @@ std::int64_t tAbstractWebAccess::FtpRemoteSize(const std::string& fileName) {
 void tAbstractWebAccess::FtpDownload(const std::string& fileName, std::string& data) {
   data.clear();
   const std::int64_t size = FtpRemoteSize(fileName);
-  if (size <= 0 || size > kMaxWebTransferBytes || size > std::numeric_limits<std::int32_t>::max()) return;
+  if (size <= 0 || size > MaxDownloadBytes() || size > std::numeric_limits<std::int32_t>::max()) return;
   CURL* curl = static_cast<CURL*>(session_);
   ResetSession();
   std::string received;
@@ -506,12 +566,13 @@ void tAbstractWebAccess::FtpDownload(const std::string& fileName, std::string& d
   receiver.onProgress = OnProgress;
   receiver.heldMs = &heldMs_;
   receiver.total = size;
+  receiver.maxBytes = MaxDownloadBytes();
   receiver.stopOnCancel = false;
   const std::string url = FtpUrl(FtpPath(fileName), false);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, tBlockReceiver::Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
-  const int result = Perform();
+  const int result = Perform(DownloadLimit());
   if (result == CURLE_OK && static_cast<std::int64_t>(received.size()) == size) data.swap(received);
 }
 
@@ -529,7 +590,7 @@ bool thttpAccess::HeadRequest(const std::string& url, bool fileTime) {
   // No body is read, so the size cap is the callers' to apply to the reported length.
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
   if (fileTime) curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-  if (Perform() != CURLE_OK) return false;
+  if (Perform(tLimit::Deadline) != CURLE_OK) return false;
   long status = 0;
   return curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
 }
@@ -574,11 +635,12 @@ void thttpAccess::GetFile(const std::string& url, std::string& data) {
   receiver.onProgress = OnProgress;
   receiver.heldMs = &heldMs_;
   receiver.checkHttpHead = true;
+  receiver.maxBytes = MaxDownloadBytes();
   const std::string full = FullUrl(url);
   curl_easy_setopt(curl, CURLOPT_URL, full.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, tBlockReceiver::Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
-  const int result = Perform();
+  const int result = Perform(DownloadLimit());
   if (receiver.cancelled) cancelled_ = true;
   if (result != CURLE_OK || receiver.cancelled || receiver.refused) return;
   if (receiver.total < 0 && !receiver.Begin()) return;  // empty body: status and size still count

@@ -4,6 +4,7 @@
 // and may cancel. Every request ends at its deadline, and while it waits for the site it
 // lets window messages through (see SetWebWaitFactory).
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,17 +23,47 @@ inline constexpr std::int64_t kMaxWebTransferBytes = 512LL * 1024 * 1024;
 // Bytes between two progress calls.
 inline constexpr std::int32_t kWebBlockSize = 1024;
 
-// The longest a request may take (ms) before it counts as failed, the site as not
-// reached. A transfer of an announced size gets one more second for every
-// kWebDeadlineBytesPerSecond bytes, so a large installer on a slow line still arrives.
+// How long a request may run (ms) before it counts as failed, the site as not reached.
+// Small files (the versions file, alert files) and requests for a size, a date or a folder
+// end within kWebDeadlineMs in all, lookup, connection and handshake included. A download
+// or upload runs as long as it keeps arriving: it ends as failed when fewer than
+// kWebMinBytesPerSecond per second arrived over the last kWebRateWindowMs, be it while the
+// name is looked up, the connection made or the data sent. Time held in the progress
+// procedure or the wait's Pump (a paused download) counts toward neither.
 inline constexpr std::int32_t kWebDeadlineMs = 30000;
-inline constexpr std::int64_t kWebDeadlineBytesPerSecond = 32 * 1024;
+inline constexpr std::int32_t kWebRateWindowMs = 30000;
+inline constexpr std::int64_t kWebMinBytesPerSecond = 1024;
+// The largest small file (see GetSmallFile).
+inline constexpr std::int64_t kSmallWebFileBytes = 4 * 1024 * 1024;
 // How often a request that waits lets window messages through (ms).
 inline constexpr int kWebWaitPollMs = 100;
 
-// The deadline that new web objects take (ms); tests shorten it.
+// The deadline and the rate window that new web objects take (ms); tests shorten them.
 std::int32_t DefaultWebDeadlineMs();
 void SetDefaultWebDeadlineMs(std::int32_t ms);
+std::int32_t DefaultWebRateWindowMs();
+void SetDefaultWebRateWindowMs(std::int32_t ms);
+
+// Watches a transfer: TooSlow is true once, over the last window of active time, fewer
+// than minBytesPerSecond per second arrived. A transfer that keeps that rate is never too
+// slow, however long it runs.
+class tTransferRate {
+ public:
+  tTransferRate(std::int64_t windowMs, std::int64_t minBytesPerSecond);
+  // activeMs: the time since the request began, without the time held; bytes: the bytes
+  // moved so far. Calls come with activeMs and bytes that do not decrease.
+  bool TooSlow(std::int64_t activeMs, std::int64_t bytes);
+
+ private:
+  struct tSample {
+    std::int64_t ms;
+    std::int64_t bytes;
+  };
+  std::int64_t windowMs_;
+  std::int64_t minBytes_;
+  std::int64_t stepMs_;  // samples kept at least this far apart
+  std::deque<tSample> samples_;  // oldest first; the first one lies at or before the window
+};
 
 // What a request does while it waits: about every kWebWaitPollMs, also while no byte
 // arrives, it calls the Pump of a wait object made for the request, which lets window
@@ -86,6 +117,9 @@ class tAbstractWebAccess {
   // The last request ended by a cancel: its progress procedure set cancel, or the wait's
   // Pump said so.
   bool Cancelled() const { return cancelled_; }
+  // GetFile of a small file: a size above maxBytes, announced or arriving, is refused at
+  // once, and the request ends within DeadlineMs in all.
+  void GetSmallFile(const std::string& fileName, std::string& data, std::int64_t maxBytes = kSmallWebFileBytes);
 
   std::string Agent;
   bool AsciiTransfer = false;
@@ -95,8 +129,9 @@ class tAbstractWebAccess {
   std::string User;
   // The CA bundle to trust (a PEM file); empty for the system's.
   std::string CaBundle;
-  // The deadline of each request (ms, before the allowance for its size).
+  // The deadline of small requests and the rate window of transfers (ms).
   std::int32_t DeadlineMs = DefaultWebDeadlineMs();
+  std::int32_t RateWindowMs = DefaultWebRateWindowMs();
 
  protected:
   // The libcurl easy handle of the session, or null.
@@ -113,12 +148,18 @@ class tAbstractWebAccess {
   // Downloads an FTP file of a known size in blocks with progress.
   void FtpDownload(const std::string& fileName, std::string& data);
   std::int64_t FtpRemoteSize(const std::string& fileName);
-  // Runs the transfer set up on the session to its end, its deadline or a cancel from the
+  // How a request is bounded: in all by DeadlineMs, or by the rate it keeps.
+  enum class tLimit { Deadline, Rate };
+  // Runs the transfer set up on the session to its end, its limit or a cancel from the
   // wait object. A request made while another one of this object waits (from a window
   // message let through) fails at once.
-  int Perform();
+  int Perform(tLimit limit);
+  // The limit of a download: by its deadline while a small file is fetched.
+  tLimit DownloadLimit() const { return smallFileBytes_ > 0 ? tLimit::Deadline : tLimit::Rate; }
+  // The largest size a download accepts.
+  std::int64_t MaxDownloadBytes() const { return smallFileBytes_ > 0 ? smallFileBytes_ : kMaxWebTransferBytes; }
   // Milliseconds spent in the progress procedure and the wait's Pump (a paused download
-  // waits there); they do not count toward the deadline.
+  // waits there); they count toward neither the deadline nor the rate window.
   std::int64_t heldMs_ = 0;
   bool cancelled_ = false;
 
@@ -131,6 +172,7 @@ class tAbstractWebAccess {
   void* multi_ = nullptr;
   bool connected_ = false;
   bool performing_ = false;
+  std::int64_t smallFileBytes_ = 0;  // while GetSmallFile runs
 };
 
 // HTTPS requests: whole URLs, "https://" put in front unless given.

@@ -59,11 +59,13 @@ std::int32_t tConfigStartupChecks::LastNotice() { return Configdata() ? Configda
 bool tConfigStartupChecks::AutoInternetChecks() { return Configdata() && Configdata()->AutoInternetChecks(); }
 std::string tConfigStartupChecks::UpgradeVersion() { return Configdata() ? Configdata()->UpgradeVersion() : std::string(); }
 bool tConfigStartupChecks::AlertAvailable() { return Configdata() && Configdata()->AlertAvailable(); }
+// The step after the automatic checks runs on the versions file they fetched just before:
+// it is not fetched again.
 bool tConfigStartupChecks::UpgradeCheck(tBaseMainWindow* mainWindow) {
-  return Configdata() && Configdata()->UpgradeCheck(mainWindow);
+  return Configdata() && Configdata()->UpgradeCheck(mainWindow, false);
 }
 void tConfigStartupChecks::AlertMessageCheck(tBaseMainWindow* mainWindow) {
-  if (Configdata()) Configdata()->AlertMessageCheck(mainWindow);
+  if (Configdata()) Configdata()->AlertMessageCheck(mainWindow, false);
 }
 
 }  // namespace tavo

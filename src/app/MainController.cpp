@@ -125,6 +125,10 @@ void tMainController::SelectHistory() {
 
 void tMainController::ChangeRange() {
   tCvh* history = config_.Getcvh();
+  if (history && history->IsLoaded() && history->DrawCount() == 0) {
+    InfoBox(kNoDrawingsText);
+    return;
+  }
   if (!history || !config_.HistoryLoaded()) return;
   std::int32_t start = history->FirstDraw();
   std::int32_t end = history->LastDraw();

@@ -20,7 +20,10 @@ tNumberTest::tNumberTest(const tFilteredWheel& wheel, tConfigdata& config)
   def_.NumberCount = std::clamp(def_.NumberCount, 0, 99);
 }
 
-bool tNumberTest::HistoryLoaded() const { return config_.HistoryLoaded(); }
+bool tNumberTest::HistoryLoaded() const {
+  const tCvh* history = config_.Getcvh();
+  return history != nullptr && history->IsLoaded();
+}
 
 std::string tNumberTest::WheelNameText() const {
   return Format("Pick-%d %s.", {def_.PickSize, FullWheelTitle(def_)});

@@ -35,7 +35,7 @@ class tNumberTest {
 
   const tWheelDef& Definition() const { return def_; }
   int NumberCount() const { return def_.NumberCount; }
-  // A history with draws is loaded.
+  // A history is loaded, also one without drawings (its table shows every share 0).
   bool HistoryLoaded() const;
 
   // "Pick-%d %s." with the full-wheel title.

@@ -26,12 +26,13 @@ void tRunProgressModel::Start(std::int32_t first, std::int32_t last) {
   position_ = 0;
   cancelled_ = false;
   paused_ = false;
-  lastTick_ = lastPump_ = GetTickCount();
+  lastTick_ = lastPump_ = lastRefresh_ = GetTickCount();
   runMs_ = pausedMs_ = 0;
   totalText_ = Format("of %d", {total_});
   rangeText_ = Format(rangeFormat_, {first, last});
   drawNrText_ = "0";
   remainingText_.clear();
+  lapsedSeconds_ = remainingSeconds_ = -1;
   Refresh();
 }
 
@@ -48,16 +49,26 @@ void tRunProgressModel::Sample() {
 }
 
 void tRunProgressModel::UpdateLabels() {
-  drawNrText_ = Format("%d", {position_});
+  drawNrText_ = std::to_string(position_);
   if (position_ <= 0) {
     remainingText_.clear();
+    remainingSeconds_ = -1;
     return;
   }
+  // Written again only when their seconds change: a run reports thousands of drawings a
+  // second.
   const std::int64_t e = runMs_;
-  lapsedText_ = RunClockText("Elapsed time: ", e);
+  if (e / 1000 != lapsedSeconds_) {
+    lapsedSeconds_ = e / 1000;
+    lapsedText_ = RunClockText("Elapsed time: ", e);
+  }
   // total x e overflows 64 bits only after centuries; the product is taken wider anyway.
   const auto t = static_cast<std::int64_t>(static_cast<__int128>(total_) * e / position_);
-  remainingText_ = RunClockText("Estimated Remaining: ", t > e ? t - e : 0);
+  const std::int64_t left = t > e ? t - e : 0;
+  if (left / 1000 != remainingSeconds_) {
+    remainingSeconds_ = left / 1000;
+    remainingText_ = RunClockText("Estimated Remaining: ", left);
+  }
 }
 
 bool tRunProgressModel::Progress(std::int32_t drawing) {
@@ -65,7 +76,6 @@ bool tRunProgressModel::Progress(std::int32_t drawing) {
   const bool cancelled = cancelled_;
   Sample();
   UpdateLabels();
-  Refresh();
   if (drawing % kRunPumpDrawings == 0 || ElapsedTicks(lastPump_, lastTick_) >= kRunPumpMs) LetEventsThrough();
   return cancelled;
 }
@@ -74,13 +84,18 @@ bool tRunProgressModel::Pump() {
   if (ElapsedTicks(lastPump_, GetTickCount()) >= kRunPumpMs) {
     Sample();
     UpdateLabels();
-    Refresh();
     LetEventsThrough();
   }
   return cancelled_;
 }
 
 void tRunProgressModel::LetEventsThrough() {
+  // The window paints only while events come through, and a paint a few times a second
+  // shows the run: refreshed at every drawing, it cost more than the count itself.
+  if (ElapsedTicks(lastRefresh_, lastTick_) >= kRunRefreshMs) {
+    Refresh();
+    lastRefresh_ = lastTick_;
+  }
   if (host_) host_->HandleEvents();
   lastPump_ = GetTickCount();
 }

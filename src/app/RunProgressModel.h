@@ -14,7 +14,8 @@ namespace tavo {
 class tRunProgressHost {
  public:
   virtual ~tRunProgressHost() = default;
-  // Texts or flags changed.
+  // Texts or flags changed; a run tells it a few times a second, as it lets events
+  // through.
   virtual void Refresh() = 0;
   // Handles the events that are waiting.
   virtual void HandleEvents() = 0;
@@ -30,6 +31,9 @@ inline constexpr const char* kRunRangeFormat = "(Drawings %d to %d)";
 // milliseconds have passed since the last time.
 inline constexpr std::int32_t kRunPumpDrawings = 100;
 inline constexpr std::uint32_t kRunPumpMs = 100;
+// The window is refreshed when events are let through and this many milliseconds have
+// passed since its last refresh.
+inline constexpr std::uint32_t kRunRefreshMs = 50;
 
 // "h:mm:ss" of a count of milliseconds, after the prefix ("Elapsed time: ").
 std::string RunClockText(const std::string& prefix, std::int64_t ms);
@@ -98,6 +102,7 @@ class tRunProgressModel final : public tRunProgress {
   std::int64_t position_ = 0;
   std::uint32_t lastTick_ = 0;
   std::uint32_t lastPump_ = 0;
+  std::uint32_t lastRefresh_ = 0;
   std::int64_t runMs_ = 0;
   std::int64_t pausedMs_ = 0;
   bool paused_ = false;
@@ -106,6 +111,7 @@ class tRunProgressModel final : public tRunProgress {
   std::string totalText_, rangeText_, drawNrText_;
   std::string lapsedText_ = "Elapsed time: 0:00:00";
   std::string remainingText_;
+  std::int64_t lapsedSeconds_ = -1, remainingSeconds_ = -1;  // of the texts
 };
 
 }  // namespace tavo

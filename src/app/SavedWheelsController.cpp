@@ -147,16 +147,32 @@ void tSavedWheelsController::Open() {
   const int i = SelectedPosition();
   std::unique_ptr<tFilteredWheel> wheel = LoadWheel(i, "Open");
   if (!wheel) return;
-  if (wheel->Definition().PickSize != list_.PickSize()) ShowPickSize(wheel->Definition().PickSize);
+  if (wheel->Definition().PickSize != list_.PickSize()) {
+    ShowPickSize(wheel->Definition().PickSize);
+    SelectPosition(i);
+  }
   const std::string history = UsableHistory(list_.Store()->WheelName(i));
+  // The state first: the pick size's entry keeps the file with its own state.
+  UseStateOf(history);
   if (!history.empty()) config_.SetHistory(history);
   wheel->SetSavedIndex(i + 1);
   OpenLoaded(*wheel, history);
+  SelectPosition(i);
+}
+
+void tSavedWheelsController::UseStateOf(const std::string& history) {
+  const std::string code = history.empty() ? std::string() : GameCodeFromFileName(history);
+  if (code != config_.LastState()) config_.SetLastState(code);
+}
+
+void tSavedWheelsController::SelectPosition(int i) {
+  const std::vector<int>& listed = list_.Positions();
+  const auto it = std::find(listed.begin(), listed.end(), i);
+  if (it != listed.end()) view_.SelectRow(static_cast<int>(it - listed.begin()) + 1);
 }
 
 void tSavedWheelsController::OpenLoaded(tFilteredWheel& wheel, const std::string& history) {
-  const std::string code = history.empty() ? std::string() : GameCodeFromFileName(history);
-  if (code != config_.LastState()) config_.SetLastState(code);
+  UseStateOf(history);
   wheel.SetFiltered(true);
   if (windows_.RunWorkflow) windows_.RunWorkflow(wheel, 2);
   ShowPickSize(list_.PickSize());

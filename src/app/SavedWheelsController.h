@@ -83,6 +83,10 @@ class tSavedWheelsController {
 
  private:
   int SelectedPosition() const;
+  // Makes the row of store position I current when it is listed.
+  void SelectPosition(int i);
+  // The game code of the history file (empty for none) becomes the last state.
+  void UseStateOf(const std::string& history);
   // A new wheel read from store position I; null (after a message and a log line) when
   // it cannot be read.
   std::unique_ptr<tFilteredWheel> LoadWheel(int i, const char* action);

@@ -20,12 +20,9 @@ std::string InstanceSocketPath(const std::string& runtimeFolder) {
 }
 
 std::string InstanceSocketName(const std::string& runtimeFolder, int folderDescriptor) {
+  if (folderDescriptor >= 0) return "/proc/self/fd/" + std::to_string(folderDescriptor) + "/" + kInstanceName + ".socket";
   const std::string path = InstanceSocketPath(runtimeFolder);
-  if (path.size() <= kMaxSocketNameLength) return path;
-  if (folderDescriptor < 0) return {};
-  const std::string viaDescriptor =
-      "/proc/self/fd/" + std::to_string(folderDescriptor) + "/" + kInstanceName + ".socket";
-  return viaDescriptor.size() <= kMaxSocketNameLength ? viaDescriptor : std::string();
+  return path.size() <= kMaxSocketNameLength ? path : std::string();
 }
 
 tInstanceRole InstanceRole(bool lockTaken, bool heldByAnother) {

@@ -22,9 +22,10 @@ std::string InstanceSocketPath(const std::string& runtimeFolder);
 // The longest name a local socket can be bound to or reached by: a socket address holds
 // 108 bytes, and Qt keeps two of them for the zeros around a name.
 inline constexpr std::size_t kMaxSocketNameLength = 106;
-// The name to listen on and to connect to: the socket's path when it fits; else the same
-// file reached through an open descriptor of its folder ("/proc/self/fd/N/..."), which
-// fits whatever the folder's length; empty when neither does.
+// The name to listen on and to connect to: the socket reached through an open descriptor
+// of its folder ("/proc/self/fd/N/..."), which fits whatever the folder's length and
+// stays in the folder that was checked; without one, the socket's path when it fits, else
+// empty.
 std::string InstanceSocketName(const std::string& runtimeFolder, int folderDescriptor);
 
 // What a start does after trying the lock.

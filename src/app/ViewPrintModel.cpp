@@ -104,6 +104,27 @@ int tViewPrintModel::MouseWheel(bool down, bool shift, int position) const {
   return Scroll(down ? tScrollCode::PageDown : tScrollCode::PageUp, position);
 }
 
+int tViewPrintModel::Key(tViewKey key, int position) const {
+  const int last = static_cast<int>(TopOf(scrollMax_));
+  const int top = static_cast<int>(TopOf(position));
+  const int page = std::max(1, rowsVisible_ - 1);
+  switch (key) {
+    case tViewKey::LineUp:
+      return std::max(0, top - 1);
+    case tViewKey::LineDown:
+      return std::min(last, top + 1);
+    case tViewKey::PageUp:
+      return std::max(0, top - page);
+    case tViewKey::PageDown:
+      return std::min(last, top + page);
+    case tViewKey::Home:
+      return 0;
+    case tViewKey::End:
+      return last;
+  }
+  return top;
+}
+
 std::int64_t tViewPrintModel::TopOf(int position) const {
   const std::int64_t count = Count();
   const std::int64_t shown = std::min<std::int64_t>(rowsVisible_, count);

@@ -62,6 +62,8 @@ struct tViewRow {
 };
 
 enum class tScrollCode { LineUp, LineDown, PageUp, PageDown, Other };
+// The list's keys: Up, Down, Page Up, Page Down, Home and End.
+enum class tViewKey { LineUp, LineDown, PageUp, PageDown, Home, End };
 
 class tViewPrintModel {
  public:
@@ -99,6 +101,10 @@ class tViewPrintModel {
   int Scroll(tScrollCode code, int position) const;
   // The mouse wheel: a page step, a line step with Shift.
   int MouseWheel(bool down, bool shift, int position) const;
+  // A key on the list, from the rows shown at Position: lines by one, pages by
+  // RowsVisible - 1, Home the first row, End the last full page; never past it, so each
+  // key moves what is seen.
+  int Key(tViewKey key, int position) const;
 
   // The first combination shown at a scroll position, from 0.
   std::int64_t TopOf(int position) const;

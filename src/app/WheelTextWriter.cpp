@@ -582,7 +582,13 @@ tExportResult WriteWheelText(const tFilteredWheel& wheel, const tExportRules& ru
     return result;
   }
   LogFmt("Export: %d combinations written to %s.", {wheel.CombinationCount(), fileName});
-  if (rules.Has(erNotepad) && FileExists(fileName)) dialogs.OpenDocument(fileName);
+  if (rules.Has(erNotepad) && FileExists(fileName) && !dialogs.OpenDocument(fileName)) {
+    Log("Export: no program opened the exported file.");
+    tMessageRequest request;
+    request.Text = "No program could be found to show the exported text. It was written to " + fileName + ".";
+    request.Icon = tDialogIcon::Information;
+    dialogs.ShowMessage(request);
+  }
   if (rules.Has(erClipboard) && FileExists(fileName)) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(fileName, ec);

@@ -20,6 +20,9 @@ class tCvh;
 // 1..end; a start of 0 stays 0.
 void ClampDrawRange(int drawCount, std::int32_t& start, std::int32_t& end);
 
+// Said where a loaded history file holds no drawing to use.
+inline constexpr const char* kNoDrawingsText = "The selected history file holds no drawings.";
+
 inline constexpr const char* kRangeDescription =
     "RANGE affects Win Checking, and Test Drive results\rand drawings considered by some TAVO filters.\r"
     "Changes made affect ONLY this program.";

@@ -56,9 +56,12 @@ tTestDriveModel::~tTestDriveModel() = default;
 
 bool tTestDriveModel::HistoryLoaded() const { return history_ && config_.HistoryLoaded(); }
 
-void tTestDriveModel::Initialize() {
+void tTestDriveModel::Initialize() { LoadPrizeSet(); }
+
+void tTestDriveModel::LoadPrizeSet() {
   config_.LoadWinSet(prize_);
   prize_.BonusLevels = static_cast<std::uint8_t>(std::min<int>(prize_.BonusLevels, kWinSetMaxBonus));
+  prizeFile_ = HistoryLoaded() ? history_->FileName() : std::string();
 }
 
 // ---- Runs
@@ -84,11 +87,13 @@ bool tTestDriveModel::Run() {
       run_ = tDriveRun{};
       ready_ = false;
       hasLastRun_ = false;
-      InfoBox(kNoHistorySelectedText);
+      InfoBox(history_ && history_->IsLoaded() ? kNoDrawingsText : kNoHistorySelectedText);
     }
     return false;
   }
   noHistoryShown_ = false;
+  // Another history (chosen here or in Win Check) counts under its own prizes.
+  if (!SameText(prizeFile_, history_->FileName())) LoadPrizeSet();
   if (Unchanged()) return false;
 
   tDriveRun run;
@@ -415,6 +420,7 @@ void tTestDriveModel::PrizeSettings(const tPrizeDialogFn& dialog) {
   // A bonus count changed alone starts nothing.
   if (WinSetsEqual(set, prize_)) return;
   prize_ = set;
+  prizeFile_ = HistoryLoaded() ? history_->FileName() : std::string();
   config_.SaveWinSet(set, 0);
   if (history_) history_->SetBonusUsed(set.BonusLevels);
   Run();

@@ -151,6 +151,8 @@ class tTestDriveModel {
 
  private:
   bool Unchanged() const;
+  // The prize set stored for the current history.
+  void LoadPrizeSet();
   int Top() const;
   int BonusInUse() const;
   void SetBusy(bool on);
@@ -161,6 +163,7 @@ class tTestDriveModel {
   std::size_t memoryCap_;
   int threads_ = 1;
   tWinSet prize_{};
+  std::string prizeFile_;  // the history the prize set is of
   std::unique_ptr<tTestDriveEngine> engine_;
   tDriveRun run_;
   bool onlyWinners_ = true;

@@ -239,12 +239,15 @@ bool tTestDriveEngine::RunThreads(tDriveRun& run, const std::vector<std::int32_t
       }
       const std::int32_t same = firstOf[static_cast<size_t>(i)];
       const std::int32_t b = blockOf[static_cast<size_t>(same)];
-      {
-        // Under the mutex, so a worker about to wait cannot miss it.
-        std::lock_guard<std::mutex> lock(mutex);
-        if (b > reported.load()) reported.store(b);
+      if (b > reported.load()) {
+        // Under the mutex, so a worker about to wait cannot miss it; told only when the
+        // block moves on, the only change a waiting worker waits for.
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          reported.store(b);
+        }
+        changed.notify_all();
       }
-      changed.notify_all();
       // Waits for the drawing's block, letting events through about every 100 ms.
       for (;;) {
         std::unique_lock<std::mutex> lock(mutex);

@@ -124,11 +124,10 @@ std::string tWinCheckModel::EnterNumbersHint() const {
                       : "Use selected history file to check for winners.";
 }
 
-// History mode is offered from typed mode only when the pick's history was opened at
-// start and a history with draws is loaded.
-bool tWinCheckModel::EnterNumbersVisible() const {
-  return historyMode_ || (config_.PickHistoryOpened() && HistoryLoaded());
-}
+// History mode is offered from typed mode whenever a history with draws is loaded, however
+// it became current (at start, by the first run's histories, by a saved wheel, by a
+// history box).
+bool tWinCheckModel::EnterNumbersVisible() const { return historyMode_ || HistoryLoaded(); }
 
 std::string tWinCheckModel::NumCountText() const { return entry_.CountText(); }
 

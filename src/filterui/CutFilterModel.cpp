@@ -33,10 +33,12 @@ void tCutFilterModel::TypedChange(std::string_view text) {
   // An emptied box is no number yet.
   empty_ = text.find_first_of("0123456789") == std::string_view::npos;
   if (empty_) return;
-  const std::int32_t n = ParseInt(text);
-  if (n < NMin() || n > NMax()) {
-    // Refused: the box shows N again, the value the effect and OK use.
-    WriteBox();
+  const std::int32_t typed = ParseInt(text);
+  const std::int32_t n = std::clamp(typed, NMin(), NMax());
+  if (n != typed) {
+    // Beyond the bounds: N is the nearer bound, which the box then shows.
+    SetN(n);
+    Refresh();
     return;
   }
   if (n == N()) return;

@@ -24,7 +24,8 @@ class tCutFilterModel final : public tFilterDialogModel {
   void Up();
   void Down();
   // The box's text changed (ignored while the dialog writes it): a number within the
-  // bounds becomes N; one beyond them is refused and the box shows N again. A box that
+  // bounds becomes N; one beyond them makes N the nearer bound, which the box then
+  // shows (150 is 100, not the 15 typed before the last digit). A box that
   // holds no number keeps N, but OK then adds or changes nothing, so the effect texts
   // say so until a number is typed or the box is written.
   void TypedChange(std::string_view text);

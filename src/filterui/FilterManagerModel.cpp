@@ -113,8 +113,36 @@ void tFilterManagerModel::Init() {
   hintDelay_ = kHintPause;
   hintedColumns_.clear();
   wheel_.SetHistoryBacktest(true);
+  RecountHistory();
   FillSavedItems();
   ready_ = true;
+}
+
+namespace {
+
+// The settings of two lists alike, their counters aside.
+bool SameSettings(const tFilterList& a, const tFilterList& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    tFilterRec x = a[i];
+    tFilterRec y = b[i];
+    for (tFilterRec* f : {&x, &y}) f->Omitted = f->Tested = f->HistOmitted = f->HistTested = f->LastValue = 0;
+    if (!(x == y)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void tFilterManagerModel::RecountHistory() {
+  if (FilterCount() < 2 || !wheel_.HistoryBacktest()) return;
+  const bool filtered = wheel_.Filtered();
+  const tFilterList before = wheel_.Filters();
+  const std::vector<tRunCounters> kept = Counters();
+  wheel_.BacktestFilters();
+  RestoreCounters(kept);
+  // The results still follow the list unless the recount rebuilt a filter's numbers.
+  wheel_.SetFiltered(filtered && SameSettings(before, wheel_.Filters()));
 }
 
 void tFilterManagerModel::FillSavedItems() {
@@ -254,7 +282,10 @@ std::string tFilterManagerModel::NetCombText(const tFilterRec& f) const {
   if (draws == 0) return "Not Applied";
   // Filters of a loaded or imported wheel were not made on this wheel: its total stands in.
   const double size = f.WheelSize != 0 ? f.WheelSize : wheel_.Total();
-  const double estimate = static_cast<double>(f.HistTested - f.HistOmitted) / draws * size;
+  // Nothing measured: no estimate.
+  if (f.HistTested <= 0) return "Not Applied";
+  const double kept = std::clamp(static_cast<double>(f.HistTested - f.HistOmitted) / draws, 0.0, 1.0);
+  const double estimate = std::min(kept * size, static_cast<double>(wheel_.Total()));
   return Format("%.0n (est)", {estimate});
 }
 

@@ -63,8 +63,8 @@ class tFilterManagerModel {
   // The creation of the window: the standard kinds and the game label.
   tFilterManagerModel(tFilteredWheel& wheel, tFilterManagerEnv env);
 
-  // The opening: next step 0, hint delay 200 ms, the wheel's history back-test on, the
-  // "From Saved Wheel" items; the grid shows texts from now on.
+  // The opening: next step 0, hint delay 200 ms, the wheel's history back-test on and run,
+  // the "From Saved Wheel" items; the grid shows texts from now on.
   void Init();
   bool Ready() const { return ready_; }
 
@@ -164,6 +164,9 @@ class tFilterManagerModel {
   void RestoreCounters(const std::vector<tRunCounters>& counters);
   void AddFilter(const tFilterRec& filter);
   void ReadStandardTypes();
+  // The list back-test over the history and range in use, at opening: a loaded or rebuilt
+  // wheel's counters may be of another. The combination counters stay.
+  void RecountHistory();
   void FillSavedItems();
   bool Usable(const tFilterRec& filter) const;
   tFilterRec FreshRecord(int kind) const;

@@ -13,6 +13,7 @@
 #include "history/cvhu.h"
 #include "history/usums40.h"
 #include "platform/CommandLine.h"
+#include "platform/Lasting.h"
 #include "platform/UserDialogs.h"
 #include "store/uSavedWheels.h"
 
@@ -25,7 +26,13 @@ namespace {
 
 tLogoLoader gLogoLoader;
 std::function<std::string()> gPrinterName;
-std::unique_ptr<tConfigdata> gConfig;
+// Never destroyed: a program that ends through exit() (the display went away) does not
+// end its settings object among the other objects of static storage; it writes only a log
+// line (LogSettingsLeftAtExit).
+std::unique_ptr<tConfigdata>& Config() {
+  static tLasting<std::unique_ptr<tConfigdata>> config;
+  return *config;
+}
 
 constexpr const char* kDestroyTag = "config.destroy.";
 
@@ -415,18 +422,42 @@ bool tConfigdata::ReportIfFailed(bool condition, const std::string& text) {
 
 // ---- The one instance
 
-tConfigdata* Configdata() { return gConfig.get(); }
+namespace {
+// At exit the settings object is still there only when the program did not close: its
+// last write belongs to the orderly close, so this only says what was not written.
+void LogSettingsLeftAtExit() {
+  const tConfigdata* config = Config().get();
+  if (!config) return;
+  if (config->Modified)
+    LogFmt("Settings: the program ended without its orderly close; the settings changed in this run were not "
+           "written to %s.",
+           {config->FileName()});
+  else
+    Log("Settings: the program ended without its orderly close; no setting had changed.");
+}
+}  // namespace
+
+tConfigdata* Configdata() { return Config().get(); }
 
 void InitConfig(const std::string& iniPath, tBaseMainWindow* mainWindow) {
-  gConfig = std::make_unique<tConfigdata>(iniPath, mainWindow);
-  SetEngineSettings(gConfig.get());
-  SetCurrentBaseData(gConfig.get());
+  static const bool hooked = std::atexit(LogSettingsLeftAtExit) == 0;
+  (void)hooked;
+  Config() = std::make_unique<tConfigdata>(iniPath, mainWindow);
+  SetEngineSettings(Config().get());
+  SetCurrentBaseData(Config().get());
 }
 
 void FreeConfigData() {
   SetEngineSettings(nullptr);
   SetCurrentBaseData(nullptr);
-  gConfig.reset();
+  if (!Config()) return;
+  const std::string fileName = Config()->FileName();
+  tReplaceResult last;
+  last.Ok = true;
+  Config()->ReportEndTo(&last);
+  Config().reset();
+  // The orderly close: the user hears of a failed last write once the object is gone.
+  TellSettingsNotWritten(fileName, last);
 }
 
 }  // namespace tavo

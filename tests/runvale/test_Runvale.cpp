@@ -189,11 +189,13 @@ TEST_F(RunvaleProgram, CancelSavesNothing) {
 }
 
 // A site that sends the head and then one byte at a time: the window keeps answering,
-// and the download ends by Cancel at once or at its deadline, silently, saving nothing.
+// and the download ends by Cancel at once or when its rate stays too low, silently, saving
+// nothing.
 TEST_F(RunvaleProgram, ADrippingSiteLeavesTheWindowAnswering) {
   server_->Put("exes/dripsetup.exe", Bytes(6000));
   for (const bool cancel : {true, false}) {
     SetDefaultWebDeadlineMs(cancel ? 60000 : 1000);
+    SetDefaultWebRateWindowMs(cancel ? 60000 : 1000);
     int ticks = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -206,11 +208,44 @@ TEST_F(RunvaleProgram, ADrippingSiteLeavesTheWindowAnswering) {
     EXPECT_EQ(Run({"Tavo", "drip/exes", "dripsetup.exe"}), 1) << cancel;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     SetDefaultWebDeadlineMs(kWebDeadlineMs);
+    SetDefaultWebRateWindowMs(kWebRateWindowMs);
     EXPECT_GE(ticks, 5) << cancel;
     EXPECT_LT(seconds, 20.0) << cancel;  // only a hang guard
     EXPECT_FALSE(fs::exists(Saved("dripsetup.exe")));
     EXPECT_TRUE(dialogs_.Started.empty());
     EXPECT_TRUE(dialogs_.Messages.empty());
+  }
+}
+
+// The window shows first and answers while the site is asked for the size; a size that
+// does not come ends in the not-found box; Cancel ends the
+// program silently.
+TEST_F(RunvaleProgram, TheWindowShowsBeforeTheSizeIsAsked) {
+  for (const bool cancel : {false, true}) {
+    SetDefaultWebDeadlineMs(cancel ? 60000 : 1000);
+    dialogs_.Messages.clear();
+    server_->ClearRequests();
+    bool shownWhileAsking = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!ProgressForm || !ProgressForm->isVisible() || server_->CountRequests("/stall") == 0) return;
+      shownWhileAsking = true;
+      if (cancel) ProgressForm->btnCancel->click();
+    });
+    watch.start(20);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run({"Tavo", "", "stall"}), 1) << cancel;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SetDefaultWebDeadlineMs(kWebDeadlineMs);
+    EXPECT_TRUE(shownWhileAsking) << cancel;
+    EXPECT_LT(seconds, 20.0) << cancel;  // only a hang guard
+    EXPECT_EQ(ProgressForm, nullptr);
+    if (cancel) {
+      EXPECT_TRUE(dialogs_.Messages.empty());
+    } else {
+      ASSERT_EQ(dialogs_.Messages.size(), 1u);
+      EXPECT_EQ(dialogs_.Messages[0].Text, "Web file: " + Base() + "stall was not found." + kUsageTail);
+    }
   }
 }
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "files/uLogging.h"
-#include "platform/PosixFiles.h"
+#include "platform/PrivateFolder.h"
 #include "platform/QtText.h"
 #include "settings/uBaseData.h"
 
@@ -34,20 +34,31 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-// The folder the user's own folder holds ours in: owned by the user and writable by no
-// one else, so no one else can put a folder of theirs in its place.
-bool IsUsersOwn(const std::string& folder, std::string& why) {
-  if (IsPrivateFolder(folder, why)) return true;
-  struct stat st{};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-      (st.st_mode & 022) != 0)
-    return false;
-  why.clear();
-  return true;
+std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The private folder "tavo" inside an open folder; -1 with the reason in Reasons.
+int OpenOurFolder(int parent, const std::string& parentPath, std::string& path, std::string& reasons) {
+  std::string reason;
+  const int fd = OpenTrustedFolderAt(parent, kFolderName, tFolderTrust::Private, true, reason);
+  ::close(parent);
+  if (fd >= 0) {
+    path = WithSlash(WithSlash(parentPath) + kFolderName);
+    return fd;
+  }
+  reasons += "The folder " + WithSlash(parentPath) + kFolderName + " " + reason + ". ";
+  return -1;
+}
+
+// What stands at a name of the open folder, for the user ("a folder stands in its place").
+std::string WhatStandsThere(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISLNK(st.st_mode)) return "a link";
+  if (S_ISREG(st.st_mode)) return "a file";
+  return "something that is no socket";
 }
 }  // namespace
 
-std::string UserInstanceFolder(std::string* why) {
+int OpenUserInstanceFolder(std::string& folder, std::string& why) {
   std::string reasons;
   std::string reason;
   // The runtime folder the session names, or the system's for the user; never a folder
@@ -55,69 +66,88 @@ std::string UserInstanceFolder(std::string* why) {
   const char* named = std::getenv("XDG_RUNTIME_DIR");
   const std::string runtime =
       named && named[0] == '/' ? std::string(named) : "/run/user/" + std::to_string(static_cast<unsigned>(::geteuid()));
-  if (IsPrivateFolder(runtime, reason)) {
-    const std::string folder = WithSlash(runtime) + kFolderName;
-    if (EnsurePrivateFolder(folder, reason)) return WithSlash(folder);
-    reasons += "The folder " + folder + " " + reason + ". ";
+  const int runtimeFd = OpenTrustedFolder(runtime, tFolderTrust::Private, reason);
+  if (runtimeFd >= 0) {
+    const int fd = OpenOurFolder(runtimeFd, runtime, folder, reasons);
+    if (fd >= 0) return fd;
   } else if (named && named[0]) {
     reasons += "The runtime folder " + runtime + " " + reason + ". ";
   }
   const std::string cache = FromQString(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
   if (!cache.empty()) {
     QDir().mkpath(ToQString(cache));
-    const std::string folder = WithSlash(cache) + kFolderName;
-    if (!IsUsersOwn(cache, reason))
+    // The user's own folder, writable by no one else, so no one else can put a folder of
+    // theirs in the place of ours.
+    const int cacheFd = OpenTrustedFolder(cache, tFolderTrust::Own, reason);
+    if (cacheFd < 0) {
       reasons += "The folder " + cache + " " + reason + ". ";
-    else if (EnsurePrivateFolder(folder, reason))
-      return WithSlash(folder);
-    else
-      reasons += "The folder " + folder + " " + reason + ". ";
+    } else {
+      const int fd = OpenOurFolder(cacheFd, cache, folder, reasons);
+      if (fd >= 0) {
+        why = reasons;
+        return fd;
+      }
+    }
   } else {
     reasons += "The user has no cache folder. ";
   }
+  folder.clear();
+  why = reasons;
+  return -1;
+}
+
+std::string UserInstanceFolder(std::string* why) {
+  std::string folder, reasons;
+  const int fd = OpenUserInstanceFolder(folder, reasons);
+  if (fd >= 0) ::close(fd);
   if (why) *why = reasons;
-  return {};
+  return folder;
 }
 
 tSingleInstance::tSingleInstance(const std::string& folder) {
   if (folder.empty()) {
-    folder_ = UserInstanceFolder(&problem_);
-    refused_ = folder_.empty();
+    folderFd_ = OpenUserInstanceFolder(folder_, folderWhy_);
+    refused_ = folderFd_ < 0;
+    if (refused_) problem_ = folderWhy_;
     return;
   }
   folder_ = WithSlash(folder);
   std::string why;
-  if (!IsPrivateFolder(folder_, why)) {
+  folderFd_ = OpenTrustedFolder(folder_, tFolderTrust::Private, why);
+  if (folderFd_ < 0) {
     refused_ = true;
     problem_ = "The folder " + folder_ + " " + why + ". ";
   }
 }
 
 tSingleInstance::~tSingleInstance() {
+  // Both are reached through the folder's handle, so it closes last.
   if (server_) server_->close();
   if (lock_) lock_->unlock();
+  lock_.reset();
   if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-std::string tSingleInstance::SocketName() {
-  const std::string direct = InstanceSocketName(folder_, -1);
-  if (!direct.empty()) return direct;
-  // Too long for a socket's name: reached through the folder's descriptor, which must
-  // still be the private folder checked before.
-  if (folderFd_ < 0) {
-    folderFd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st{};
-    if (folderFd_ >= 0 && (::fstat(folderFd_, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)) {
-      ::close(folderFd_);
-      folderFd_ = -1;
-      errno = EPERM;
-    }
-    if (folderFd_ < 0) {
-      problem_ = "The folder " + folder_ + " cannot be opened for its socket: " + std::strerror(errno) + ". ";
-      return {};
-    }
+std::string tSingleInstance::LockName() const { return PathThrough(folderFd_, FileName(InstanceLockPath(folder_))); }
+
+std::string tSingleInstance::SocketName() const { return InstanceSocketName(folder_, folderFd_); }
+
+bool tSingleInstance::ClearSocketPlace(std::string& why) {
+  const std::string name = FileName(InstanceSocketPath(folder_));
+  struct stat st{};
+  if (::fstatat(folderFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return true;
+    why = std::string(std::strerror(errno)) + ". ";
+    return false;
   }
-  return InstanceSocketName(folder_, folderFd_);
+  if (S_ISDIR(st.st_mode)) {
+    why = "a folder stands in its place. ";
+    return false;
+  }
+  // The lock is ours, so what is left there belongs to a crashed instance.
+  if (::unlinkat(folderFd_, name.c_str(), 0) == 0) return true;
+  why = WhatStandsThere(st) + " stands in its place and cannot be removed: " + std::strerror(errno) + ". ";
+  return false;
 }
 
 tInstanceRole tSingleInstance::Start() {
@@ -126,29 +156,25 @@ tInstanceRole tSingleInstance::Start() {
     LogFmt("SingleInstance: %s", {problem_});
     return tInstanceRole::Alone;
   }
-  lock_ = std::make_unique<QLockFile>(ToQString(InstanceLockPath(folder_)));
+  lock_ = std::make_unique<QLockFile>(ToQString(LockName()));
   // Never stale by age: only a lock whose process is gone is taken over.
   lock_->setStaleLockTime(0);
   const bool taken = lock_->tryLock(0);
   const tInstanceRole role = InstanceRole(taken, !taken && lock_->error() == QLockFile::LockFailedError);
   if (role != tInstanceRole::First) {
     if (role == tInstanceRole::Alone) {
-      problem_ = "The lock file " + InstanceLockPath(folder_) +
+      problem_ = folderWhy_ + "The lock file " + InstanceLockPath(folder_) +
                  " cannot be made. Tavo cannot check that it runs only once and starts without that check.";
       LogFmt("SingleInstance: %s", {problem_});
     }
     lock_.reset();
     return role;
   }
-  // The lock is ours, so a socket left behind belongs to a crashed instance.
-  const std::string name = SocketName();
-  std::string why = problem_;
-  if (!name.empty()) {
-    const QString socket = ToQString(name);
-    QLocalServer::removeServer(socket);
+  std::string why;
+  if (ClearSocketPlace(why)) {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    listening_ = server_->listen(socket);
+    listening_ = server_->listen(ToQString(SocketName()));
     if (listening_)
       connect(server_, &QLocalServer::newConnection, this, &tSingleInstance::Accept);
     else
@@ -156,7 +182,7 @@ tInstanceRole tSingleInstance::Start() {
   }
   if (!listening_) {
     // Told at once: otherwise a second start would blame this copy for not answering.
-    problem_ = "Tavo cannot listen on " + InstanceSocketPath(folder_) + ": " + why +
+    problem_ = folderWhy_ + "Tavo cannot listen on " + InstanceSocketPath(folder_) + ": " + why +
                "Tavo runs, but a second start of Tavo will not find this one.";
     LogFmt("SingleInstance: %s", {problem_});
   }
@@ -184,10 +210,9 @@ void tSingleInstance::Accept() {
 
 bool tSingleInstance::SignalFirst(int timeoutMs) {
   QLocalSocket socket;
-  const std::string name = SocketName();
   bool answered = false;
-  if (!name.empty()) socket.connectToServer(ToQString(name));
-  if (!name.empty() && socket.waitForConnected(timeoutMs)) {
+  socket.connectToServer(ToQString(SocketName()));
+  if (socket.waitForConnected(timeoutMs)) {
     socket.write(kRaiseWord);
     if (socket.waitForBytesWritten(timeoutMs)) {
       QByteArray answer;
@@ -201,15 +226,15 @@ bool tSingleInstance::SignalFirst(int timeoutMs) {
   if (!answered) {
     qint64 pid = 0;
     QString host, app;
-    QLockFile(ToQString(InstanceLockPath(folder_))).getLockInfo(&pid, &host, &app);
+    QLockFile(ToQString(LockName())).getLockInfo(&pid, &host, &app);
     struct stat st{};
-    if (::lstat(InstanceSocketPath(folder_).c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) {
+    if (::fstatat(folderFd_, FileName(InstanceSocketPath(folder_)).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISSOCK(st.st_mode)) {
       // It runs (it holds the lock) but does not listen, and has told its user so.
-      problem_ = "Tavo is running already (process " + std::to_string(pid) + ", lock file " +
-                 InstanceLockPath(folder_) +
-                 "), but it cannot be asked to come to the front. Switch to its window.";
+      problem_ = folderWhy_ + "Tavo is running already (process " + std::to_string(pid) + ", lock file " +
+                 InstanceLockPath(folder_) + "), but it cannot be asked to come to the front. Switch to its window.";
     } else {
-      problem_ = "Tavo seems to be running already (process " + std::to_string(pid) + ", lock file " +
+      problem_ = folderWhy_ + "Tavo seems to be running already (process " + std::to_string(pid) + ", lock file " +
                  InstanceLockPath(folder_) +
                  "), but it does not answer. Close that copy of Tavo, or end that process, and start Tavo again.";
     }

@@ -17,8 +17,9 @@ namespace tavo {
 
 class tSingleInstance final : public QObject {
  public:
-  // An empty folder is the user's instance folder (UserInstanceFolder). A folder that is
-  // not private to the user is refused: Start then gives Alone.
+  // An empty folder is the user's instance folder (OpenUserInstanceFolder). A folder that
+  // is not private to the user is refused: Start then gives Alone. The folder is opened
+  // here once; the lock and the socket are made through that handle.
   explicit tSingleInstance(const std::string& folder = {});
   ~tSingleInstance() override;
 
@@ -44,14 +45,21 @@ class tSingleInstance final : public QObject {
 
  private:
   void Accept();
-  // The name of the socket (opening the folder's descriptor when its path is too long for
-  // one); empty, with Problem set, when there is none.
-  std::string SocketName();
+  // The lock and the socket, reached through the folder's handle.
+  std::string LockName() const;
+  std::string SocketName() const;
+  // Removes what a crashed instance left at the socket's name; false, with the reason,
+  // when something stays there (a folder).
+  bool ClearSocketPlace(std::string& why);
 
+  // The folder's path (for the user) and its handle, opened and checked once.
   std::string folder_;
   int folderFd_ = -1;
   bool listening_ = false;
   std::string problem_;
+  // Why the runtime folder could not be used (the cache folder is used instead); kept
+  // before every later problem.
+  std::string folderWhy_;
   bool refused_ = false;
   std::unique_ptr<QLockFile> lock_;
   QLocalServer* server_ = nullptr;
@@ -59,7 +67,11 @@ class tSingleInstance final : public QObject {
 
 // The folder of the lock and the socket: "tavo" (mode 0700) in the user's runtime folder
 // when there is one that only the user can reach, otherwise in the user's cache folder.
-// Empty, with the reason in Why, when neither gives a private folder.
+// Each folder is opened once, without following a link, and checked on its handle. The
+// result is the open folder, its path in Folder; -1, with the reason in Why, when neither
+// gives a private folder. Why also says why the runtime folder was passed over.
+int OpenUserInstanceFolder(std::string& folder, std::string& why);
+// Its path alone (the folder is closed again); empty when there is none.
 std::string UserInstanceFolder(std::string* why = nullptr);
 
 // Logs the text (starting the log when it is not yet) and shows it in a warning box.

@@ -4,6 +4,11 @@
 
 #include "core/Errors.h"
 #include "files/uLogging.h"
+#include "gui/app/OrderlyEnd.h"
+#include "gui/app/ProgramSeams.h"
+#include "gui/app/SingleInstance.h"
+#include "gui/app/fmMain.h"
+#include "platform/EndSignals.h"
 #include "platform/UserDialogs.h"
 
 namespace tavo {
@@ -27,6 +32,46 @@ void ReportUnhandledError(const char* what) {
   request.Text = what;
   request.Icon = tDialogIcon::Error;
   UserDialogs().ShowMessage(request);
+}
+
+int RunProgram(int argc, char** argv) {
+  // Caught from the start; read once an event loop runs. Before the main window is made
+  // there is nothing to keep: a signal only ends the box that waits.
+  tEndSignals endSignals;
+  int early = 0;
+  endSignals.OnEnd = [&early](int signal) {
+    if (!early) early = signal;
+    QCoreApplication::exit(0);
+  };
+  tSingleInstance instance;
+  const tInstanceRole role = instance.Start();
+  if (role == tInstanceRole::Second) {
+    // The running instance comes to the front; this one ends without a window.
+    if (instance.SignalFirst()) return 0;
+    ReportInstanceProblem(instance.Problem());
+    return 1;
+  }
+  tProgramSeams seams(argc, argv);
+  // Outlives the main window: the boxes of its end go to the log on a signal's end too.
+  tOrderlyEnd end;
+  endSignals.OnEnd = [&end](int signal) { end.Begin(signal); };
+  if (early) end.Begin(early);
+  TTavMainForm form;
+  if (form.Terminating()) return 1;
+  // Running without the check, or where a second start cannot find this one: the user
+  // learns why (the start logged it; after a signal no box waits for an answer).
+  if (!end.Begun() && (role == tInstanceRole::Alone || !instance.Listening())) ReportInstanceProblem(instance.Problem());
+  instance.OnRaise = [&form] { form.BringToFront(); };
+  end.SetMainWindow(&form);
+  int code = 0;
+  // A signal read during the start (the splash lets events through) ends the program
+  // now, the orderly way.
+  if (!end.Begun()) {
+    form.show();
+    code = QApplication::exec();
+  }
+  instance.OnRaise = nullptr;
+  return end.Begun() ? 0 : code;
 }
 
 }  // namespace tavo

@@ -14,4 +14,10 @@ class TavoApplication : public QApplication {
 // Logs and shows an error that reached the top of an event handler.
 void ReportUnhandledError(const char* what);
 
+// The program's run once the application object exists: the single-instance check, the
+// program's seams, the main window and the event loop, then the orderly close (settings
+// written, saved wheels closed, lock and socket released). SIGTERM, SIGHUP and SIGINT end
+// the loop as closing the main window does. The result is the process's exit code.
+int RunProgram(int argc, char** argv);
+
 }  // namespace tavo

@@ -95,7 +95,8 @@ TExportForm::TExportForm(const tExportRules& rules, QWidget* parent) : QDialog(p
     edit->setGeometry(310, y, 80, 26);
     edit->setToolTip(ToHintText(field.Hint));
     const int index = static_cast<int>(i);
-    connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+    // Also the greatest number that a longer one comes back to when the field is left.
+    connect(edit, &QLineEdit::textChanged, this, [this, index](const QString& text) {
       if (!showing_) model_.SetFieldText(index, FromQString(text));
     });
     lbFields[i] = label;

@@ -457,7 +457,12 @@ void TTavMainForm::FitIndexWidth() {
     tavrid->setMinimumWidth(std::max(0, outer - (full - wanted)));
     if (measurable) settle();
   }
+  const int before = width();
   resize(wanted, height());
+  // Behind the saved-wheels page the index keeps the window's least width that of the
+  // index it last showed: a width that changed, or could not, is fitted again when the
+  // index shows.
+  fitWhenShown_ = AdvPageControl1->currentIndex() != 0 && (fitWhenShown_ || width() != before || width() != wanted);
   // A wider window stays on its screen, frame included.
   KeepFrameOnWorkArea(this);
 }
@@ -510,6 +515,7 @@ void TTavMainForm::cbxLockedClick() {
 
 void TTavMainForm::AdvPageControl1Change(int tab) {
   helpContext_ = tab == 0 ? 10001 : 10400;
+  if (tab == 0 && fitWhenShown_) FitIndexWidth();
   if (MainActions().TabChanged) MainActions().TabChanged(*this, tab);
 }
 

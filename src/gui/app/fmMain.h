@@ -135,6 +135,8 @@ class TTavMainForm final : public QMainWindow {
   int gridChrome_ = -1;
   // The index grid's width with its frame and scroll bar (-1 before the index is built).
   int indexOuter_ = -1;
+  // The index was fitted while its page was hidden: fitted again when it shows.
+  bool fitWhenShown_ = false;
   // The frame's size that the greatest size was taken with.
   QSize frameSize_;
   int helpContext_ = 0;

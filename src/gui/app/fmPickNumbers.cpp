@@ -397,6 +397,8 @@ bool TPickNumbers::eventFilter(QObject* watched, QEvent* event) {
 
 void TPickNumbers::keyPressEvent(QKeyEvent* event) {
   if (TypedKey(event)) return;
+  // Enter presses the focused button (the buttons are no dialog defaults).
+  if (PressFocusedButton(this, event)) return;
   QDialog::keyPressEvent(event);
 }
 

@@ -49,12 +49,22 @@ class TViewPrint::tCombBox final : public QWidget {
     setObjectName("pbComb");
     setFont(ListFont());
     setAutoFillBackground(false);
+    // The list takes the focus and scrolls by keyboard.
+    setFocusPolicy(Qt::StrongFocus);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     owner_->pbCombPaint(painter);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QWidget::focusInEvent(event);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QWidget::focusOutEvent(event);
+    update();
   }
 
  private:
@@ -176,7 +186,46 @@ void TViewPrint::sb1Change() {
   if (model_.RowsVisible() < model_.ScrollMax()) pbComb->update();
 }
 
+bool TViewPrint::ListKey(QKeyEvent* event) {
+  tViewKey key;
+  switch (event->key()) {
+    case Qt::Key_Up:
+      key = tViewKey::LineUp;
+      break;
+    case Qt::Key_Down:
+      key = tViewKey::LineDown;
+      break;
+    case Qt::Key_PageUp:
+      key = tViewKey::PageUp;
+      break;
+    case Qt::Key_PageDown:
+      key = tViewKey::PageDown;
+      break;
+    case Qt::Key_Home:
+      key = tViewKey::Home;
+      break;
+    case Qt::Key_End:
+      key = tViewKey::End;
+      break;
+    default:
+      return false;
+  }
+  if (!printing_) sb1->setValue(model_.Key(key, sb1->value()));
+  return true;
+}
+
+void TViewPrint::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (focusGiven_) return;
+  focusGiven_ = true;
+  pbComb->setFocus(Qt::OtherFocusReason);
+}
+
 bool TViewPrint::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == pbComb && ListKey(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::Wheel && (watched == pbComb || watched == sb1)) {
     auto* wheel = static_cast<QWheelEvent*>(event);
     const QPoint delta = wheel->angleDelta();
@@ -235,6 +284,12 @@ void TViewPrint::pbCombPaint(QPainter& painter) {
     painter.drawLine(x3, row.Top, x3, row.Top + h - 1);
     painter.drawLine(0, row.Top + h - 1, width, row.Top + h - 1);
   }
+  if (pbComb->hasFocus()) {
+    // The list has the keyboard: a frame in the highlight colour.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(1, 1, width - 2, pbComb->height() - 2));
+  }
   painting_ = false;
 }
 
@@ -249,6 +304,8 @@ void TViewPrint::keyPressEvent(QKeyEvent* event) {
     reject();
     return;
   }
+  // Enter presses the focused button (the buttons are no dialog defaults).
+  if (PressFocusedButton(this, event)) return;
   QDialog::keyPressEvent(event);
 }
 

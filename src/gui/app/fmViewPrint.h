@@ -45,6 +45,7 @@ class TViewPrint final : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   class tCombBox;
@@ -56,11 +57,14 @@ class TViewPrint final : public QDialog {
   void pbCombPaint(QPainter& painter);
   void sb1Change();
   void SetActionsEnabled(bool on);
+  // Up, Down, Page Up, Page Down, Home and End on the list: true when it was one.
+  bool ListKey(QKeyEvent* event);
 
   tViewPrintModel model_;
   bool painting_ = false;
   bool printing_ = false;
   bool stopPrint_ = false;
+  bool focusGiven_ = false;
 
   QFrame* pnHeader = nullptr;
   QLabel* lbTitle = nullptr;

@@ -126,7 +126,10 @@ void TTestDriveProgressForm::Refresh() {
   lbDrawNr->setText(ToQString(model_.DrawNrText()));
   const int maxBar = static_cast<int>(std::clamp<std::int64_t>(model_.Total(), 0, std::numeric_limits<int>::max()));
   if (pbar->maximum() != maxBar) pbar->setRange(0, maxBar);
+  // Painted with the rest when events come through, not at once as the bar would.
+  pbar->setUpdatesEnabled(false);
   pbar->setValue(static_cast<int>(std::clamp<std::int64_t>(model_.Position(), 0, maxBar)));
+  pbar->setUpdatesEnabled(true);
   lbLapsed->setText(ToQString(model_.LapsedText()));
   lbRemaining->setText(ToQString(model_.RemainingText()));
   lbRemaining->adjustSize();

@@ -131,10 +131,10 @@ TRangeForm::TRangeForm(tCvh& history, std::int32_t start, std::int32_t end, bool
   const QString dateFormat =
       ToQString(PickerDateFormat(FormatSettings().ShortDateFormat, FormatSettings().DateSeparator));
   auto makeRow = [&](const char* caption, int y, QSpinBox*& edit, QDateEdit*& picker, const char* editName,
-                     const char* pickerName) {
+                     const char* pickerName, bool capped) {
     auto* label = new QLabel(caption, this);
     label->setGeometry(12, y + 2, 100, 22);
-    edit = new QSpinBox(this);
+    edit = capped ? new TCappedSpinBox(this) : new QSpinBox(this);
     edit->setObjectName(editName);
     edit->setGeometry(112, y, 90, 24);
     picker = new QDateEdit(this);
@@ -145,8 +145,10 @@ TRangeForm::TRangeForm(tCvh& history, std::int32_t start, std::int32_t end, bool
     picker->setDateRange(DayToDate(model_.MinDate()), DayToDate(model_.MaxDate()));
     label->setBuddy(edit);
   };
-  makeRow("Starting Draw:", y0 + 62, edStart, dtStart, "edStart", "dtStart");
-  makeRow("Ending Draw:", y0 + 94, edStop, dtStop, "edStop", "dtStop");
+  // The end's typed value is checked when it is taken: one beyond the box's own limits
+  // (below 1) comes to the nearer limit first instead of back to the last value.
+  makeRow("Starting Draw:", y0 + 62, edStart, dtStart, "edStart", "dtStart", false);
+  makeRow("Ending Draw:", y0 + 94, edStop, dtStop, "edStop", "dtStop", true);
   // Any count of digits is taken, and the model brings the value within the history (a
   // negative start: the newest drawings), instead of the box refusing its last digit.
   edStart->setRange(-std::numeric_limits<int>::max(), std::numeric_limits<int>::max());

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "gui/common/CappedSpinBox.h"
 #include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "settings/uData.h"
@@ -115,7 +116,7 @@ TWinSettingsForm::TWinSettingsForm(bool historyMode, const tWinSet& set, QWidget
 
   lbUseBonus = new QLabel("Bonus Nrs to use:", this);
   lbUseBonus->setObjectName("lbUseBonus");
-  spnUseBonus = new QSpinBox(this);
+  spnUseBonus = new TCappedSpinBox(this);
   spnUseBonus->setObjectName("spnUseBonus");
   spnUseBonus->setToolTip(
       "This lottery has extra numbers in each drawing. Choose how many to use in win checking.");

@@ -4,28 +4,41 @@ namespace tavo {
 
 namespace {
 
-// Longer numbers are refused as they are typed; any of them is above every maximum.
+// Longer numbers are refused as they are typed; any of them is beyond every limit.
 constexpr int kMaxDigits = 12;
 
 }  // namespace
 
-bool TCappedSpinBox::AboveMaximum(const QString& input) const {
+bool TCappedSpinBox::Beyond(const QString& input, int& limit) const {
   const QString text = input.trimmed();
-  if (text.isEmpty() || text.size() > kMaxDigits) return false;
-  for (const QChar c : text)
-    if (!c.isDigit() || c.unicode() > '9') return false;
-  return text.toLongLong() > maximum();
+  const bool negative = text.startsWith(QLatin1Char('-'));
+  const QStringView digits = QStringView(text).mid(negative ? 1 : 0);
+  if (digits.isEmpty() || digits.size() > kMaxDigits || (negative && minimum() >= 0)) return false;
+  for (const QChar c : digits)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  const long long value = negative ? -digits.toLongLong() : digits.toLongLong();
+  if (value > maximum()) {
+    limit = maximum();
+    return true;
+  }
+  if (value < minimum()) {
+    limit = minimum();
+    return true;
+  }
+  return false;
 }
 
 QValidator::State TCappedSpinBox::validate(QString& input, int& pos) const {
   const QValidator::State state = QSpinBox::validate(input, pos);
-  if (state == QValidator::Invalid && AboveMaximum(input)) return QValidator::Intermediate;
+  int limit = 0;
+  if (state == QValidator::Invalid && Beyond(input, limit)) return QValidator::Intermediate;
   return state;
 }
 
 void TCappedSpinBox::fixup(QString& input) const {
-  if (AboveMaximum(input))
-    input = textFromValue(maximum());
+  int limit = 0;
+  if (Beyond(input, limit))
+    input = textFromValue(limit);
   else
     QSpinBox::fixup(input);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A spin box that takes any count of digits: a number typed above its maximum stays in
-// the box as typed and comes back to the maximum when it is taken (Enter, leaving the
-// box), instead of the box refusing the digit that passes the maximum and keeping the
-// first digits. Boxes without prefix or suffix.
+// A spin box that takes any count of digits: a number typed beyond its limits stays in
+// the box as typed and comes back to the nearer limit when it is taken (Enter, leaving the
+// box), instead of the box refusing the digit that passes a limit and keeping the first
+// digits. Boxes without prefix or suffix.
 #include <QSpinBox>
 
 namespace tavo {
@@ -18,7 +18,8 @@ class TCappedSpinBox : public QSpinBox {
   void fixup(QString& input) const override;
 
  private:
-  bool AboveMaximum(const QString& input) const;
+  // The limit a whole number beyond the limits comes back to; false for any other text.
+  bool Beyond(const QString& input, int& limit) const;
 };
 
 }  // namespace tavo

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "gui/WindowHelpers.h"
@@ -19,7 +20,7 @@ namespace tavo {
 
 // ---- TStepSpinBox
 
-TStepSpinBox::TStepSpinBox(QWidget* parent) : QSpinBox(parent) {
+TStepSpinBox::TStepSpinBox(QWidget* parent) : TCappedSpinBox(parent) {
   // The model keeps the limits; the box itself takes any bound a user may type.
   setRange(0, 999999);
   setAccelerated(false);
@@ -29,6 +30,21 @@ void TStepSpinBox::SetShownText(const QString& text) {
   shown_ = text;
   hasShown_ = true;
   lineEdit()->setText(text);
+}
+
+void TStepSpinBox::focusOutEvent(QFocusEvent* event) {
+  if (!keepEmptied_ || !lineEdit()->text().isEmpty()) {
+    TCappedSpinBox::focusOutEvent(event);
+    return;
+  }
+  {
+    // Nobody hears of the value the box writes back before it is emptied again.
+    const QSignalBlocker quiet(this);
+    const QSignalBlocker quietEdit(lineEdit());
+    TCappedSpinBox::focusOutEvent(event);
+    lineEdit()->clear();
+  }
+  emit editingFinished();
 }
 
 void TStepSpinBox::stepBy(int steps) {
@@ -42,7 +58,9 @@ QAbstractSpinBox::StepEnabled TStepSpinBox::stepEnabled() const {
   return StepUpEnabled | StepDownEnabled;
 }
 
-QString TStepSpinBox::textFromValue(int value) const { return hasShown_ ? shown_ : QSpinBox::textFromValue(value); }
+QString TStepSpinBox::textFromValue(int value) const {
+  return hasShown_ ? shown_ : TCappedSpinBox::textFromValue(value);
+}
 
 QFont SmallerFont(QFont font) {
   if (font.pixelSize() > 0)

@@ -12,11 +12,11 @@
 // Then add one line to RegisterFilterDialogs() (gui/FilterDialogs.cpp).
 #include <QDialog>
 #include <QFont>
-#include <QSpinBox>
 #include <functional>
 
 #include "engine/ufilters.h"
 #include "filterui/FilterDialogModel.h"
+#include "gui/common/CappedSpinBox.h"
 
 class QKeyEvent;
 class QLabel;
@@ -28,7 +28,8 @@ namespace tavo {
 // A spin box whose buttons (and arrow keys and wheel) call a handler instead of stepping
 // itself; the handler moves the model's value and the window writes it back. A read-only
 // box keeps its buttons and can show a text of its own (the share with one decimal).
-class TStepSpinBox : public QSpinBox {
+// Typed numbers beyond the box's range come back to its nearer limit.
+class TStepSpinBox : public TCappedSpinBox {
   Q_OBJECT
 
  public:
@@ -37,8 +38,12 @@ class TStepSpinBox : public QSpinBox {
   std::function<void(int direction)> OnStep;
   // The text a read-only box shows whatever its value.
   void SetShownText(const QString& text);
+  // An emptied box stays empty when it loses the focus (by default the box writes its last
+  // value back then).
+  void SetKeepEmptied(bool keep) { keepEmptied_ = keep; }
 
  protected:
+  void focusOutEvent(QFocusEvent* event) override;
   void stepBy(int steps) override;
   StepEnabled stepEnabled() const override;
   QString textFromValue(int value) const override;
@@ -46,6 +51,7 @@ class TStepSpinBox : public QSpinBox {
  private:
   QString shown_;
   bool hasShown_ = false;
+  bool keepEmptied_ = false;
 };
 
 // The font at 85 % of its size (the small texts of the dialogs), in pixels or points as

@@ -17,6 +17,9 @@ tCutForm::tCutForm(tCutFilterModel& model, QWidget* parent) : TFilterDialogForm(
   edXBack->setObjectName("edXBack");
   edXBack->setAlignment(Qt::AlignRight);
   edXBack->setFixedWidth(72);
+  edXBack->setRange(cut_.NMin(), cut_.NMax());
+  // An emptied box is no number: leaving it (also for a click on OK) keeps it so.
+  edXBack->SetKeepEmptied(true);
   lbUnits = new QLabel(this);
   lbUnits->setObjectName("lbUnits");
   lbEffects = CentredLabel(QString(), this);
@@ -27,6 +30,11 @@ tCutForm::tCutForm(tCutFilterModel& model, QWidget* parent) : TFilterDialogForm(
   lbEffectOn->setObjectName("lbEffectOn");
   lbWouldOmit = CentredLabel(QString(), this);
   lbWouldOmit->setObjectName("lbWouldOmit");
+  // The dialog keeps its size when the effect lines come and go (a button under the
+  // pointer stays where it is).
+  QSizePolicy policy = lbCombLeft->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  lbCombLeft->setSizePolicy(policy);
 
   Body()->addWidget(lbTopMsg);
   auto* row = new QHBoxLayout;
@@ -68,6 +76,13 @@ void tCutForm::ShowModel() {
   lbCombLeft->setVisible(cut_.CombLeftVisible());
   lbCombLeft->setText(ToQString(cut_.CombLeftText()));
   const bool effect = cut_.EffectVisible();
+  // The lines of the effect on past draws keep their room too, but take none without a
+  // history (they never show then).
+  for (QLabel* label : {lbEffectOn, lbWouldOmit}) {
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(cut_.HistoryUsable());
+    label->setSizePolicy(policy);
+  }
   lbEffectOn->setVisible(effect);
   lbWouldOmit->setVisible(effect);
   if (effect) {

@@ -26,16 +26,14 @@ namespace {
 using test::ReadFileBytes;
 using test::TempDir;
 
-// An object of static storage that logs as it ends. Made before the log's own state (this
-// unit is linked first), it ends after it, as the program's settings do when the program
-// ends through exit() (the display went away).
-struct tLateLogger {
-  bool Armed = false;
-  ~tLateLogger() {
-    if (Armed) Log("late line");
-  }
-};
-tLateLogger gLateLogger;
+// Armed in a child that ends through exit(): a line logged after every object of static
+// storage of this program has ended, whatever the order the linker gave them (destructor
+// functions run after them all), as the program's last lines are when the display went
+// away.
+bool gLogAtTheEnd = false;
+[[gnu::destructor]] void LogAtTheEnd() {
+  if (gLogAtTheEnd) LogFmt("late line %.0n", {1234567});
+}
 
 // Sets a file's modification time to a local date and time.
 void SetFileTime(const std::string& path, int y, int m, int d, int hh) {
@@ -215,17 +213,25 @@ TEST_F(LogTest, PlantedLogLinkIsNotFollowed) {
 }
 
 // A line logged while the program ends through exit() goes to the log, not to a file named
-// by whatever the log's freed name left behind.
+// by whatever the log's freed name left behind, with the clock and the separators in force.
 TEST_F(LogTest, ALineLoggedAsTheProgramEndsGoesToTheLog) {
   GTEST_FLAG_SET(death_test_style, "fast");
+  // Longer than a string holds in place: read after its end it would be gone.
+  const std::string separator = "<thousands-separator>";
   EXPECT_EXIT(
       {
         InitLog(dir_.File("tavo.ini"), true);
-        gLateLogger.Armed = true;
+        SetClock(nullptr);
+        tFormatSettings format = test::EnglishFormat();
+        format.ThousandSeparator = separator;
+        SetFormatSettings(format);
+        gLogAtTheEnd = true;
         std::exit(0);
       },
       testing::ExitedWithCode(0), "");
-  EXPECT_NE(LogText().find("late line"), std::string::npos) << LogText();
+  const std::string text = LogText();
+  EXPECT_NE(text.find("late line 1" + separator + "234" + separator + "567\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("\\r\\n\\d\\d:\\d\\d:\\d\\d\\.\\d{3} late line "))) << text;
 }
 
 }  // namespace

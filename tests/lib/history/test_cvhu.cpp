@@ -429,6 +429,30 @@ TEST_F(CvhTest, ShortPackedDataAreAFailedLoad) {
   EXPECT_NE(dialogs_.Messages[0].Text.find("cut.cvh"), std::string::npos);
 }
 
+// The reason of a cut file names the draw data read and the size the header asks for,
+// from a file as from bytes in memory.
+TEST_F(CvhTest, ShortPackedDataNameTheBytesRead) {
+  const std::string whole = Encode(DailyGame(40));
+  const std::size_t wanted = whole.size() - kCvhHeaderSize;
+  struct tCase {
+    std::size_t cut;  // bytes taken off the end
+    bool fromFile;
+  } cases[] = {{1, true}, {1, false}, {wanted - 7, true}, {wanted - 7, false}, {wanted, true}, {wanted, false}};
+  for (const tCase& c : cases) {
+    dialogs_.Messages.clear();
+    const std::string cut = whole.substr(0, whole.size() - c.cut);
+    tCvh h;
+    const bool loaded =
+        c.fromFile ? h.LoadHistory(Write("cut.cvh", cut)) : h.LoadHistoryFromBytes(cut, dir_.File("cut.cvh"));
+    EXPECT_FALSE(loaded) << c.cut;
+    ASSERT_EQ(dialogs_.Messages.size(), 1u) << c.cut;
+    EXPECT_EQ(dialogs_.Messages[0].Text, "Unable to Read file " + dir_.File("cut.cvh") + " (the draw data end after " +
+                                             std::to_string(wanted - c.cut) + " of " + std::to_string(wanted) +
+                                             " bytes).")
+        << c.cut << (c.fromFile ? " from the file" : " from bytes");
+  }
+}
+
 TEST_F(CvhTest, MalformedFilesAreRefusedWithAMessage) {
   struct Case {
     const char* what;

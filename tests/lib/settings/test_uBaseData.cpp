@@ -74,21 +74,27 @@ TEST(BaseData, FirstRunSeedsTheSectionAndANewBuildIsDetectedOnce) {
   EXPECT_EQ(HintSettings().HidePause, 20000);
 }
 
-// The settings of a run that cannot be written at exit (a full disk): the user is told
-// once, with the reason, and the old file stays whole. A read-only file is left alone
-// without a word.
-TEST(BaseData, SettingsNotWrittenAtExitAreReportedOnce) {
+// The settings of a run that cannot be written at its end (a full disk): the end itself
+// shows nothing and leaves the old file whole; the owner that asked learns why and tells
+// the user once. A read-only file is left alone without a word.
+TEST(BaseData, SettingsNotWrittenAtTheEndAreToldByTheOwnerOnce) {
   tSettingsEnv env;
   { TBaseData d(env.Ini(), nullptr, "tavo"); }
   const std::string before = test::ReadFileBytes(env.Ini());
   ASSERT_FALSE(before.empty());
   env.dialogs.Messages.clear();
+  tReplaceResult last;
+  last.Ok = true;
   {
     test::ScopedFileSizeLimit full(before.size() + 64);
     TBaseData d(env.Ini(), nullptr, "tavo");
+    d.ReportEndTo(&last);
     d.WriteStringDef("nessatavo", "lasthistory", std::string(200, 'x'), "");
   }
   EXPECT_EQ(test::ReadFileBytes(env.Ini()), before);
+  EXPECT_TRUE(env.dialogs.Messages.empty());
+  EXPECT_FALSE(last.Ok);
+  TellSettingsNotWritten(env.Ini(), last);
   ASSERT_EQ(env.dialogs.Messages.size(), 1u);
   const tMessageRequest& m = env.dialogs.Messages[0];
   EXPECT_EQ(m.Text, "The settings could not be written to " + env.Ini() + ": writing failed (" + std::strerror(EFBIG) + ").");
@@ -97,11 +103,15 @@ TEST(BaseData, SettingsNotWrittenAtExitAreReportedOnce) {
 
   env.dialogs.Messages.clear();
   test::MakeReadOnly(env.Ini());
+  last.Ok = true;
   {
     TBaseData d(env.Ini(), nullptr, "tavo");
+    d.ReportEndTo(&last);
     d.WriteStringDef("nessatavo", "lasthistory", "ny0649", "");
   }
   EXPECT_EQ(test::ReadFileBytes(env.Ini()), before);
+  EXPECT_EQ(last.Stage, tReplaceResult::tStage::Locked);
+  TellSettingsNotWritten(env.Ini(), last);
   EXPECT_TRUE(env.dialogs.Messages.empty());
 }
 

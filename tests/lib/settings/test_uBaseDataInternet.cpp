@@ -243,6 +243,31 @@ TEST_F(BaseDataInternet, UpdateOfferedAndInstalled) {
   EXPECT_EQ(d.LastNotice(), today_);
 }
 
+// At start-up the step after the automatic checks (the update offer or the message check)
+// runs on the versions file they fetched just before; the menu's checks fetch a fresh copy.
+TEST_F(BaseDataInternet, TheStepAfterTheAutomaticChecksFetchesNothingAgain) {
+  const struct {
+    const char* name;
+    std::function<void(TBaseData&, bool)> step;
+  } cases[] = {
+      {"the update offer", [&](TBaseData& d, bool refresh) {
+         env_.dialogs.Answers = {tDialogResult::No};
+         d.UpgradeCheck(&window_, refresh);
+       }},
+      {"the message check", [&](TBaseData& d, bool refresh) { d.AlertMessageCheck(&window_, refresh); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(Docs("corvanta/cvvers.dat"));  // no cache: the automatic checks fetch
+    server_->ClearRequests();
+    TBaseData d(env_.Ini(), nullptr, "tavo");
+    EXPECT_TRUE(d.AutoInternetChecks()) << c.name;
+    c.step(d, false);
+    EXPECT_EQ(VersionRequests(), 1) << c.name;
+    c.step(d, true);  // as the menu runs it
+    EXPECT_EQ(VersionRequests(), 2) << c.name;
+  }
+}
+
 TEST_F(BaseDataInternet, UpToDateOffersAReinstall) {
   Serve("tavo=1.0.0.0," + ExeVersionText() + ",x,tavo_setup.exe", "");
   TBaseData d(env_.Ini(), nullptr, "tavo");

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -644,6 +645,71 @@ TEST_F(Alerts, DownloadFetchesAndUnpacksTheSelectedAlert) {
   server_->ClearRequests();
   EXPECT_EQ(vers.DownloadAlert(), "");
   EXPECT_TRUE(server_->Requests().empty());
+}
+
+// Text that does not pack: hex digits of a random-looking sequence.
+std::string Unpackable(size_t n) {
+  std::string s;
+  std::uint32_t x = 12345;
+  while (s.size() < n) {
+    x = x * 1103515245u + 12345u;
+    s += "0123456789abcdef"[(x >> 16) & 15];
+  }
+  return s;
+}
+
+int g_progressCalls = 0;
+void CountProgress(const std::string&, std::int32_t, std::int32_t, bool&) { ++g_progressCalls; }
+
+// The versions file and alert files are small: they end at the deadline in all, and a size
+// far above theirs is refused before a block is read. Installers run while they keep
+// their rate.
+TEST_F(Alerts, SmallFilesEndAtTheirDeadlineDownloadsKeepTheirRate) {
+  const std::string slowFile = Bytes(16 * 1024, 9);
+  server_->Put("exes/slow.exe", slowFile);
+  server_->Put("exes/slowvers.dat", PackVersionsFile(std::string(kAlertsText) + "[filler]\r\n" +
+                                                     Unpackable(40 * 1024) + "\r\n"));
+  server_->Put("alerts/first.dat", PackAlertFile("{\\rtf1 " + Unpackable(40 * 1024) + "}"));
+  TcvVers vers(Url(), "", "");
+  ASSERT_TRUE(vers.Valid) << vers.LastError;
+  vers.Web->DeadlineMs = 1000;
+  vers.Web->RateWindowMs = 1000;  // 1,024 bytes in every second
+  const std::string slow = server_->Host() + "/rate/8192/";
+  const struct {
+    const char* name;
+    std::function<bool()> arrived;
+    bool expected;
+  } cases[] = {
+      {"the versions file at 8 KiB/s", [&] {
+         vers.Url = slow + "exes/slowvers.dat";
+         vers.Refresh();
+         return vers.LastOutcome.rfind("New File Downloaded", 0) == 0;
+       }, false},
+      {"an alert file at 8 KiB/s", [&] {
+         vers.Alerts = "[alerts=rate/8192/alerts]first=1/15/2024,30,Hi,,,;";
+         return vers.FindAlert() && !vers.DownloadAlert().empty();
+       }, false},
+      {"a download at 8 KiB/s", [&] {
+         std::string data;
+         vers.WebGetFile("Slow", slow + "exes/slow.exe", data);
+         return data == slowFile;
+       }, true},
+      {"an installer at 8 KiB/s", [&] {
+         vers.Upgrades = "[upgrade=rate/8192/exes]abc=1.0.0.1,2.0.0.5,x,slow.exe;";
+         return vers.GetUpgrade("abc") && test::ReadFileBytes(docs_.Path() / "corvanta" / "slow.exe") == slowFile;
+       }, true},
+      {"8 MiB announced as the versions file", [&] {
+         g_progressCalls = 0;
+         vers.Web->OnProgress = CountProgress;
+         vers.Url = server_->Host() + "/big/8388608/cvvers.dat";
+         vers.Refresh();
+         vers.Web->OnProgress = nullptr;
+         return g_progressCalls > 0 || vers.LastOutcome != "Download file restored";
+       }, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.arrived(), c.expected) << c.name;
+  // Each download was asked for its size, then fetched.
+  EXPECT_EQ(server_->CountRequests("/rate/8192/exes/slow.exe"), 4);
 }
 
 TEST_F(VersionsFile, CacheIsNotStaleAfterADownload) {

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "HangingResolver.h"
 #include "WebTestServer.h"
 #include "core/DateUtils.h"
 #include "platform/MessagePump.h"
@@ -253,6 +260,7 @@ class WebAccessWait : public WebAccess {
 // as a site that cannot be reached; meanwhile the request lets messages through.
 TEST_F(WebAccessWait, EveryRequestEndsAtItsDeadlineAndLetsMessagesThrough) {
   web_->DeadlineMs = 1000;
+  web_->RateWindowMs = 1000;
   const std::string drip = Url("/drip/exes/drip.bin");
   const std::string stall = Url("/stall");
   struct tCase {
@@ -303,6 +311,214 @@ TEST_F(WebAccessWait, TheWaitCancelsAndARequestMadeMeanwhileFailsAtOnce) {
   onPump_ = nullptr;
   web_->GetFile(Url("/exes/cvvers.dat"), data);
   EXPECT_EQ(data, Bytes(3000));
+}
+
+TEST(TransferRate, TableOfTimelines) {
+  // A 1,000 ms window at 1,024 bytes a second: 1,024 bytes in every window.
+  struct tStep {
+    std::int64_t ms, bytes;
+    bool slow;
+  };
+  const struct {
+    const char* name;
+    std::vector<tStep> steps;
+  } cases[] = {
+      {"nothing in the first window is no verdict yet", {{500, 0, false}, {999, 0, false}}},
+      {"nothing over a whole window", {{500, 0, false}, {1000, 0, true}}},
+      {"steady at twice the rate runs on",
+       {{500, 1024, false}, {1000, 2048, false}, {1500, 3072, false}, {5000, 10240, false}, {60000, 122880, false}}},
+      {"exactly the rate is enough", {{1000, 1024, false}, {2000, 2048, false}, {3000, 3072, false}}},
+      {"a burst then a stall", {{100, 100000, false}, {1000, 100000, false}, {1099, 100000, false},
+                                {1100, 100000, true}}},
+      {"a drip", {{500, 1, false}, {1000, 2, true}}},
+      {"slower later", {{1000, 4096, false}, {1500, 4600, false}, {2000, 5000, true}}},
+      {"a gap shorter than the window", {{200, 2048, false}, {900, 2048, false}, {1200, 3072, false},
+                                         {1800, 3072, false}, {2000, 4096, false}}},
+      {"sparse samples take the newest at the window's start",
+       {{100, 5000, false}, {3000, 5500, true}}},
+  };
+  for (const auto& c : cases) {
+    tTransferRate rate(1000, kWebMinBytesPerSecond);
+    for (const tStep& step : c.steps)
+      EXPECT_EQ(rate.TooSlow(step.ms, step.bytes), step.slow) << c.name << " at " << step.ms << " ms";
+  }
+}
+
+// Downloads run as long as they keep a usable rate; drips and stalls end after one window;
+// small files end at their deadline in all.
+TEST_F(WebAccessWait, DownloadsRunWhileTheyKeepTheirRate) {
+  web_->DeadlineMs = 1000;
+  web_->RateWindowMs = 1000;  // 1,024 bytes in every second
+  const std::string slowFile = Bytes(16 * 1024, 5);
+  server_->Put("exes/rate.bin", slowFile);
+  const struct {
+    const char* name;
+    std::string path;
+    bool small;
+    int pauseMs;  // held in the first progress call, as a paused download is
+    bool arrives;
+  } cases[] = {
+      {"a steady 8 KiB/s line, longer than the deadline", "/rate/8192/exes/rate.bin", false, 0, true},
+      {"a paused download is no stall", "/exes/big.bin", false, 1500, true},
+      {"a paused slow download", "/rate/8192/exes/rate.bin", false, 1500, true},
+      {"512 MiB announced, a byte every half second", "/bigdrip", false, 0, false},
+      {"a head then a byte every half second", "/drip/exes/drip.bin", false, 0, false},
+      {"a stall after the first 4 KiB", "/stallafter/4096/exes/rate.bin", false, 0, false},
+      {"a small file ends at its deadline in all", "/rate/8192/exes/rate.bin", true, 0, false},
+      {"a small file that arrives in time", "/exes/big.bin", true, 0, true},
+  };
+  static int pauseMs = 0;
+  for (const auto& c : cases) {
+    pauseMs = c.pauseMs;
+    web_->OnProgress = [](const std::string&, std::int32_t, std::int32_t, bool&) {
+      if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+      pauseMs = 0;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    std::string data = "old";
+    if (c.small)
+      web_->GetSmallFile(Url(c.path), data);
+    else
+      web_->GetFile(Url(c.path), data);
+    EXPECT_EQ(!data.empty(), c.arrives) << c.name;
+    if (c.arrives) {
+      const std::string* expected = c.path.find("rate.bin") != std::string::npos ? &slowFile : nullptr;
+      EXPECT_EQ(data.size(), expected ? expected->size() : 10000u) << c.name;
+    }
+    // The site's drips and stalls last 30 s; the request ends long before.
+    EXPECT_LT(SecondsSince(start), 15.0) << c.name;
+  }
+  web_->OnProgress = nullptr;
+}
+
+TEST_F(WebAccess, SmallFileAboveItsCapIsRefusedAtOnce) {
+  const struct {
+    const char* name;
+    std::string path;
+    std::int64_t cap;  // 0: GetFile
+    size_t size;       // 0: refused
+  } cases[] = {
+      {"8 MiB announced for a small file", "/big/8388608/cvvers.dat", kSmallWebFileBytes, 0},
+      {"above a cap of its own", "/exes/big.bin", 5000, 0},
+      {"just at its cap", "/exes/big.bin", 10000, 10000},
+      {"the same size as a download", "/big/8388608/setup.exe", 0, 8388608},
+  };
+  for (const auto& c : cases) {
+    g_calls.clear();
+    web_->OnProgress = Record;
+    std::string data = "old";
+    if (c.cap > 0)
+      web_->GetSmallFile(Url(c.path), data, c.cap);
+    else
+      web_->GetFile(Url(c.path), data);
+    EXPECT_EQ(data.size(), c.size) << c.name;
+    // Refused on its announced size: not a block read.
+    if (c.size == 0) {
+      EXPECT_TRUE(g_calls.empty()) << c.name;
+    }
+  }
+}
+
+// A listening socket that never accepts: the connection is made, the TLS handshake never
+// answered.
+class tSilentListener {
+ public:
+  tSilentListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~tSilentListener() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A lookup that hangs, a connection or a handshake that gets no answer: the limit and a
+// cancel end the request at once; nothing waits for the lookup's thread.
+TEST_F(WebAccessWait, ALookupOrHandshakeThatHangsEndsAtTheLimitOrACancel) {
+  tSilentListener silent;
+  ASSERT_GT(silent.Port(), 0);
+  test::SetLookupsHang(true);
+  web_->DeadlineMs = 500;
+  web_->RateWindowMs = 500;
+  const std::string hung = "site.hang.test/exes/cvvers.dat";
+  const std::string mute = "127.0.0.1:" + std::to_string(silent.Port()) + "/exes/cvvers.dat";
+  struct tCase {
+    const char* name;
+    bool cancel;  // the wait's first Pump cancels
+    std::function<bool()> failed;
+  };
+  const tCase cases[] = {
+      {"a download while the name hangs", false, [&] {
+         std::string data = "old";
+         web_->GetFile(hung, data);
+         return data.empty();
+       }},
+      {"a small file while the name hangs", false, [&] {
+         std::string data = "old";
+         web_->GetSmallFile(hung, data);
+         return data.empty();
+       }},
+      {"a size while the name hangs", false, [&] { return web_->GetFileSize(hung) == 0; }},
+      {"a cancel while the name hangs", true, [&] {
+         web_->DeadlineMs = web_->RateWindowMs = 60000;
+         std::string data = "old";
+         web_->GetFile(hung, data);
+         web_->DeadlineMs = web_->RateWindowMs = 500;
+         return data.empty();
+       }},
+      {"a download whose handshake is not answered", false, [&] {
+         std::string data = "old";
+         web_->GetFile(mute, data);
+         return data.empty();
+       }},
+      {"a size whose handshake is not answered", false, [&] { return web_->GetFileSize(mute) == 0; }},
+  };
+  for (const tCase& c : cases) {
+    onPump_ = [&] { return c.cancel; };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(c.failed()) << c.name;
+    // The lookup hangs until the end of the test (30 s at most).
+    EXPECT_LT(SecondsSince(start), 10.0) << c.name;
+  }
+  EXPECT_GT(test::HungLookups(), 0);  // still hanging: nothing waited for them
+  test::SetLookupsHang(false);
+  onPump_ = nullptr;
+  std::string data;
+  web_->GetFile(Url("/exes/cvvers.dat"), data);
+  EXPECT_EQ(data, Bytes(3000));
+  // Let the released lookups end before the program does.
+  for (int i = 0; i < 100 && test::HungLookups() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// A wait that throws leaves the object taking requests as before.
+TEST_F(WebAccess, AThrowFromTheWaitLeavesTheObjectUsable) {
+  const struct {
+    const char* name;
+    tWebWaitFactory factory;
+  } cases[] = {
+      {"the factory throws", [] () -> std::unique_ptr<tRunProgress> { throw std::runtime_error("no wait"); }},
+      {"the pump throws", [] { return NewMessagePump([]() -> bool { throw std::runtime_error("no pump"); }); }},
+  };
+  for (const auto& c : cases) {
+    SetWebWaitFactory(c.factory);
+    std::string data;
+    EXPECT_THROW(web_->GetFile(Url("/drip/exes/cvvers.dat"), data), std::runtime_error) << c.name;
+    SetWebWaitFactory(nullptr);
+    web_->GetFile(Url("/exes/cvvers.dat"), data);
+    EXPECT_EQ(data, Bytes(3000)) << c.name;
+  }
 }
 
 // --- FTP ---

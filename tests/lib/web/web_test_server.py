@@ -11,6 +11,11 @@ Serves the files of --root (GET and HEAD) and a few fixed answers:
   /drip/<file>        the file's head at once, then one byte every --drip seconds
                       (0.5 s when not given), for at most 30 s
   /stall, /stall/...  reads the request and answers nothing for 30 s
+  /rate/<n>/<file>    the file at n bytes a second, in pieces a tenth of a second apart
+  /stallafter/<n>/<file>  the file's first n bytes, then nothing for 30 s
+  /bigdrip            announces 512 MiB, then one byte every --drip seconds (0.5 s when
+                      not given), for at most 30 s
+  /big/<n>/<name>     announces n bytes and sends them (zeros) at once
 With --drip every file is sent as /drip/ sends it.
   /redirect-http/<p>  302 to the same server over plain http
   /redirect-https/<p> 302 to /<p> over https
@@ -92,6 +97,40 @@ class Handler(BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
             pass
 
+    def paced(self, data, body, piece, every, stall_after=None):
+        """Sends data in pieces every seconds apart; with stall_after, only that many
+        bytes and then nothing until the limit."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.close_connection = True
+        if not body:
+            return
+        until = time.monotonic() + DRIP_LIMIT_SECONDS
+        try:
+            if stall_after is not None:
+                self.wfile.write(data[:stall_after])
+                self.wfile.flush()
+                time.sleep(DRIP_LIMIT_SECONDS)
+                return
+            for i in range(0, len(data), piece):
+                if time.monotonic() > until:
+                    break
+                self.wfile.write(data[i:i + piece])
+                self.wfile.flush()
+                time.sleep(every)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+            pass
+
+    def counted_path(self, path, prefix):
+        """Splits "<prefix><n>/<rest>" into (n, "/<rest>"); None when it does not fit."""
+        rest = path[len(prefix):]
+        count, _, tail = rest.partition("/")
+        if not count.isdigit() or not tail:
+            return None
+        return int(count), "/" + tail
+
     def answer(self, body):
         self.record()
         path = self.path.split("?", 1)[0]
@@ -100,6 +139,52 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             time.sleep(DRIP_LIMIT_SECONDS)
             return
+        if path.startswith("/rate/") or path.startswith("/stallafter/"):
+            rate = path.startswith("/rate/")
+            counted = self.counted_path(path, "/rate/" if rate else "/stallafter/")
+            data = self.file_bytes(counted[1]) if counted else None
+            if data is not None:
+                if rate:
+                    piece = max(1, counted[0] // 10)
+                    self.paced(data, body, piece, 0.1)
+                else:
+                    self.paced(data, body, 1024, 0, stall_after=counted[0])
+                return
+        if path == "/bigdrip":
+            self.send_response(200)
+            self.send_header("Content-Type", ctype)
+            self.send_header("Content-Length", str(512 * 1024 * 1024))
+            self.end_headers()
+            self.close_connection = True
+            if body:
+                every = self.server.drip or 0.5
+                until = time.monotonic() + DRIP_LIMIT_SECONDS
+                try:
+                    while time.monotonic() < until:
+                        self.wfile.write(b"x")
+                        self.wfile.flush()
+                        time.sleep(every)
+                except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                    pass
+            return
+        if path.startswith("/big/"):
+            counted = self.counted_path(path, "/big/")
+            if counted:
+                self.send_response(200)
+                self.send_header("Content-Type", ctype)
+                self.send_header("Content-Length", str(counted[0]))
+                self.end_headers()
+                self.close_connection = True
+                if body:
+                    block = bytes(64 * 1024)
+                    left = counted[0]
+                    try:
+                        while left > 0:
+                            self.wfile.write(block[:min(left, len(block))])
+                            left -= min(left, len(block))
+                    except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                        pass
+                return
         if path.startswith("/drip/") or self.server.drip > 0:
             data = self.file_bytes(path[len("/drip"):] if path.startswith("/drip/") else path)
             if data is not None:

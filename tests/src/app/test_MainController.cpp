@@ -7,6 +7,7 @@
 
 #include "BaseDataTestSupport.h"
 #include "WheelFixtures.h"
+#include "check/DrawRangeModel.h"
 #include "files/uLogging.h"
 #include "history/cvhu.h"
 #include "settings/uData.h"
@@ -324,6 +325,27 @@ TEST_F(MainControllerTest, ChangeRange) {
   EXPECT_EQ(h.FirstDraw(), 7);
   EXPECT_EQ(ins.back(), "7,40");
   EXPECT_EQ(ui.hints, 6);
+}
+
+// A history file without drawings has no range to choose: the user is told so and the
+// dialog does not open.
+TEST_F(MainControllerTest, ChangeRangeOnAHistoryWithoutDrawings) {
+  tMainController c(config, ui, {});
+  int calls = 0;
+  c.Windows().DrawRange = [&](tCvh&, std::int32_t&, std::int32_t&, bool&) { return ++calls, false; };
+  config.SetHistory(test::MakeHistory(env.dir.File("Hist Files/EM.cvh"), 0));
+  ASSERT_TRUE(config.Getcvh()->IsLoaded());
+  ASSERT_EQ(config.Getcvh()->DrawCount(), 0);
+  env.dialogs.Messages.clear();
+  c.ChangeRange();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(env.dialogs.MessageTexts(), std::vector<std::string>{kNoDrawingsText});
+  // No history at all: nothing is said, as before.
+  config.SetHistory("");
+  env.dialogs.Messages.clear();
+  c.ChangeRange();
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(env.dialogs.Messages.empty());
 }
 
 TEST_F(MainControllerTest, PreferencesReopenTheHistoryWhenSaved) {

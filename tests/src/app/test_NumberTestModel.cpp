@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,19 +100,51 @@ TEST_F(NumberTestModelTest, SixNumbersAgainstTheCanadaHistory) {
   EXPECT_EQ(test.FontSize(), 11);
 }
 
+// No drawing to count, in an empty range or in a history file that holds none: the
+// table still shows, every share "0".
 TEST_F(NumberTestModelTest, NoDrawingsInRangeGiveZeroShares) {
-  app_.LoadCanada();
-  app_.History().SetFirstDraw(100);
-  app_.History().SetLastDraw(99);
-  tFilteredWheel wheel(WheelDef(6, 7, 0, {1, 2, 3, 4, 5, 6, 7}));
-  tNumberTest test(wheel, app_.config);
-  tFakeProgress progress;
-  test.Run(progress);
-  ASSERT_TRUE(test.HasResults());
-  EXPECT_EQ(progress.Reports, 0);
-  for (const auto& row : test.Rows()) {
-    EXPECT_EQ(row.Count, "0");
-    EXPECT_EQ(row.Share, "0");
+  test::tCvhGame empty = test::SmallGame(49, 6, 0);
+  empty.Name = "Empty 6/49";
+  const struct {
+    const char* name;
+    std::function<void()> load;
+    const char* description;
+  } cases[] = {
+      {"an empty range",
+       [&] {
+         app_.LoadCanada();
+         app_.History().SetFirstDraw(100);
+         app_.History().SetLastDraw(99);
+       },
+       "Lotto 6/49"},
+      {"a history without drawings",
+       [&] {
+         const std::string path = app_.env.Hist("empty649.cvh");
+         test::WriteFileBytes(path, test::EncodeCvh(empty, {}));
+         app_.config.SetHistory(path);
+         ASSERT_TRUE(app_.History().IsLoaded());
+         ASSERT_EQ(app_.History().DrawCount(), 0);
+       },
+       "Empty 6/49"},
+  };
+  for (const auto& c : cases) {
+    c.load();
+    tFilteredWheel wheel(WheelDef(6, 7, 0, {1, 2, 3, 4, 5, 6, 7}));
+    tNumberTest test(wheel, app_.config);
+    EXPECT_TRUE(test.HistoryLoaded()) << c.name;
+    tFakeProgress progress;
+    test.Run(progress);
+    ASSERT_TRUE(test.HasResults()) << c.name;
+    EXPECT_EQ(progress.Reports, 0) << c.name;
+    EXPECT_EQ(test.MainCount(), 6) << c.name;
+    ASSERT_EQ(test.Rows().size(), 7u) << c.name;
+    for (const auto& row : test.Rows()) {
+      EXPECT_EQ(row.Count, "0") << c.name;
+      EXPECT_EQ(row.Share, "0") << c.name;
+    }
+    EXPECT_NE(test.Description().find("each of the past 0 drawings of the " + std::string(c.description) + " Lotto"),
+              std::string::npos)
+        << test.Description();
   }
 }
 

@@ -153,6 +153,32 @@ TEST_F(RunProgressModelTest, EventsEveryHundredthDrawingAndAfterAHundredMillisec
   }
 }
 
+// The window paints only while events come through: it is refreshed then, at most every
+// 50 ms, while the texts follow every report.
+TEST_F(RunProgressModelTest, TheWindowIsRefreshedAFewTimesASecondAsEventsComeThrough) {
+  model_.Start(1, 1000);
+  const int atStart = host_.Refreshes;
+  struct {
+    std::uint32_t advance;
+    std::int32_t drawing;
+    int passes, refreshes;
+  } steps[] = {
+      {0, 99, 0, 0},     // no events: no refresh
+      {0, 100, 1, 0},    // events, but no time since the start
+      {49, 200, 2, 0},
+      {1, 300, 3, 1},    // 50 ms
+      {10, 350, 3, 1},
+      {100, 351, 4, 2},  // events after 100 ms, 110 since the refresh
+  };
+  for (const auto& s : steps) {
+    clock_.Advance(s.advance);
+    model_.Progress(s.drawing);
+    EXPECT_EQ(host_.Passes, s.passes) << s.drawing;
+    EXPECT_EQ(host_.Refreshes - atStart, s.refreshes) << s.drawing;
+    EXPECT_EQ(model_.DrawNrText(), std::to_string(s.drawing - 1)) << s.drawing;
+  }
+}
+
 TEST_F(RunProgressModelTest, PumpLetsEventsThroughFromAnInnerLoop) {
   model_.Start(1, 10);
   EXPECT_FALSE(model_.Pump());

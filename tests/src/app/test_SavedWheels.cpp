@@ -80,6 +80,7 @@ struct tSeen {
   std::int32_t Count = 0;
   bool HistoryLoaded = false;
   std::string HistoryFile;
+  int SelectedPosition = -1;  // the store position of the current row
 };
 
 class SavedWheelsTest : public ::testing::Test {
@@ -125,6 +126,7 @@ class SavedWheelsTest : public ::testing::Test {
     s.Count = wheel.CombinationCount();
     s.HistoryLoaded = config_->HistoryLoaded();
     s.HistoryFile = config_->Getcvh() ? config_->Getcvh()->FileName() : "";
+    s.SelectedPosition = list_.PositionOfRow(view_.Selected);
     return s;
   }
 
@@ -293,6 +295,46 @@ TEST_F(SavedWheelsTest, OpeningAPickSevenWheelWhileFiveIsSelectedSwitchesTabAndM
   ASSERT_GE(view_.Busy.size(), 2u);
   EXPECT_TRUE(view_.Busy[0]);
   EXPECT_FALSE(view_.Busy[1]);
+}
+
+// Open switches the list to the wheel's pick size; the current row follows the wheel to
+// its row there, while the wheel is open and after.
+TEST_F(SavedWheelsTest, TheCurrentRowFollowsTheOpenedWheel) {
+  std::vector<int> positions;
+  for (int k : {6, 5, 6, 7, 5, 6, 5}) positions.push_back(Save(k, k + 4, 0, "{pa} wheel"));
+  struct tCase {
+    int shown;  // the list's pick size before Open
+    int opened;  // the store position opened
+  } cases[] = {{kAllPickSizes, positions[0]}, {kAllPickSizes, positions[2]}, {kAllPickSizes, positions[5]},
+               {kAllPickSizes, positions[3]}, {6, positions[2]}, {5, positions[6]}};
+  for (const tCase& c : cases) {
+    controller_->Init(c.shown);
+    SelectPosition(c.opened);
+    workflows_.clear();
+    controller_->Open();
+    ASSERT_EQ(workflows_.size(), 1u);
+    EXPECT_EQ(workflows_[0].SelectedPosition, c.opened) << c.shown << " " << c.opened;
+    EXPECT_EQ(list_.PositionOfRow(view_.Selected), c.opened) << c.shown << " " << c.opened;
+  }
+}
+
+// The history a saved wheel opens is remembered for its pick size with its own state,
+// whatever the state was before.
+TEST_F(SavedWheelsTest, OpenRemembersTheHistoryWithItsOwnState) {
+  const int ca = Save(6, 10, 0, "{ca649} canada");
+  const int pa = Save(6, 10, 0, "{pa} pennsylvania");
+  struct tCase {
+    const char* before;
+    int opened;
+    const char* entry;
+  } cases[] = {{"zz", ca, "ca649|ca"}, {"ca", ca, "ca649|ca"}, {"ca", pa, "pa|pa"}, {"", ca, "ca649|ca"}};
+  for (const tCase& c : cases) {
+    config_->SetLastState(c.before);
+    controller_->Init(6);
+    SelectPosition(c.opened);
+    controller_->Open();
+    EXPECT_EQ(config_->LastCvhEntry(6), c.entry) << c.before << " " << c.opened;
+  }
 }
 
 TEST_F(SavedWheelsTest, AHistoryPartThatIsNoPlainNameIsNotUsed) {

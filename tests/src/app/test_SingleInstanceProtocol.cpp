@@ -10,8 +10,8 @@ TEST(SingleInstanceProtocol, LockAndSocketLieInTheRuntimeFolder) {
   EXPECT_EQ(InstanceSocketPath("/run/user/1000/"), "/run/user/1000/TAVO090306.socket");
 }
 
-// A socket's name holds at most 106 bytes: a longer path is reached through its folder's
-// descriptor.
+// A socket's name holds at most 106 bytes: the socket is reached through its folder's
+// descriptor whatever the path's length; without one, only a path that fits is.
 TEST(SingleInstanceProtocol, TheSocketNameFitsTheLimit) {
   const std::string file = "/TAVO090306.socket";
   const std::string fits(kMaxSocketNameLength - file.size(), 'a');
@@ -20,11 +20,13 @@ TEST(SingleInstanceProtocol, TheSocketNameFitsTheLimit) {
     int descriptor;
     std::string name;
   } cases[] = {
-      {"/run/user/1000", 7, "/run/user/1000/TAVO090306.socket"},
-      {fits, 7, fits + file},                                   // 106 bytes
+      {"/run/user/1000", 7, "/proc/self/fd/7/TAVO090306.socket"},
+      {fits, 7, "/proc/self/fd/7/TAVO090306.socket"},           // 106 bytes
       {fits + "b", 7, "/proc/self/fd/7/TAVO090306.socket"},       // 107 bytes
       {"/" + std::string(300, 'x'), 12, "/proc/self/fd/12/TAVO090306.socket"},
-      {fits + "b", -1, ""},                                     // no descriptor
+      {"/run/user/1000", -1, "/run/user/1000/TAVO090306.socket"},  // no descriptor
+      {fits, -1, fits + file},
+      {fits + "b", -1, ""},
   };
   for (const auto& c : cases) {
     const std::string name = InstanceSocketName(c.folder, c.descriptor);

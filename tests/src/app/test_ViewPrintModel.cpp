@@ -87,6 +87,31 @@ TEST(ViewPrintModel, AFullSixOfFortyNineScrollsToItsEnd) {
   EXPECT_EQ(m.PaintRows(1000).front().Combination, "01-02-03-05-06-17");
 }
 
+// Mended: the list scrolls by keyboard; each key moves what is seen and End shows the last
+// full page.
+TEST(ViewPrintModel, KeysScrollWhatIsSeen) {
+  tFilteredWheel wheel(WheelDef(3, 10));  // 120 combinations, 25 rows: the last page at 95
+  tViewPrintModel m(wheel);
+  m.Init(16, ClientHeight(25), Width);
+  ASSERT_EQ(m.RowsVisible(), 25);
+  struct {
+    tViewKey key;
+    int from, to;
+  } cases[] = {
+      {tViewKey::LineDown, 0, 1},  {tViewKey::LineDown, 95, 95},  {tViewKey::LineDown, 120, 95},
+      {tViewKey::LineUp, 0, 0},    {tViewKey::LineUp, 120, 94},   {tViewKey::PageDown, 0, 24},
+      {tViewKey::PageDown, 80, 95}, {tViewKey::PageUp, 30, 6},    {tViewKey::PageUp, 10, 0},
+      {tViewKey::Home, 57, 0},     {tViewKey::End, 0, 95},        {tViewKey::End, 120, 95},
+  };
+  for (const auto& c : cases) EXPECT_EQ(m.Key(c.key, c.from), c.to) << static_cast<int>(c.key) << " " << c.from;
+  // A wheel that fits: nothing moves.
+  tFilteredWheel small(WheelDef(3, 4));
+  tViewPrintModel fits(small);
+  fits.Init(16, ClientHeight(25), Width);
+  for (tViewKey key : {tViewKey::LineDown, tViewKey::PageDown, tViewKey::End, tViewKey::LineUp})
+    EXPECT_EQ(fits.Key(key, 0), 0);
+}
+
 TEST(ViewPrintModel, ScrollAndWheelSteps) {
   tFilteredWheel wheel(WheelDef(3, 10));  // 120 combinations
   tViewPrintModel m(wheel);

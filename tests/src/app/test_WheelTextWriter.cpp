@@ -435,6 +435,30 @@ TEST_F(WheelTextFileTest, AWrittenFileIsOpenedAndCopied) {
   EXPECT_TRUE(quiet.Messages.empty());
 }
 
+// No program shows the written file: the user is told where it is, beside what the
+// clipboard got.
+TEST_F(WheelTextFileTest, NoProgramToShowTheFileIsSaid) {
+  auto w = MakeWheel(6, Range(1, 8));
+  const std::string file = dir_.File("shown.txt");
+  const std::string notShown = "No program could be found to show the exported text. It was written to " + file + ".";
+  struct tCase {
+    std::uint16_t flags;
+    bool opens;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {erNotepad, true, {}},
+      {erNotepad, false, {notShown}},
+      {erNotepad | erClipboard, false, {notShown, "Exported text is on the clipboard"}},
+      {erClipboard, false, {"Exported text is on the clipboard"}},
+  };
+  for (const tCase& c : cases) {
+    tRecordingDialogs dialogs;
+    dialogs.OpenResult = c.opens;
+    EXPECT_EQ(WriteWheelText(*w, Rules(c.flags), file, dialogs), tExportResult::Written);
+    EXPECT_EQ(dialogs.MessageTexts(), c.messages) << c.flags << " " << c.opens;
+  }
+}
+
 TEST_F(WheelTextFileTest, ACancelledExportKeepsTheOldFileAndOpensNothing) {
   auto w = MakeWheel(6, Range(1, 20));
   const std::string file = dir_.File("keep.txt");

@@ -5,6 +5,7 @@
 #include "CheckTestWheels.h"
 #include "PlainTestDrive.h"
 #include "WinCheckTestEnv.h"
+#include "check/DrawRangeModel.h"
 #include "core/Format.h"
 #include "core/Lottery.h"
 #include "core/QorUtilsText.h"
@@ -331,6 +332,22 @@ TEST(TestDriveModel, FindNextEndsWhenItsStartRowIsGone) {
   EXPECT_EQ(env.env.dialogs.MessageTexts(), (std::vector<std::string>{"-6# not found."}));
 }
 
+// A history file that holds no drawing is loaded but gives nothing to drive: the user
+// is told so, once, instead of being asked for a history.
+TEST(TestDriveModel, AHistoryWithoutDrawingsSaysSo) {
+  test::tCvhGame game = test::SmallGame();
+  game.Draws.clear();
+  tCheckEnv env(&game);
+  ASSERT_TRUE(env.History().IsLoaded());
+  ASSERT_EQ(env.History().DrawCount(), 0);
+  auto wheel = FullWheel(6, Range(12));
+  tDrive drive(*wheel, env.Config());
+  EXPECT_FALSE(drive.model.Activate());
+  EXPECT_FALSE(drive.model.Activate());
+  EXPECT_EQ(env.env.dialogs.MessageTexts(), (std::vector<std::string>{kNoDrawingsText}));
+  EXPECT_EQ(drive.log.Made, 0);
+}
+
 TEST(TestDriveModel, WithoutAHistoryTheMessageComesOnceAndNothingIsRead) {
   const test::tCvhGame game = test::SmallGame();
   tCheckEnv env(&game);
@@ -446,6 +463,70 @@ TEST(TestDriveModel, ChangeHistorySplitsAtTheLastSemicolonAndNoFileShowsOneMessa
   m.Activate();
   EXPECT_EQ(env.env.dialogs.MessageTexts(), (std::vector<std::string>{kNoHistorySelectedText}));
   EXPECT_EQ(m.HistoryText(), kNoLottoSelectedText);
+}
+
+// A pick-7 game of the SmallGame's dates, one bonus number.
+test::tCvhGame SevenGame() {
+  test::tCvhGame g = test::SmallGame();
+  g.Name = "Seven Lotto";
+  g.DrawSize = 7;
+  g.MainCount = 7;
+  for (test::tCvhDraw& d : g.Draws) d.Main.push_back(47);
+  return g;
+}
+
+std::vector<std::string> Categories(const tTestDriveModel& m) {
+  std::vector<std::string> out;
+  for (const tDriveTotalRow& row : m.TotalRows()) out.push_back(row.Category);
+  return out;
+}
+
+// Mended: when the history changes under the window (Win Check's history box behind it,
+// or its own), the run counts under that history's prizes, not the previous lottery's.
+TEST(TestDriveModel, AnotherHistoryCountsUnderItsOwnPrizes) {
+  const test::tCvhGame game = test::SmallGame();
+  const test::tCvhGame seven = SevenGame();
+  struct {
+    bool ownDialog;
+    std::string stored;  // the other history's prize set in the settings; empty: default
+    std::vector<std::string> categories;
+  } cases[] = {
+      {false, "", {"6", "5", "4", "6 + 1b", "5 + 1b", "4 + 1b"}},  // pick-7 default
+      {true, "", {"6", "5", "4", "6 + 1b", "5 + 1b", "4 + 1b"}},
+      {false, "0 (5,6)", {"6", "5"}},
+      {true, "1 (6) (4)", {"6", "4 + 1b"}},
+  };
+  for (const auto& c : cases) {
+    tCheckEnv env(&game);
+    const std::string sevenPath = test::WriteGame(env.env.Hist("seven.cvh"), seven);
+    if (!c.stored.empty()) env.Config().WriteStringDef(kWinCheckSection, "seven", c.stored, "");
+    auto wheel = FullWheel(6, Range(12));
+    tDrive drive(*wheel, env.Config());
+    tTestDriveModel& m = drive.model;
+    ASSERT_TRUE(m.Activate());
+    ASSERT_EQ(Categories(m), (std::vector<std::string>{"6", "5", "4", "3", "5 + 1b", "4 + 1b", "3 + 1b"}));
+    if (c.ownDialog) {
+      m.ChangeHistory([&](const std::string&, const std::string&, const std::string&, const std::string&,
+                          std::string& result) {
+        result = sevenPath + ";";
+        return true;
+      });
+    } else {
+      env.Config().SetHistory(sevenPath);  // as Win Check's history box does
+      EXPECT_TRUE(m.Activate());
+    }
+    ASSERT_EQ(env.History().FileName(), sevenPath);
+    EXPECT_EQ(drive.log.Made, 2) << c.stored;
+    EXPECT_EQ(Categories(m), c.categories) << c.stored;
+    tWinSet set;
+    env.Config().LoadWinSet(set);
+    EXPECT_TRUE(WinSetsEqual(m.PrizeSet(), set)) << c.stored;
+    const tDriveRun plain = test::PlainTestDrive(*wheel, env.History(), 1, 5, env.History().BonusUsed(), set);
+    EXPECT_EQ(m.Results().Totals, plain.Totals) << c.stored;
+    EXPECT_EQ(m.Results().Texts, plain.Texts) << c.stored;
+    // Back to nothing changed: no run.
+    EXPECT_FALSE(m.Activate());
+  }
 }
 
 TEST(TestDriveModel, PrizeSettingsRunOnlyWhenTheCategoriesChange) {

@@ -65,22 +65,43 @@ TEST(WinCheckModel, TheModeFollowsTheHistoryAndTheWheelsHighestNumber) {
   EXPECT_EQ(model.HistoryText(), kNoLottoSelectedText);
 }
 
-// "Check History" shows in typed mode only while the pick's history was opened at start.
-TEST(WinCheckModel, CheckHistoryNeedsThePickHistoryOpenedAtStart) {
+// Mended: "Check History" shows in typed mode whenever a history with draws is loaded,
+// however it became current: opened at start, or made current in the run (the first
+// run's histories, a saved wheel's history, a history box), also for a wheel that opened
+// in typed mode; and it leads back to the drawing.
+TEST(WinCheckModel, CheckHistoryShowsInTypedModeWheneverAHistoryIsLoaded) {
   const test::tCvhGame game = test::SmallGame();
-  for (const bool atStart : {true, false}) {
+  struct {
+    const char* name;
+    bool restart;  // the pick's history opened at start
+    bool clear;    // no history, as a saved wheel that names none leaves it
+    std::vector<int> numbers;
+    bool visible;
+  } cases[] = {
+      {"opened at start", true, false, Range(8), true},
+      {"made current in the run", false, false, Range(8), true},
+      {"above the pool, made current in the run", false, false, {1, 2, 3, 4, 5, 50}, true},
+      {"no history", false, true, Range(8), false},
+      {"no history after a start with one", true, true, Range(8), false},
+  };
+  for (const auto& c : cases) {
     tCheckEnv env(&game);
-    if (atStart) env.Restart();
-    ASSERT_EQ(env.Config().PickHistoryOpened(), atStart);
-    ASSERT_TRUE(env.Config().HistoryLoaded());
-    auto wheel = FullWheel(6, Range(8));
+    if (c.restart) env.Restart();
+    ASSERT_TRUE(env.Config().HistoryLoaded()) << c.name;
+    if (c.clear) env.History().Clear();
+    auto wheel = FullWheel(6, c.numbers, 0, 60);
     tWinCheckModel model(*wheel, env.Config());
     model.Initialize(0);
-    ASSERT_TRUE(model.Start());
-    EXPECT_TRUE(model.EnterNumbersVisible());  // history mode
+    model.Start();
+    if (model.HistoryMode()) model.ToggleMode();
+    ASSERT_FALSE(model.HistoryMode()) << c.name;
+    EXPECT_EQ(model.EnterNumbersVisible(), c.visible) << c.name;
+    EXPECT_EQ(model.EnterNumbersCaption(), "Check History") << c.name;
+    if (!c.visible) continue;
     model.ToggleMode();
-    EXPECT_FALSE(model.HistoryMode());
-    EXPECT_EQ(model.EnterNumbersVisible(), atStart);
+    EXPECT_TRUE(model.HistoryMode()) << c.name;
+    EXPECT_EQ(model.DrawNumber(), 5) << c.name;
+    EXPECT_EQ(model.MainNumbers().size(), 6u) << c.name;
   }
 }
 
@@ -478,9 +499,9 @@ TEST(WinCheckModel, AFileChosenWithoutACurrentHistoryIsTaken) {
   EXPECT_EQ(offered, "");
   EXPECT_TRUE(env.Config().HistoryLoaded());
   EXPECT_EQ(model.DrawNumber(), 5);
-  // Still typed mode; history mode is offered only when the pick's history was opened at start.
+  // Still typed mode, and history mode is offered now that a history is loaded.
   EXPECT_FALSE(model.HistoryMode());
-  EXPECT_FALSE(model.EnterNumbersVisible());
+  EXPECT_TRUE(model.EnterNumbersVisible());
 }
 
 TEST(WinCheckModel, PrizeSettingsReplaceTheSetOnOkOnly) {

@@ -100,17 +100,13 @@ TEST_F(CutFilter, TypedNumberWithinTheBoundsIsTaken) {
   EXPECT_EQ(m.N(), 10);
   EXPECT_EQ(writes, 1);  // the box keeps the typed text
   EXPECT_EQ(m.EffectsText(), "This will reduce the wheel by 10.0%.");
-  m.TypedChange("101");
   m.TypedChange("");
   EXPECT_EQ(m.N(), 10);
-  tCutFilterModel keep(CutRec(ftKeepEveryNth, 3), EnvWithout());
-  keep.Open();
-  keep.TypedChange("0");
-  EXPECT_EQ(keep.N(), 3);
 }
 
-// The box as the user types into it: a number beyond the bounds is refused and the box
-// shows N again, so it never reads another value than the effect and OK use.
+// The box as the user types into it: a number beyond the bounds is taken at the nearer
+// bound, which the box then shows (never the digits typed before the last one), so it
+// never reads another value than the effect and OK use.
 TEST_F(CutFilter, TheBoxShowsTheNThatIsUsed) {
   struct tCase {
     tFiltType kind;
@@ -120,11 +116,15 @@ TEST_F(CutFilter, TheBoxShowsTheNThatIsUsed) {
     const char* box;
   };
   const tCase cases[] = {
-      {ftRandomPct, 30, "305", 30, "30"},  // a digit typed after the value
-      {ftRandomPct, 14, "104", 14, "14"},  // one typed between the digits
+      {ftKeepEveryNth, 15, "150", 100, "100"},   // a digit typed after the value
+      {ftOmitEveryNth, 15, "150", 100, "100"},
+      {ftRandomPct, 15, "150", 100, "100"},
+      {ftRandomPct, 14, "104", 100, "100"},      // one typed between the digits
+      {ftRandomPct, 1, "999999999999", 100, "100"},
       {ftRandomPct, 30, "35", 35, "35"},
+      {ftRandomPct, 30, "100", 100, "100"},
       {ftOmitEveryNth, 4, "0", 0, "0"},
-      {ftKeepEveryNth, 3, "0", 3, "3"},  // below the lower bound 1
+      {ftKeepEveryNth, 3, "0", 1, "1"},  // below the lower bound 1
       {ftKeepEveryNth, 3, "", 3, ""},    // no number yet
   };
   for (const tCase& c : cases) {
@@ -137,6 +137,7 @@ TEST_F(CutFilter, TheBoxShowsTheNThatIsUsed) {
     EXPECT_EQ(m.N(), c.used) << c.typed;
     EXPECT_EQ(box, c.box) << c.typed;
     EXPECT_EQ(m.Working().xback, c.used) << c.typed;
+    EXPECT_EQ(m.BoxEmpty(), *c.typed == 0) << c.typed;
   }
 }
 

@@ -202,7 +202,11 @@ TEST_F(FilterManagerModelTest, HistoryAndNetColumnsInEachBranch) {
     const char* col4;
   } cases[] = {
       {"no history, not applied", false, ftSpread, 0, 0, 1, 4, 924, "n/a", "Not Applied"},
-      {"history, no draws tested", true, ftSpread, 0, 0, 0, 0, 924, "n/a", "0 (est)"},
+      // Nothing measured: no estimate, as no figure of the history.
+      {"history, no draws tested", true, ftSpread, 0, 0, 0, 0, 924, "n/a", "Not Applied"},
+      // Counters of a longer range than the four draws in use: at most the whole wheel.
+      {"counters of another range", true, ftSpread, 0, 0, 10, 40, 924, "25.00% (10/30)", "924 (est)"},
+      {"a wheel size above the wheel", true, ftSpread, 0, 0, 0, 4, 5000, "0.00% (0/4)", "924 (est)"},
       {"estimate of a fresh filter", true, ftSpread, 0, 0, 1, 4, 1000, "25.00% (1/3)", "750 (est)"},
       // A loaded or imported filter has no wheel size: the wheel's total stands in.
       {"estimate of a loaded filter", true, ftSpread, 0, 0, 1, 4, 0, "25.00% (1/3)", "693 (est)"},
@@ -235,6 +239,81 @@ TEST_F(FilterManagerModelTest, AHistoryObjectWithoutLoadedDrawsGivesNoEstimate) 
   auto m = Open(*w);
   EXPECT_EQ(m->Cell(3, 1), "n/a");
   EXPECT_EQ(m->Cell(4, 1), "Not Applied");
+}
+
+// A saved or rebuilt wheel brings the counters of the history and range it was counted
+// on: the opening counts again on those in use, as a fresh list would read, and no
+// estimate exceeds the wheel. The results still count unless the recount rebuilt numbers.
+TEST_F(FilterManagerModelTest, TheOpeningCountsOnTheHistoryAndRangeInUse) {
+  test::tTestHistory canada(test::Canada649Game(test::TestDataDir()));
+  tFilterRec multiHit = NewFilterRec(ftMultiHit, 6, 49, 924);
+  multiHit.High = 3;
+  multiHit.xback = 10;
+  tFilterRec low = NewFilterRec(ftLow, 6, 49, 924);
+  low.Choices = SetOf({3, 4, 5, 6});
+  const tFilterList plain = {Odd({2, 3, 4}), low, Spread(5, 45)};
+  tFilterList rebuilt = plain;
+  rebuilt.push_back(multiHit);
+  // A range as the range dialog sets it: the first draw (-N: the last N) and the last.
+  struct tRange {
+    int first = 1;
+    int last = 0;  // 0: the newest draw
+  };
+  struct tCase {
+    const char* name;
+    const test::tTestHistory* countedOn;
+    tRange counted, inUse;
+    const tFilterList* filters;
+    bool stillFiltered;
+  } cases[] = {
+      {"all draws, opened on the last 500", &canada, {}, {-500}, &plain, true},
+      {"the last 500, opened on all draws", &canada, {-500}, {}, &plain, true},
+      {"another history", &FourDraws(), {}, {-332}, &plain, true},
+      {"the same newest draw: the same numbers", &canada, {}, {-500}, &rebuilt, true},
+      {"numbers rebuilt from the newest draws", &canada, {}, {1, 4000}, &rebuilt, false},
+  };
+  const auto useRange = [&](tRange r) {
+    canada.Cvh().SetLastDraw(r.last == 0 ? canada.Cvh().DrawCount() : r.last);
+    canada.Cvh().SetFirstDraw(r.first);
+  };
+  const auto countedList = [&](const tFilterList& filters) {
+    tFilteredWheel w(Def());
+    w.SetHistoryBacktest(true);
+    for (const tFilterRec& f : filters) w.AddFilter(f);
+    return w.Filters();
+  };
+  for (const tCase& c : cases) {
+    UseHistory(*c.countedOn);
+    useRange(c.counted);
+    auto w = Loaded(countedList(*c.filters));
+    w->ApplyFilters({}, CurrentFilterContext(), 1000000);
+    ASSERT_TRUE(w->Filtered()) << c.name;
+    const std::int32_t passed = w->CombinationCount();
+    UseHistory(canada);
+    useRange(c.inUse);
+    auto m = Open(*w);
+    tFilteredWheel fresh(Def());
+    auto reference = Open(fresh);
+    for (const tFilterRec& f : *c.filters) fresh.AddFilter(f);
+    for (int row = 1; row <= w->FilterCount(); ++row) {
+      EXPECT_EQ(m->Cell(3, row), reference->Cell(3, row)) << c.name << " row " << row;
+      EXPECT_EQ(w->Filters()[static_cast<std::size_t>(row - 1)].Choices,
+                fresh.Filters()[static_cast<std::size_t>(row - 1)].Choices)
+          << c.name << " row " << row;
+      // The run's own counts stay.
+      EXPECT_EQ(m->Cell(4, row).find("(est)"), std::string::npos) << c.name << " row " << row;
+    }
+    EXPECT_EQ(w->Filtered(), c.stillFiltered) << c.name;
+    EXPECT_EQ(w->CombinationCount(), passed) << c.name;
+    // The estimate of the same list after the results are reset.
+    w->ResetResults();
+    for (int row = 1; row <= w->FilterCount(); ++row) {
+      EXPECT_EQ(m->Cell(4, row), reference->Cell(4, row)) << c.name << " row " << row;
+      const std::string est = m->Cell(4, row);
+      EXPECT_LE(std::stod(est.substr(0, est.find(' '))), 924.0) << c.name << " row " << row << ": " << est;
+    }
+  }
+  useRange({});
 }
 
 TEST_F(FilterManagerModelTest, RowTextsOfAllDefaultsOnTheRealHistory) {

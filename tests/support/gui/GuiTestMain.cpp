@@ -1,11 +1,13 @@
 // The main of every widget test executable: one application object, a fixed style and
-// font, and recording dialogs for questions no test scripted.
+// font, recording dialogs for questions no test scripted, and the watch for windows with
+// number boxes that the number-box test does not open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
 
+#include "NumberBoxWindows.h"
 #include "RecordingDialogs.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +22,6 @@ int main(int argc, char** argv) {
   QApplication::setFont(font);
   static tavo::tRecordingDialogs dialogs;
   tavo::SetUserDialogs(&dialogs);
+  tavo::test::WatchNumberBoxWindows();
   return RUN_ALL_TESTS();
 }

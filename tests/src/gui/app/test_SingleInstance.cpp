@@ -26,6 +26,7 @@
 #include "WebTestServer.h"
 #include "app/FirstIdle.h"
 #include "gui/app/WebWait.h"
+#include "platform/PosixFiles.h"
 #include "web/uWWW.h"
 
 namespace tavo {
@@ -289,7 +290,9 @@ TEST(SingleInstance, AFirstThatCannotListenSaysSo) {
   EXPECT_NE(first.Problem().find("Tavo cannot listen on " + InstanceSocketPath(runtime.Path().string() + "/")),
             std::string::npos)
       << first.Problem();
-  EXPECT_NE(first.Problem().find("a second start of Tavo will not find this one"), std::string::npos)
+  EXPECT_NE(first.Problem().find(": a folder stands in its place. Tavo runs, but a second start of Tavo will not find "
+                                 "this one."),
+            std::string::npos)
       << first.Problem();
   tSingleInstance second(runtime.Path().string());
   ASSERT_EQ(second.Start(), tInstanceRole::Second);
@@ -363,6 +366,81 @@ TEST(SingleInstance, TheLockFolderIsPrivateWithoutARuntimeFolder) {
   ::chmod(dir.File("cache/tavo").c_str(), 0777);
   EXPECT_EQ(UserInstanceFolder(&why), "");
   EXPECT_NE(why.find(dir.File("cache/tavo") + " can be used by other users"), std::string::npos) << why;
+}
+
+// The runtime folder lies in another user's folder that anyone may write (mode 1777,
+// theirs), so its owner can swap it for a link to a folder of theirs after the check: the
+// lock and the socket are still made in the folder that was checked, at every length of
+// its path, whether it was named or found as the user's runtime folder.
+TEST(SingleInstance, AFolderSwappedForALinkAfterTheCheckKeepsTheLockAndTheSocket) {
+  struct tCase {
+    bool named;
+    std::size_t length;  // of the folder's path; the socket's path is longer still
+  };
+  for (const tCase c : {tCase{true, 40}, tCase{true, 110}, tCase{false, 40}, tCase{false, 110}}) {
+    SCOPED_TRACE(std::string(c.named ? "named" : "runtime") + " folder of " + std::to_string(c.length) + " bytes");
+    test::TempDir dir;
+    const std::string shared = dir.File("shared");
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    std::string base = shared + "/me";
+    while (base.size() < c.length) base += 'e';
+    fs::create_directory(base);
+    ::chmod(base.c_str(), 0700);
+    const std::string theirs = shared + "/theirs";
+    fs::create_directories(theirs + "/tavo");
+    ::chmod(theirs.c_str(), 0777);
+    ::chmod((theirs + "/tavo").c_str(), 0777);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chown((theirs + "/tavo").c_str(), 65534, 65534), 0);
+    }
+    const tScopedEnv runtime("XDG_RUNTIME_DIR", c.named ? dir.File("none") : base);
+    std::optional<tSingleInstance> first;
+    if (c.named)
+      first.emplace(base);
+    else
+      first.emplace();
+    const std::string folder = c.named ? base + "/" : base + "/tavo/";
+    ASSERT_EQ(first->Folder(), folder);
+    // Checked; now swapped.
+    fs::rename(base, base + ".moved");
+    fs::create_directory_symlink(theirs, base);
+    ASSERT_EQ(first->Start(), tInstanceRole::First) << first->Problem();
+    EXPECT_TRUE(first->Listening()) << first->Problem();
+    EXPECT_TRUE(fs::is_empty(theirs + "/tavo"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(theirs), fs::directory_iterator()), 1);
+    const std::string moved = c.named ? base + ".moved/" : base + ".moved/tavo/";
+    EXPECT_TRUE(fs::exists(InstanceLockPath(moved)));
+    struct stat st{};
+    ASSERT_EQ(::lstat(InstanceSocketPath(moved).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    first.reset();
+    EXPECT_FALSE(fs::exists(InstanceLockPath(moved)));
+    EXPECT_FALSE(PathExists(InstanceSocketPath(moved)));
+  }
+}
+
+// A second start that finds the first in the cache folder, the runtime folder being of no
+// use, says both why the runtime folder was passed over and why the first was not reached.
+TEST(SingleInstance, ASecondStartKeepsTheReasonTheRuntimeFolderWasPassedOver) {
+  test::TempDir dir;
+  for (const char* d : {"run", "cache"}) fs::create_directory(dir.File(d));
+  ::chmod(dir.File("run").c_str(), 0755);
+  const tScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("run"));
+  const tScopedEnv cache("XDG_CACHE_HOME", dir.File("cache"));
+  QLockFile held(QString::fromStdString(InstanceLockPath(dir.File("cache/tavo/"))));
+  fs::create_directory(dir.File("cache/tavo"));
+  ::chmod(dir.File("cache/tavo").c_str(), 0700);
+  ASSERT_TRUE(held.tryLock(0));
+  tSingleInstance second;
+  ASSERT_EQ(second.Start(), tInstanceRole::Second) << second.Problem();
+  EXPECT_FALSE(second.SignalFirst(200));
+  EXPECT_NE(second.Problem().find("The runtime folder " + dir.File("run") + " can be used by other users (mode 0755). "
+                                  "Tavo is running already (process " + std::to_string(::getpid())),
+            std::string::npos)
+      << second.Problem();
 }
 
 TEST(SingleInstance, APeerWithOtherWordsIsDropped) {

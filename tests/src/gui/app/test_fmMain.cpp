@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,6 +159,50 @@ TEST_F(MainFormTest, TheWindowKeepsWithinTheScreenAndFollowsThePickSizeBothWays)
   EXPECT_GT(seven, six);
   pick(Qt::Key_6);
   EXPECT_EQ(form.width(), six);
+}
+
+// Pick sizes chosen while the saved-wheels tab shows: back on the index the window fits the
+// index of the last of them, as when it is chosen on the index (no blank right of it).
+TEST_F(MainFormTest, BackOnTheIndexTheWindowFitsThePickSizeChosenOnTheSavedWheelsTab) {
+  struct {
+    std::vector<Qt::Key> keys;
+    Qt::Key last;
+  } cases[] = {
+      {{Qt::Key_1, Qt::Key_5}, Qt::Key_5},
+      {{Qt::Key_9, Qt::Key_7}, Qt::Key_7},
+      {{Qt::Key_1}, Qt::Key_1},
+      {{Qt::Key_3, Qt::Key_1}, Qt::Key_1},
+      {{Qt::Key_5}, Qt::Key_5},
+  };
+  const auto settle = [] {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  for (const auto& c : cases) {
+    TTavMainForm& form = Show();
+    QTableView* grid = form.Grid();
+    QTest::keyClick(grid, c.last);
+    settle();
+    const int fits = form.width();
+    QTest::keyClick(grid, Qt::Key_6);
+    settle();
+    form.Pages()->setCurrentIndex(1);
+    settle();
+    for (const Qt::Key key : c.keys) {
+      QTest::keyClick(form.SavedWheelsPage(), key);
+      settle();
+    }
+    form.Pages()->setCurrentIndex(0);
+    settle();
+    EXPECT_EQ(form.width(), fits) << form.PickSize();
+    // No blank right of the last column (but the pixels the widened columns leave).
+    const int last = grid->model()->columnCount() - 1;
+    const int columnsEnd = grid->horizontalHeader()->sectionViewportPosition(last) + grid->columnWidth(last);
+    EXPECT_LE(grid->viewport()->width() - columnsEnd, 8) << form.PickSize();
+    if (c.last == Qt::Key_5) test::Screenshot(&form, "MainWindowPick5FromSavedWheels");
+    QTest::keyClick(grid, Qt::Key_6);
+    main_.Stop();
+  }
 }
 
 // A width change made while the saved-wheels tab shows (a pick size, a resize): back on the

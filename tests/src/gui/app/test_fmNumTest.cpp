@@ -145,6 +145,33 @@ TEST_F(NumberTestWindowTest, WithoutAHistoryThereIsNoTableAndNothingToPrint) {
   EXPECT_EQ(form.edSelectedCvh->text(), "No Lotto Selected");
 }
 
+// A history file without drawings is a history: the table of zeros shows and Print
+// goes on to the print dialog.
+TEST_F(NumberTestWindowTest, AHistoryWithoutDrawingsShowsTheTable) {
+  test::tCvhGame empty = test::SmallGame(49, 6, 0);
+  empty.Name = "Empty 6/49";
+  const std::string path = app_.env.Hist("empty649.cvh");
+  test::WriteFileBytes(path, test::EncodeCvh(empty, {}));
+  app_.Config().SetHistory(path);
+  ASSERT_TRUE(app_.Config().Getcvh()->IsLoaded());
+  tFilteredWheel wheel(WheelDef(6, 7, 0, {1, 2, 3, 4, 5, 6, 7}));
+  TNumberTestForm form(wheel, app_.Config());
+  form.SetUp();
+  form.show();
+  EXPECT_EQ(form.edSelectedCvh->text(), "Empty 6/49");
+  EXPECT_TRUE(form.lbDescribe->isVisible());
+  EXPECT_TRUE(form.pnResults->isVisible());
+  EXPECT_EQ(form.Model().Rows().size(), 7u);
+  bool dialogShown = false;
+  test::OnNextModal([&](QWidget* dialog) {
+    dialogShown = true;
+    dialog->close();
+  });
+  QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(app_.env.dialogs.MessageTexts(), std::vector<std::string>{});
+}
+
 TEST_F(NumberTestWindowTest, WhileTheTestRunsOnlyCancelReachesIt) {
   app_.LoadCanada();
   const tCvh& h = *app_.Config().Getcvh();

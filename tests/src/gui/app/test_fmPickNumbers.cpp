@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "GuiTest.h"
 #include "PickTestSupport.h"
@@ -96,6 +98,46 @@ TEST_F(PickNumbersWindowTest, TooFewNumbersStayAndEscapeCancels) {
   EXPECT_EQ(app_.env.dialogs.MessageTexts(),
             (std::vector<std::string>{"You haven't selected enough Numbers.", "You have not picked enough numbers."}));
   EXPECT_EQ(wheel.Definition().Numbers[0], 3);
+}
+
+// Mended: Enter and the keypad's Enter press the button that has the focus, each of the
+// dialog's buttons.
+TEST_F(PickNumbersWindowTest, EnterPressesTheFocusedButton) {
+  int ranges = 0, tests = 0;
+  windows::NumberRange() = [&](std::int32_t&, std::int32_t&, std::int32_t, std::int32_t) { return ++ranges < 0; };
+  windows::NumberTest() = [&](tFilteredWheel&) { ++tests; };
+  struct {
+    const char* button;
+    Qt::Key key;
+    std::function<bool(TPickNumbers&)> pressed;
+  } cases[] = {
+      {"btnMake", Qt::Key_Return, [](TPickNumbers& f) { return f.Step() == 2 && f.result() == QDialog::Accepted; }},
+      {"btnMake", Qt::Key_Enter, [](TPickNumbers& f) { return f.Step() == 2 && !f.isVisible(); }},
+      {"btnCancel", Qt::Key_Return, [](TPickNumbers& f) { return f.Step() == 0 && f.result() == QDialog::Rejected && !f.isVisible(); }},
+      {"btnClear", Qt::Key_Return, [](TPickNumbers& f) { return f.Model().Filled() == 0 && f.isVisible(); }},
+      {"btnRange", Qt::Key_Return, [&](TPickNumbers&) { return ranges == 1; }},
+      {"btnTest", Qt::Key_Enter, [&](TPickNumbers&) { return tests == 1; }},
+      {"btnFill", Qt::Key_Return, [](TPickNumbers& f) { return f.property("menuShown").toBool(); }},
+  };
+  for (const auto& c : cases) {
+    ranges = tests = 0;
+    tFilteredWheel wheel(WheelDef(6, 8, 0, {1, 2, 3, 4, 5, 6, 7, 8}));
+    TPickNumbers form(wheel, app_.Config());
+    form.show();
+    ASSERT_EQ(form.Model().Filled(), 8);
+    QTimer::singleShot(50, &form, [&form] {
+      if (form.pmFill->isVisible()) {
+        form.setProperty("menuShown", true);
+        form.pmFill->close();
+      }
+    });
+    auto* button = test::Child<QPushButton>(&form, c.button);
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus() || QApplication::focusWidget() == button || form.focusWidget() == button);
+    QTest::keyClick(button, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_TRUE(c.pressed(form)) << c.button << " " << c.key;
+    form.close();
+  }
 }
 
 TEST_F(PickNumbersWindowTest, OpeningSaysWhenTheRangeCannotHoldTheWheel) {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 
 #include "../../app/WheelFixtures.h"
@@ -79,6 +80,76 @@ TEST_F(ViewPrintWindow, ShowsTheWheelAndScrolls) {
     Child<QPushButton>(v, "btnModify")->click();
   });
   EXPECT_EQ(step, wsPickNumbers);
+}
+
+// Mended: a keyboard alone reaches every combination: the list has the focus when the
+// viewer opens, scrolls with the usual keys and is in the Tab order with the buttons.
+TEST_F(ViewPrintWindow, TheListTakesTheFocusAndScrollsByKeyboard) {
+  tFilteredWheel wheel(test::WheelDef(6, 12));  // 924 combinations
+  Run(wheel, [](TViewPrint* v) {
+    QWidget* list = v->findChild<QWidget*>("pbComb");
+    auto* bar = Child<QScrollBar>(v, "sb1");
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == list; }));
+    const int rows = v->Model().RowsVisible();
+    const int last = 924 - rows;
+    struct {
+      Qt::Key key;
+      int to;
+    } keys[] = {{Qt::Key_Down, 1},       {Qt::Key_PageDown, rows},  {Qt::Key_Up, rows - 1},
+                {Qt::Key_End, last},     {Qt::Key_Down, last},      {Qt::Key_PageUp, last - (rows - 1)},
+                {Qt::Key_Home, 0},       {Qt::Key_Up, 0},           {Qt::Key_PageDown, rows - 1}};
+    for (const auto& k : keys) {
+      QTest::keyClick(QApplication::focusWidget(), k.key);
+      EXPECT_EQ(bar->value(), k.to) << k.key;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(v->Model().PaintRows(bar->value()).back().Index, 924);
+    // Tab goes round the buttons and back to the list.
+    std::vector<QWidget*> seen;
+    for (int i = 0; i < 12 && (seen.empty() || QApplication::focusWidget() != list); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(seen.back(), list);
+    for (const char* name : {"btnSave", "btnPrint", "btnModify", "btnWinInfo", "btnTestDrive", "btnFilter", "btnClose"})
+      EXPECT_NE(std::find(seen.begin(), seen.end(), Child<QPushButton>(v, name)), seen.end()) << name;
+    v->close();
+  });
+}
+
+// Mended: Enter and the keypad's Enter press the button that has the focus.
+TEST_F(ViewPrintWindow, EnterPressesTheFocusedButton) {
+  int saves = 0, infos = 0;
+  windows::SaveWheel() = [&](tFilteredWheel&) { return ++saves < 0; };
+  windows::WinInfo() = [&](const tWheelDef&) { ++infos; };
+  struct {
+    const char* button;
+    Qt::Key key;
+    int step;          // the step returned, -1: the viewer stays open
+    int saves, infos, messages;
+  } cases[] = {
+      {"btnModify", Qt::Key_Return, wsPickNumbers, 0, 0, 0}, {"btnFilter", Qt::Key_Enter, wsFilterManager, 0, 0, 0},
+      {"btnClose", Qt::Key_Return, wsEnd, 0, 0, 0},          {"btnSave", Qt::Key_Return, -1, 1, 0, 0},
+      {"btnWinInfo", Qt::Key_Enter, -1, 0, 1, 0},            {"btnTestDrive", Qt::Key_Return, -1, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    saves = infos = 0;
+    env.env.dialogs.Messages.clear();
+    tFilteredWheel wheel(test::WheelDef(6, 12));
+    bool stayed = false;
+    const int step = Run(wheel, [&](TViewPrint* v) {
+      auto* button = Child<QPushButton>(v, c.button);
+      button->setFocus();
+      QTest::keyClick(button, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      stayed = v->isVisible();
+      if (stayed) v->close();
+    });
+    EXPECT_EQ(stayed, c.step < 0) << c.button;
+    if (c.step >= 0) EXPECT_EQ(step, c.step) << c.button;
+    EXPECT_EQ(saves, c.saves) << c.button;
+    EXPECT_EQ(infos, c.infos) << c.button;
+    EXPECT_EQ(env.env.dialogs.Messages.size(), static_cast<size_t>(c.messages)) << c.button;  // Test Drive wants a history
+  }
 }
 
 TEST_F(ViewPrintWindow, StepsOfTheButtonsAndEsc) {

@@ -193,6 +193,43 @@ TEST_F(TestDriveWindow, ShowWinnersOpensWinCheckForTheRowAndComingBackDoesNotRun
   EXPECT_EQ(log_.Made, 1);
 }
 
+// Mended: Win Check opened from a drawing chose another history; back in the window the
+// run counts under that history's prizes (pick 7 with one bonus number by default).
+TEST_F(TestDriveWindow, AHistoryChosenInWinCheckCountsUnderItsPrizes) {
+  windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
+  test::tCvhGame seven = test::SmallGame();
+  seven.Name = "Seven Lotto";
+  seven.DrawSize = 7;
+  seven.MainCount = 7;
+  for (test::tCvhDraw& d : seven.Draws) d.Main.push_back(47);
+  const std::string sevenPath = test::WriteGame(env_.env.Hist("seven.cvh"), seven);
+  windows::WinCheck() = [&](tFilteredWheel&, std::int32_t) { Configdata()->SetHistory(sevenPath); };
+  auto wheel = FullWheel(6, Range(12));
+  TTestDriveForm form(*wheel);
+  Open(form);
+  auto categories = [&form] {
+    std::vector<std::string> out;
+    for (const tDriveTotalRow& row : form.Model().TotalRows()) out.push_back(row.Category);
+    return out;
+  };
+  ASSERT_EQ(categories(), (std::vector<std::string>{"6", "5", "4", "3", "5 + 1b", "4 + 1b", "3 + 1b"}));
+  auto* grid = Child<QTableView>(&form, "grid");
+  const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  // Win Check closed: the window is active again and runs on the other history.
+  QApplication::setActiveWindow(nullptr);
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(test::WaitFor([&] { return log_.Made == 2 && form.Model().ResultsReady(); }));
+  EXPECT_EQ(Child<QLineEdit>(&form, "edSelectedCvh")->text(), "Seven Lotto");
+  EXPECT_EQ(categories(), (std::vector<std::string>{"6", "5", "4", "6 + 1b", "5 + 1b", "4 + 1b"}));
+  tWinSet set;
+  Configdata()->LoadWinSet(set);
+  const tDriveRun plain = test::PlainTestDrive(*wheel, env_.History(), 1, 5, env_.History().BonusUsed(), set);
+  EXPECT_EQ(form.Model().Results().Totals, plain.Totals);
+  EXPECT_EQ(Cell(grid, 0, 2), QString::fromStdString(plain.Texts[0]));
+}
+
 TEST_F(TestDriveWindow, BonusRangePrizesAndHistoryActionsRunAgain) {
   windows::RunProgress() = [this] { return std::make_unique<test::tFakeProgress>(log_); };
   auto wheel = FullWheel(6, Range(12));

@@ -112,6 +112,28 @@ TEST_F(WinCheckWindow, HistoryModeStepsThroughTheDrawings) {
   EXPECT_EQ(picker->date(), Date(2020, 1, 16));
 }
 
+// Mended: with a history made current in this run (as on the first run, or by the saved
+// wheel that opened Win Check), typed mode keeps "Check History", which goes back to the
+// drawing.
+TEST_F(WinCheckWindow, TypedModeGoesBackToTheDrawing) {
+  ASSERT_FALSE(env_.Config().PickHistoryOpened());
+  auto wheel = FullWheel(6, Range(8));
+  TWinCheck form(*wheel);
+  form.Initialize(0);
+  form.show();
+  auto* mode = Button(&form, "btnEnterNumbers");
+  QTest::mouseClick(mode, Qt::LeftButton);
+  ASSERT_TRUE(Child<QLineEdit>(&form, "edCheckNrs")->isVisible());
+  ASSERT_TRUE(mode->isVisible());
+  EXPECT_EQ(mode->text(), "Check History");
+  QTest::mouseClick(mode, Qt::LeftButton);
+  EXPECT_TRUE(Child<QLineEdit>(&form, "edSelectedCvh")->isVisible());
+  EXPECT_FALSE(Child<QLineEdit>(&form, "edCheckNrs")->isVisible());
+  EXPECT_EQ(mode->text(), "Check Your Numbers");
+  EXPECT_EQ(form.Model().DrawNumber(), 5);
+  EXPECT_NE(Memo(&form).find("You Matched:"), std::string::npos);
+}
+
 TEST_F(WinCheckWindow, TypedModeTypingAndCheckNow) {
   auto wheel = FullWheel(6, Range(8));
   TWinCheck form(*wheel);

@@ -87,87 +87,133 @@ TEST_F(CutForm, TypedPercentWithTheHistoryEffect) {
   EXPECT_EQ(help, std::vector<int>{10690});
 }
 
-// The box shows the N that the effect line, OK and the stored filter use: a digit that
-// would take N beyond 100 is refused, and a stored N beyond it opens at 100.
+// The box shows the N that the effect line, OK and the stored filter use: a number typed
+// beyond 100 is taken as 100, never as the digits typed before the last one, and a stored
+// N beyond it opens at 100.
 TEST_F(CutForm, TheBoxShowsTheNThatIsUsed) {
   struct tCase {
+    tFiltType kind;
     int stored;
-    std::function<void(QSpinBox*)> place;  // the cursor before the "5" or "0" is typed
+    std::function<void(QSpinBox*)> place;  // the cursor before the digits are typed
     const char* typed;
     const char* box;
     const char* effects;
   };
+  const auto end = [](QSpinBox* b) { QTest::keyClick(b, Qt::Key_End); };
+  const auto all = [](QSpinBox* b) { b->selectAll(); };
   const tCase cases[] = {
-      {30, [](QSpinBox* b) { QTest::keyClick(b, Qt::Key_End); }, "5", "30", "This will reduce the wheel by 30.0%."},
-      {14,
+      {ftKeepEveryNth, 1, all, "150", "100", "This will reduce the wheel by 99.0%."},
+      {ftOmitEveryNth, 0, all, "150", "100", "This will reduce the wheel by 1.0%."},
+      {ftRandomPct, 0, all, "150", "100", "This will reduce the wheel by 100.0%."},
+      {ftRandomPct, 30, end, "5", "100", "This will reduce the wheel by 100.0%."},
+      {ftRandomPct, 14,
        [](QSpinBox* b) {
          QTest::keyClick(b, Qt::Key_Home);
          QTest::keyClick(b, Qt::Key_Right);
        },
-       "0", "14", "This will reduce the wheel by 14.0%."},
-      {150, [](QSpinBox* b) { QTest::keyClick(b, Qt::Key_End); }, "", "100", "This will reduce the wheel by 100.0%."},
+       "0", "100", "This will reduce the wheel by 100.0%."},
+      {ftKeepEveryNth, 5, all, "0", "1", "This setting has no effect."},
+      {ftRandomPct, 150, end, "", "100", "This will reduce the wheel by 100.0%."},
   };
   for (const tCase& c : cases) {
-    tFilterRec f = NewFilterRec(ftRandomPct, 6, 49, 924);
+    tFilterRec f = NewFilterRec(c.kind, 6, 49, 924);
     f.xback = static_cast<std::uint8_t>(c.stored);
     const bool ok = Run(f, [&](tCutForm* form) {
       form->edXBack->setFocus();
       c.place(form->edXBack);
       QTest::keyClicks(form->edXBack, c.typed);
-      EXPECT_EQ(form->edXBack->text().toStdString(), c.box) << c.stored;
-      EXPECT_EQ(form->lbEffects->text().toStdString(), c.effects) << c.stored;
+      EXPECT_EQ(form->edXBack->text().toStdString(), c.box) << c.kind << " " << c.typed;
+      EXPECT_EQ(form->lbEffects->text().toStdString(), c.effects) << c.kind << " " << c.typed;
       if (c.stored > 100) test::Screenshot(form, "fmFltCut_StoredBeyondTheLimit");
+      // Leaving the box keeps what it shows.
+      QTest::keyClick(form->edXBack, Qt::Key_Tab);
+      EXPECT_EQ(form->edXBack->text().toStdString(), c.box) << c.kind << " " << c.typed;
       QTest::mouseClick(form->btnOK, Qt::LeftButton);
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(f.xback, std::stoi(c.box)) << c.stored;
+    EXPECT_EQ(f.xback, std::stoi(c.box)) << c.kind << " " << c.typed;
   }
 }
 
 // The effect line describes what OK would do with the box as it stands: an emptied box
-// shows no effect, and OK (Enter) then adds nothing; leaving the box brings back its
-// number, and with it that number's effect, which OK then keeps. For each kind.
+// shows no effect and stays empty, also when it is left; OK then adds nothing, whether it
+// is pressed by Enter or clicked (the click leaves the box), and the dialog keeps its size
+// under the pointer. For each kind, with a history.
 TEST_F(CutForm, AnEmptiedBoxShowsNoEffect) {
   env_ = test::EnvWith(test::Canada649(), 49);
+  enum tOk { kEnter, kClick, kTabThenClick };
   for (const tFiltType kind : {ftKeepEveryNth, ftOmitEveryNth, ftRandomPct}) {
-    for (const bool leave : {false, true}) {
+    for (const tOk how : {kEnter, kClick, kTabThenClick}) {
       tFilterRec f = NewFilterRec(kind, 6, 49, 924);
       const tFilterRec before = f;
-      int n = 0;
-      QString effects;
       const bool ok = Run(f, [&](tCutForm* form) {
         for (int i = 0; i < 2; ++i) test::ClickSpin(form->edXBack, true);
-        n = form->edXBack->value();
-        effects = form->lbEffects->text();
         EXPECT_TRUE(form->lbCombLeft->isVisible());
         EXPECT_TRUE(form->lbWouldOmit->isVisible());
+        QCoreApplication::sendPostedEvents();
+        const QRect shown = form->geometry();
+        const auto same = [&](const char* when) {
+          QCoreApplication::sendPostedEvents();
+          EXPECT_EQ(form->edXBack->text(), "") << kind << " " << how << " " << when;
+          EXPECT_EQ(form->lbEffects->text(), "This setting has no effect.") << kind << " " << how << " " << when;
+          EXPECT_FALSE(form->lbCombLeft->isVisible()) << kind << " " << how << " " << when;
+          EXPECT_FALSE(form->lbEffectOn->isVisible()) << kind << " " << how << " " << when;
+          EXPECT_FALSE(form->lbWouldOmit->isVisible()) << kind << " " << how << " " << when;
+          EXPECT_EQ(form->geometry(), shown) << kind << " " << how << " " << when;
+        };
         form->edXBack->setFocus();
         QTest::keyClick(form->edXBack, Qt::Key_End);
         QTest::keyClick(form->edXBack, Qt::Key_Backspace);
-        EXPECT_EQ(form->edXBack->text(), "");
-        EXPECT_EQ(form->lbEffects->text(), "This setting has no effect.") << kind;
-        EXPECT_FALSE(form->lbCombLeft->isVisible()) << kind;
-        EXPECT_FALSE(form->lbEffectOn->isVisible()) << kind;
-        EXPECT_FALSE(form->lbWouldOmit->isVisible()) << kind;
-        if (kind == ftOmitEveryNth && !leave) test::Screenshot(form, "fmFltCut_EmptiedBox");
-        if (!leave) {
-          QTest::keyClick(form->edXBack, Qt::Key_Return);
-          return;
+        same("emptied");
+        if (kind == ftOmitEveryNth && how == kEnter) test::Screenshot(form, "fmFltCut_EmptiedBox");
+        switch (how) {
+          case kEnter:
+            QTest::keyClick(form->edXBack, Qt::Key_Return);
+            return;
+          case kTabThenClick:
+            QTest::keyClick(form->edXBack, Qt::Key_Tab);
+            EXPECT_FALSE(form->edXBack->hasFocus());
+            same("left");
+            [[fallthrough]];
+          case kClick:
+            QTest::mousePress(form->btnOK, Qt::LeftButton);
+            EXPECT_TRUE(form->btnOK->hasFocus());
+            same("pressed");
+            QTest::mouseRelease(form->btnOK, Qt::LeftButton);
+            return;
         }
-        form->btnOK->setFocus();
-        EXPECT_EQ(form->edXBack->value(), n);
-        EXPECT_EQ(form->edXBack->text(), QString::number(n));
-        EXPECT_EQ(form->lbEffects->text(), effects) << kind;
-        EXPECT_TRUE(form->lbCombLeft->isVisible()) << kind;
-        EXPECT_TRUE(form->lbWouldOmit->isVisible()) << kind;
-        QTest::mouseClick(form->btnOK, Qt::LeftButton);
       });
-      EXPECT_EQ(ok, leave) << kind;
-      if (leave)
-        EXPECT_EQ(f.xback, n) << kind;
-      else
-        EXPECT_EQ(f, before) << kind;
+      EXPECT_FALSE(ok) << kind << " " << how;
+      EXPECT_EQ(f, before) << kind << " " << how;
     }
+  }
+}
+
+// A number typed into the emptied box, or a spin click (from the last number the box
+// held, 3 on the way from 30 to empty), brings the effect back, which OK then keeps.
+TEST_F(CutForm, ANumberAfterAnEmptiedBoxCounts) {
+  for (const bool typed : {true, false}) {
+    tFilterRec f = NewFilterRec(ftRandomPct, 6, 49, 924);
+    f.xback = 30;
+    const bool ok = Run(f, [&](tCutForm* form) {
+      form->edXBack->setFocus();
+      QTest::keyClick(form->edXBack, Qt::Key_End);
+      QTest::keyClick(form->edXBack, Qt::Key_Backspace);
+      QTest::keyClick(form->edXBack, Qt::Key_Backspace);
+      QTest::keyClick(form->edXBack, Qt::Key_Tab);
+      ASSERT_EQ(form->edXBack->text(), "");
+      if (typed) {
+        form->edXBack->setFocus();
+        QTest::keyClicks(form->edXBack, "7");
+      } else {
+        test::ClickSpin(form->edXBack, true);
+      }
+      EXPECT_EQ(form->edXBack->text(), typed ? "7" : "4");
+      EXPECT_TRUE(form->lbCombLeft->isVisible());
+      QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(f.xback, typed ? 7 : 4);
   }
 }
 
