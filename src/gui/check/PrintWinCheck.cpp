@@ -356,7 +356,10 @@ void tPrintWinCheck::GridRow(std::int64_t row, int x, int y) {
       const int h = canvas.TextHeight(plain);
       const int lastWidth = canvas.TextWidth(StripTags(Cell(col, last)));
       const int rightEdge = left + (cell - lastWidth) / 2 + lastWidth;
-      canvas.TextOut(rightEdge - canvas.TextWidth(plain), y + (lineHeight_ - h) / 2, plain);
+      // Aligned on the last row's text, but never out of its own cell.
+      const int width = canvas.TextWidth(plain);
+      const int at = std::clamp(rightEdge - width, left + padding_, std::max(left + padding_, left + cell - padding_ - width));
+      canvas.TextOut(at, y + (lineHeight_ - h) / 2, plain);
     } else {
       int w = 0, h = 0;
       job_.MeasureMarkup(text, w, h);
