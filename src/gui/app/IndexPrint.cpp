@@ -22,6 +22,51 @@ std::string SavedTemplate(int col, const std::string& text) {
   }
 }
 
+// The saved list's column of descriptions, the one that gives up room first.
+constexpr int kDescriptionColumn = 8;
+
+// The text cut to the width, ending in "…" when cut (trailing blanks dropped first).
+std::string FitText(tPrintCanvas& canvas, const std::string& text, int width) {
+  if (canvas.TextWidth(text) <= width) return text;
+  static const std::string kEllipsis = "\u2026";
+  std::string cut = text.substr(0, text.find_last_not_of(' ') + 1);
+  if (canvas.TextWidth(cut) <= width) return cut;
+  while (!cut.empty()) {
+    // Back by one character, not into the middle of one.
+    std::size_t end = cut.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
+    cut.erase(end);
+    if (canvas.TextWidth(cut + kEllipsis) <= width) return cut + kEllipsis;
+  }
+  return {};
+}
+
+// Measures the grid so that it fits the page's width: the saved list's descriptions give
+// up their room down to their heading's width (longer ones are cut with "…" as they are
+// printed), then every text is set one point smaller until the grid fits.
+void MeasureToFit(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind) {
+  const std::int64_t width = static_cast<std::int64_t>(job.mRight) - job.mleft;
+  tPrintCanvas& canvas = job.Canvas();
+  for (;;) {
+    job.MeasureGrid(grid);
+    if (kind == tIndexGridKind::SavedList && grid.ColCount() > kDescriptionColumn) {
+      std::int32_t& description = job.ColWidths[kDescriptionColumn];
+      canvas.SetFont(job.Settings.ColHdgFont);
+      const std::int64_t least = canvas.TextWidth(grid.Cell(kDescriptionColumn, 0));
+      const std::int64_t room = width - (job.TotalWidth - description);
+      if (description > room && room >= least) {
+        job.TotalWidth -= static_cast<std::int32_t>(description - room);
+        description = static_cast<std::int32_t>(room);
+      }
+    }
+    if (job.TotalWidth <= width) return;
+    const tFontRec smaller = OnePointSmaller(job.Settings.MainFont);
+    if (smaller.Size == job.Settings.MainFont.Size) return;
+    job.Settings.MainFont = smaller;
+    CapHeadingFont(job.Settings);
+  }
+}
+
 void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, const tBandRow& row, int h,
               bool lastDataRow) {
   tPrintCanvas& canvas = job.Canvas();
@@ -36,8 +81,9 @@ void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, c
   const int w = job.TotalWidth;
   int left = x;
   for (int col = 0; col < cols; ++col) {
-    const int right = left + job.ColWidths[static_cast<std::size_t>(col)] + 2 * job.CellPad + 2;
-    const std::string text = grid.Cell(col, row.Row);
+    const int colWidth = job.ColWidths[static_cast<std::size_t>(col)];
+    const int right = left + colWidth + 2 * job.CellPad + 2;
+    const std::string text = FitText(canvas, grid.Cell(col, row.Row), colWidth);
     int at;
     if (kind == tIndexGridKind::SavedList && col < 6) {
       const std::string pattern = SavedTemplate(col, text);
@@ -48,6 +94,8 @@ void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, c
     } else {
       at = right - job.CellPad - canvas.TextWidth(text);
     }
+    // Within the cell whatever the alignment asks.
+    at = std::clamp(at, left + job.CellPad, std::max(left + job.CellPad, right - job.CellPad - canvas.TextWidth(text)));
     canvas.TextOut(at, textY, text);
     if (s.VertLines && col != cols - 1) {
       canvas.MoveTo(right, y);
@@ -75,14 +123,14 @@ void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, c
 }
 
 // The planner's input for the grid on the job (the grid is measured).
-tBandPlanInput BandInput(tPrintSupport& job, const tPrintGrid& grid) {
+tBandPlanInput BandInput(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind) {
   tBandPlanInput in;
   in.Left = job.mleft;
   in.Right = job.mRight;
   in.Bottom = job.mbottom;
   // Three quarters of an inch are left for the page heading.
   in.Top0 = job.mtop + job.DpiY * 3 / 4;
-  job.MeasureGrid(grid);
+  MeasureToFit(job, grid, kind);
   in.GridWidth = job.TotalWidth;
   in.Gap = job.DpiX / 4;
   tPrintCanvas& canvas = job.Canvas();
@@ -96,15 +144,15 @@ tBandPlanInput BandInput(tPrintSupport& job, const tPrintGrid& grid) {
 
 }  // namespace
 
-std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid) {
-  return std::max<std::int64_t>(1, PlanBands(BandInput(job, grid)).Pages);
+std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind) {
+  return std::max<std::int64_t>(1, PlanBands(BandInput(job, grid, kind)).Pages);
 }
 
 bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
                      const tIndexPrintTexts& texts) {
   if (!document.BeginDoc()) return false;
   try {
-    const tBandPlanInput in = BandInput(job, grid);
+    const tBandPlanInput in = BandInput(job, grid, kind);
     const int h = in.RowHeight;
     const tBandPlan plan = PlanBands(in);
     job.PageNumber = std::max(1, job.Settings.FirstPage);
