@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/IndexBandPlanner.h"
+#include "gui/fmPrintDlg.h"
 
 namespace tavo {
 
@@ -24,22 +25,6 @@ std::string SavedTemplate(int col, const std::string& text) {
 
 // The saved list's column of descriptions, the one that gives up room first.
 constexpr int kDescriptionColumn = 8;
-
-// The text cut to the width, ending in "…" when cut (trailing blanks dropped first).
-std::string FitText(tPrintCanvas& canvas, const std::string& text, int width) {
-  if (canvas.TextWidth(text) <= width) return text;
-  static const std::string kEllipsis = "\u2026";
-  std::string cut = text.substr(0, text.find_last_not_of(' ') + 1);
-  if (canvas.TextWidth(cut) <= width) return cut;
-  while (!cut.empty()) {
-    // Back by one character, not into the middle of one.
-    std::size_t end = cut.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
-    cut.erase(end);
-    if (canvas.TextWidth(cut + kEllipsis) <= width) return cut + kEllipsis;
-  }
-  return {};
-}
 
 // Measures the grid so that it fits the page's width: the saved list's descriptions give
 // up their room down to their heading's width (longer ones are cut with "…" as they are
@@ -83,7 +68,7 @@ void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, c
   for (int col = 0; col < cols; ++col) {
     const int colWidth = job.ColWidths[static_cast<std::size_t>(col)];
     const int right = left + colWidth + 2 * job.CellPad + 2;
-    const std::string text = FitText(canvas, grid.Cell(col, row.Row), colWidth);
+    const std::string text = FitTextToWidth(canvas, grid.Cell(col, row.Row), colWidth);
     int at;
     if (kind == tIndexGridKind::SavedList && col < 6) {
       const std::string pattern = SavedTemplate(col, text);
@@ -150,11 +135,15 @@ std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid, tIndexG
 
 bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
                      const tIndexPrintTexts& texts) {
+  const tBandPlanInput in = BandInput(job, grid, kind);
+  const int h = in.RowHeight;
+  const tBandPlan plan = PlanBands(in);
+  if (plan.Rows.empty() && grid.RowCount() > 1) {
+    ShowPageRangeHoldsNoPage(job.Settings.FirstPage, job.Settings.LastPage, plan.Pages);
+    return true;
+  }
   if (!document.BeginDoc()) return false;
   try {
-    const tBandPlanInput in = BandInput(job, grid, kind);
-    const int h = in.RowHeight;
-    const tBandPlan plan = PlanBands(in);
     job.PageNumber = std::max(1, job.Settings.FirstPage);
     const int lastDataRow = grid.RowCount() - 1;
     for (std::size_t n = 0; n < plan.Rows.size(); ++n) {
