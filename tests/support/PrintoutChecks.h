@@ -22,15 +22,22 @@ inline std::string DescribeOp(const tDrawOp& op) {
   return s;
 }
 
-inline std::vector<std::string> LayoutFaults(const tRecordingCanvas& paper, const tPaperRect& area) {
+// pageStarts: the index of the first op of each page after the first (lines cross only
+// texts of their own page).
+inline std::vector<std::string> LayoutFaults(const tRecordingCanvas& paper, const tPaperRect& area,
+                                             const std::vector<std::size_t>& pageStarts = {}) {
   std::vector<std::string> faults;
   struct tBox {
     const tDrawOp* Op;
     int L, T, R, B;
+    std::size_t Page;
   };
   std::vector<tBox> texts, downs;
-  for (const tDrawOp& op : paper.Ops) {
-    tBox b{&op, std::min(op.X1, op.X2), std::min(op.Y1, op.Y2), std::max(op.X1, op.X2), std::max(op.Y1, op.Y2)};
+  for (std::size_t i = 0; i < paper.Ops.size(); ++i) {
+    const tDrawOp& op = paper.Ops[i];
+    const auto page = static_cast<std::size_t>(
+        std::upper_bound(pageStarts.begin(), pageStarts.end(), i) - pageStarts.begin());
+    tBox b{&op, std::min(op.X1, op.X2), std::min(op.Y1, op.Y2), std::max(op.X1, op.X2), std::max(op.Y1, op.Y2), page};
     if (op.Kind == tDrawOp::kText) {
       b.R = op.X1 + paper.WidthIn(op.Font, op.Text);
       b.B = op.Y1 + paper.HeightIn(op.Font);
@@ -46,7 +53,7 @@ inline std::vector<std::string> LayoutFaults(const tRecordingCanvas& paper, cons
     const std::string& text = t.Op->Text;
     const int inked = t.Op->X1 + paper.WidthIn(t.Op->Font, text.substr(0, text.find_last_not_of(' ') + 1));
     for (const tBox& d : downs)
-      if (d.L > t.L && d.L < inked && d.T < t.B && d.B > t.T) {
+      if (d.Page == t.Page && d.L > t.L && d.L < inked && d.T < t.B && d.B > t.T) {
         faults.push_back("crossed by the line " + DescribeOp(*d.Op) + ": " + DescribeOp(*t.Op));
         break;
       }

@@ -201,8 +201,12 @@ void tPrintWinCheck::MatchedAndTable() {
     canvas.SetFont(mainFont);
     std::fill(colWidth.begin(), colWidth.end(), 0);
     std::fill(dataWidth.begin(), dataWidth.end(), 0);
+    // The headings in the font they print in.
+    tFontRec headings = job_.Settings.ColHdgFont;
+    CapHeadingSize(headings, mainFont);
     for (size_t r = 0; r < table.size(); ++r)
       for (size_t c = 0; c < cols; ++c) {
+        canvas.SetFont(r == 0 ? headings : mainFont);
         const int w = canvas.TextWidth(table[r][c]);
         colWidth[c] = std::max(colWidth[c], w);
         if (r > 0) dataWidth[c] = std::max(dataWidth[c], w);
