@@ -119,14 +119,10 @@ int tPrintSupport::FontTextHeight() const { return Canvas().TextHeight(kTextHeig
 
 std::string FitTextToWidth(tPrintCanvas& canvas, const std::string& text, int width) {
   if (canvas.TextWidth(text) <= width) return text;
-  static const std::string kEllipsis = "\u2026";
   std::string cut = text.substr(0, text.find_last_not_of(' ') + 1);
   if (canvas.TextWidth(cut) <= width) return cut;
   while (!cut.empty()) {
-    // Back by one character, not into the middle of one.
-    std::size_t end = cut.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
-    cut.erase(end);
+    cut.pop_back();
     if (canvas.TextWidth(cut + kEllipsis) <= width) return cut + kEllipsis;
   }
   return {};

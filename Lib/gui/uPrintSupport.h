@@ -97,6 +97,9 @@ struct tPrintSupport {
   int FontTextHeight() const;
 };
 
+// "…" in the program's 8-bit texts (Windows-1252).
+inline constexpr const char* kEllipsis = "\x85";
+
 // The text as it fits the width in the canvas' font: whole, without its trailing blanks,
 // or cut with "…" at its end.
 std::string FitTextToWidth(tPrintCanvas& canvas, const std::string& text, int width);

@@ -159,7 +159,7 @@ std::string tTestDriveModel::SavedRefText() const {
   std::string text = wheel_.SavedText();
   if (wheel_.SavedDate() != 0 && static_cast<int>(wheel_.Name().size()) >= kSavedWheelNameMax) {
     text.erase(text.find_last_not_of(' ') + 1);
-    text += "\u2026";
+    text += "\x85";  // "…" in Windows-1252
   }
   return Format("(%s)", {text});
 }

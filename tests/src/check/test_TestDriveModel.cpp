@@ -99,8 +99,8 @@ TEST(TestDriveModel, ASavedNameCutByTheStoreEndsInAnEllipsis) {
   struct tCase {
     std::string name, shown;
   } cases[] = {
-      {"{can0649} Weekend syndicate numbers picked by the ", "{can0649} Weekend syndicate numbers picked by the\u2026"},
-      {std::string(50, 'W'), std::string(50, 'W') + "\u2026"},
+      {"{can0649} Weekend syndicate numbers picked by the ", "{can0649} Weekend syndicate numbers picked by the\x85"},
+      {std::string(50, 'W'), std::string(50, 'W') + "\x85"},
       {"{can0649} Office crew", "{can0649} Office crew"},
       {"", ""},
   };

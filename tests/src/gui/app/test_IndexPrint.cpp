@@ -252,9 +252,9 @@ TEST_F(IndexPrintTest, ASavedListWithLongDescriptionsStaysWithinTheMargins) {
     const bool cut = text != c.description;
     if (c.cut != 0) EXPECT_EQ(cut, c.cut > 0) << text;
     if (cut) {
-      ASSERT_GT(text.size(), 3u);
-      EXPECT_EQ(text.substr(text.size() - 3), "\u2026");
-      EXPECT_EQ(c.description.rfind(text.substr(0, text.size() - 3), 0), 0u) << text;
+      ASSERT_GT(text.size(), 1u);
+      EXPECT_EQ(text.back(), '\x85');  // "…" in Windows-1252
+      EXPECT_EQ(c.description.rfind(text.substr(0, text.size() - 1), 0), 0u) << text;
     }
   }
 }
