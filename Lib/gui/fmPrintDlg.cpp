@@ -87,6 +87,12 @@ void ShowPrintingCannotStart(const std::string& printer) {
   UserDialogs().ShowMessage(request);
 }
 
+void ShowPageRangeHoldsNoPage(std::int64_t first, std::int64_t last, std::int64_t pages) {
+  tMessageRequest request;
+  request.Text = PageRangeHoldsNoPageText(first, last, pages);
+  UserDialogs().ShowMessage(request);
+}
+
 void TPrintDialogForm::SetFontChooser(tFontChooser chooser) { FontChooser() = std::move(chooser); }
 
 TPrintDialogForm::TPrintDialogForm(int pageCount, int helpContext, const std::string& title,

@@ -24,6 +24,8 @@ std::string DefaultPdfPath();
 
 // "Printing cannot start on %s" with the printer's name, logged and shown as an error.
 void ShowPrintingCannotStart(const std::string& printer);
+// Says that the pages chosen hold no page of a printout of the given pages.
+void ShowPageRangeHoldsNoPage(std::int64_t first, std::int64_t last, std::int64_t pages);
 
 class TPrintDialogForm final : public QDialog {
  public:

@@ -117,6 +117,17 @@ tPrintCanvas& tPrintSupport::Canvas() const {
 
 int tPrintSupport::FontTextHeight() const { return Canvas().TextHeight(kTextHeightSample); }
 
+std::string FitTextToWidth(tPrintCanvas& canvas, const std::string& text, int width) {
+  if (canvas.TextWidth(text) <= width) return text;
+  std::string cut = text.substr(0, text.find_last_not_of(' ') + 1);
+  if (canvas.TextWidth(cut) <= width) return cut;
+  while (!cut.empty()) {
+    cut.pop_back();
+    if (canvas.TextWidth(cut + kEllipsis) <= width) return cut + kEllipsis;
+  }
+  return {};
+}
+
 void tPrintSupport::pageHdg(const std::string& line1, const std::string& line2, const std::string& heading,
                             const std::string& subHeading) {
   tPrintCanvas& canvas = Canvas();
@@ -323,9 +334,11 @@ void tPrintSupport::CenterTextAt(int y, const tFontRec& font, const std::string&
   tPrintCanvas& canvas = Canvas();
   const tFontRec saved = canvas.Font();
   canvas.SetFont(font);
-  LastTextWidth = canvas.TextWidth(text);
+  // A text wider than the margins leave is cut.
+  const std::string fitted = FitTextToWidth(canvas, text, mRight - mleft);
+  LastTextWidth = canvas.TextWidth(fitted);
   LastTextHeight = FontTextHeight();
-  canvas.TextOut(mleft + (mRight - mleft - LastTextWidth) / 2, y, text);
+  canvas.TextOut(mleft + (mRight - mleft - LastTextWidth) / 2, y, fitted);
   canvas.SetFont(saved);
 }
 

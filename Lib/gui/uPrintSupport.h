@@ -88,6 +88,7 @@ struct tPrintSupport {
   void TextAtFont(int x, int y, const tFontRec& font, const std::string& text);
   void TextAtStyle(int x, int y, const std::string& text, tFontStyles style);
   void TextAtPen(const std::string& text, tFontStyles style);
+  // A text wider than the margins leave is cut with "…".
   void CenterTextAt(int y, const tFontRec& font, const std::string& text);
   void RightTextAt(int x, int y, const tFontRec& font, const std::string& text);
   void MarkupTextOut(int x, int y, const std::string& text);
@@ -95,6 +96,13 @@ struct tPrintSupport {
  private:
   int FontTextHeight() const;
 };
+
+// "…" in the program's 8-bit texts (Windows-1252).
+inline constexpr const char* kEllipsis = "\x85";
+
+// The text as it fits the width in the canvas' font: whole, without its trailing blanks,
+// or cut with "…" at its end.
+std::string FitTextToWidth(tPrintCanvas& canvas, const std::string& text, int width);
 
 // Draws the image stretched into the rectangle; position and size must fit 16 bits.
 void PrintBitmap(tPrintCanvas& canvas, int x, int y, int width, int height, const QImage& bitmap);

@@ -7,6 +7,12 @@
 
 namespace tavo {
 
+std::string PageRangeHoldsNoPageText(std::int64_t first, std::int64_t last, std::int64_t pages) {
+  const std::string range = last > first ? Format("Pages %d to %d hold", {first, last}) : Format("Page %d holds", {first});
+  const std::string count = pages == 1 ? std::string("1 page") : Format("%.0n pages", {pages});
+  return Format("%s no page of this printout, which has %s. Nothing was printed.", {range, count});
+}
+
 std::array<std::string, 4> tPrintDialogModel::ShowMargins(bool inches) {
   Settings.Inches = inches;
   const tPrintMargins& m = Settings.Margins;

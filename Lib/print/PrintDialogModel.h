@@ -1,6 +1,7 @@
 #pragma once
 // The rules of the "Print" dialog over its copy of the settings, without widgets.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "print/PrintSettings.h"
@@ -18,6 +19,9 @@ struct tPrintChoices {
   std::string FirstPage, LastPage;
   bool HdgLines = true, VertLines = true, HorzLines = true, LinesAround = true;
 };
+
+// What a printout says when the pages chosen lie beyond its last page.
+std::string PageRangeHoldsNoPageText(std::int64_t first, std::int64_t last, std::int64_t pages);
 
 class tPrintDialogModel {
  public:

@@ -69,6 +69,8 @@ tWheelPrintColumnTexts WheelPrintColumnTexts(int pickSize, std::int64_t count, i
 
 std::string WheelPrintTitle(const std::string& productUpper) { return productUpper + " Print Wheeled Combinations"; }
 
+std::string WheelPrintDialogTitle() { return "Wheeled Combinations"; }
+
 std::string WheelPrintVersionLine(const std::string& build) { return "TAVO Version: " + build; }
 
 std::string WheelPrintHeading(const tFilteredWheel& wheel) {

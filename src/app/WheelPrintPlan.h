@@ -65,6 +65,8 @@ inline constexpr const char* kWheelPrintHeadings[3] = {"Line", "Combination", "S
 
 // "TAVO Print Wheeled Combinations".
 std::string WheelPrintTitle(const std::string& productUpper);
+// The print dialog's title for a wheel: its caption becomes "Print Wheeled Combinations".
+std::string WheelPrintDialogTitle();
 // "TAVO Version: " and the build text.
 std::string WheelPrintVersionLine(const std::string& build);
 // "(Saved: date Ref: name)" or "(Not Saved)".

@@ -10,6 +10,7 @@
 #include "files/uLogging.h"
 #include "history/cvhFormat.h"
 #include "history/cvhu.h"
+#include "store/SavedWheelsFormat.h"
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
@@ -157,7 +158,16 @@ std::string tTestDriveModel::YourNumbersText() const {
   return Format("Your %d Wheeled Numbers:", {wheel_.Definition().NumberCount});
 }
 
-std::string tTestDriveModel::SavedRefText() const { return Format("(%s)", {wheel_.SavedText()}); }
+// A name as long as the store keeps may have been cut: it loses a dangling blank and
+// ends in "…".
+std::string tTestDriveModel::SavedRefText() const {
+  std::string text = wheel_.SavedText();
+  if (wheel_.SavedDate() != 0 && static_cast<int>(wheel_.Name().size()) >= kSavedWheelNameMax) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    text += "\x85";  // "…" in Windows-1252
+  }
+  return Format("(%s)", {text});
+}
 
 std::string tTestDriveModel::HistoryText() const {
   return HistoryLoaded() ? history_->GameName() : std::string(kNoLottoSelectedText);

@@ -107,10 +107,11 @@ tDrivePrintPlan PlanDrivePrint(const tDrivePrintMetrics& m) {
     if (done >= rows) break;
   }
   plan.Pages = static_cast<std::int64_t>(pages.size());
-  const std::int64_t first = std::clamp<std::int64_t>(m.FirstPage, 1, plan.Pages);
+  // A first page past the last prints nothing.
+  const std::int64_t first = std::max<std::int64_t>(m.FirstPage, 1);
   const std::int64_t last =
       m.LastPage <= 0 || m.LastPage > plan.Pages ? plan.Pages : std::max(first, m.LastPage);
-  for (std::int64_t p = first; p <= last; ++p) plan.Printed.push_back(pages[static_cast<size_t>(p - 1)]);
+  for (std::int64_t p = first; p <= std::min(last, plan.Pages); ++p) plan.Printed.push_back(pages[static_cast<size_t>(p - 1)]);
   return plan;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A printer of fixed geometry whose canvas records every drawing call, with text
 // sizes computed from the font: width = characters x |size| (x 1.5 in bold), height
-// = 2 x |size|.
+// = 2 x |size|, each times Scale (5 at 600 pixels per inch is near a real font's size).
 #include <QImage>
 #include <cstdlib>
 #include <string>
@@ -21,13 +21,16 @@ struct tDrawOp {
 
 class tRecordingCanvas final : public tPrintCanvas {
  public:
-  int TextWidth(const std::string& text) override {
-    const int size = std::abs(Font().Size);
-    const int w = static_cast<int>(text.size()) * size;
-    return (Font().Style & tFontRec::fsBold) ? w * 3 / 2 : w;
-  }
-  int TextHeight(const std::string&) override { return 2 * std::abs(Font().Size); }
+  int TextWidth(const std::string& text) override { return WidthIn(Font(), text); }
+  int TextHeight(const std::string&) override { return HeightIn(Font()); }
 
+  int WidthIn(const tFontRec& font, const std::string& text) const {
+    const int w = static_cast<int>(text.size()) * std::abs(font.Size) * Scale;
+    return (font.Style & tFontRec::fsBold) ? w * 3 / 2 : w;
+  }
+  int HeightIn(const tFontRec& font) const { return 2 * std::abs(font.Size) * Scale; }
+
+  int Scale = 1;
   std::vector<tDrawOp> Ops;
 
   std::vector<tDrawOp> Texts() const {

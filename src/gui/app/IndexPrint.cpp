@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/IndexBandPlanner.h"
+#include "gui/fmPrintDlg.h"
 
 namespace tavo {
 
@@ -22,6 +23,35 @@ std::string SavedTemplate(int col, const std::string& text) {
   }
 }
 
+// The saved list's column of descriptions, the one that gives up room first.
+constexpr int kDescriptionColumn = 8;
+
+// Measures the grid so that it fits the page's width: the saved list's descriptions give
+// up their room down to their heading's width (longer ones are cut with "…" as they are
+// printed), then every text is set one point smaller until the grid fits.
+void MeasureToFit(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind) {
+  const std::int64_t width = static_cast<std::int64_t>(job.mRight) - job.mleft;
+  tPrintCanvas& canvas = job.Canvas();
+  for (;;) {
+    job.MeasureGrid(grid);
+    if (kind == tIndexGridKind::SavedList && grid.ColCount() > kDescriptionColumn) {
+      std::int32_t& description = job.ColWidths[kDescriptionColumn];
+      canvas.SetFont(job.Settings.ColHdgFont);
+      const std::int64_t least = canvas.TextWidth(grid.Cell(kDescriptionColumn, 0));
+      const std::int64_t room = width - (job.TotalWidth - description);
+      if (description > room && room >= least) {
+        job.TotalWidth -= static_cast<std::int32_t>(description - room);
+        description = static_cast<std::int32_t>(room);
+      }
+    }
+    if (job.TotalWidth <= width) return;
+    const tFontRec smaller = OnePointSmaller(job.Settings.MainFont);
+    if (smaller.Size == job.Settings.MainFont.Size) return;
+    job.Settings.MainFont = smaller;
+    CapHeadingFont(job.Settings);
+  }
+}
+
 void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, const tBandRow& row, int h,
               bool lastDataRow) {
   tPrintCanvas& canvas = job.Canvas();
@@ -36,8 +66,9 @@ void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, c
   const int w = job.TotalWidth;
   int left = x;
   for (int col = 0; col < cols; ++col) {
-    const int right = left + job.ColWidths[static_cast<std::size_t>(col)] + 2 * job.CellPad + 2;
-    const std::string text = grid.Cell(col, row.Row);
+    const int colWidth = job.ColWidths[static_cast<std::size_t>(col)];
+    const int right = left + colWidth + 2 * job.CellPad + 2;
+    const std::string text = FitTextToWidth(canvas, grid.Cell(col, row.Row), colWidth);
     int at;
     if (kind == tIndexGridKind::SavedList && col < 6) {
       const std::string pattern = SavedTemplate(col, text);
@@ -48,6 +79,8 @@ void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, c
     } else {
       at = right - job.CellPad - canvas.TextWidth(text);
     }
+    // Within the cell whatever the alignment asks.
+    at = std::clamp(at, left + job.CellPad, std::max(left + job.CellPad, right - job.CellPad - canvas.TextWidth(text)));
     canvas.TextOut(at, textY, text);
     if (s.VertLines && col != cols - 1) {
       canvas.MoveTo(right, y);
@@ -75,14 +108,14 @@ void PrintRow(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind, c
 }
 
 // The planner's input for the grid on the job (the grid is measured).
-tBandPlanInput BandInput(tPrintSupport& job, const tPrintGrid& grid) {
+tBandPlanInput BandInput(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind) {
   tBandPlanInput in;
   in.Left = job.mleft;
   in.Right = job.mRight;
   in.Bottom = job.mbottom;
   // Three quarters of an inch are left for the page heading.
   in.Top0 = job.mtop + job.DpiY * 3 / 4;
-  job.MeasureGrid(grid);
+  MeasureToFit(job, grid, kind);
   in.GridWidth = job.TotalWidth;
   in.Gap = job.DpiX / 4;
   tPrintCanvas& canvas = job.Canvas();
@@ -96,17 +129,21 @@ tBandPlanInput BandInput(tPrintSupport& job, const tPrintGrid& grid) {
 
 }  // namespace
 
-std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid) {
-  return std::max<std::int64_t>(1, PlanBands(BandInput(job, grid)).Pages);
+std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind) {
+  return std::max<std::int64_t>(1, PlanBands(BandInput(job, grid, kind)).Pages);
 }
 
 bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
                      const tIndexPrintTexts& texts) {
+  const tBandPlanInput in = BandInput(job, grid, kind);
+  const int h = in.RowHeight;
+  const tBandPlan plan = PlanBands(in);
+  if (plan.Rows.empty() && grid.RowCount() > 1) {
+    ShowPageRangeHoldsNoPage(job.Settings.FirstPage, job.Settings.LastPage, plan.Pages);
+    return true;
+  }
   if (!document.BeginDoc()) return false;
   try {
-    const tBandPlanInput in = BandInput(job, grid);
-    const int h = in.RowHeight;
-    const tBandPlan plan = PlanBands(in);
     job.PageNumber = std::max(1, job.Settings.FirstPage);
     const int lastDataRow = grid.RowCount() - 1;
     for (std::size_t n = 0; n < plan.Rows.size(); ++n) {

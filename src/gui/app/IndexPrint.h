@@ -18,12 +18,12 @@ struct tIndexPrintTexts {
   std::string PageHeading;  // "Pick-6 Full Wheel Index"
 };
 
-// Prints the grid on a job that BeginPrint set up; the document is started and ended
-// here. False when the document cannot start.
+// Prints the grid on a job that BeginPrint set up, set smaller where it is wider than the
+// page; the document is started and ended here. False when the document cannot start.
 bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
                      const tIndexPrintTexts& texts);
 // The pages the grid takes on a job that BeginPrint set up (at least 1).
-std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid);
+std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind);
 
 // The full-wheel index as a print grid (row 0 the headings, column 0 the counts).
 class tIndexPrintGrid final : public tPrintGrid {

@@ -203,6 +203,12 @@ tWheelPrintPlan LayoutWheelPrint(tPrintSupport& job, const tFilteredWheel& wheel
   m.CombinationWidth = c.Combination;
   m.SumWidth = c.Sum;
   m.NumberWidth = canvas.TextWidth("99-");
+  // Power numbers print bold, which is wider.
+  if (wheel.Definition().PowerCount > 0) {
+    canvas.SetFontStyle(job.Settings.MainFont.Style | tFontRec::fsBold);
+    m.NumberWidth = std::max(m.NumberWidth, canvas.TextWidth("99-"));
+    canvas.SetFont(job.Settings.MainFont);
+  }
   m.NumberCount = wheel.Definition().NumberCount;
   m.Count = wheel.CombinationCount();
   m.FirstPage = job.Settings.FirstPage;
@@ -221,7 +227,10 @@ tWheelPrintTexts WheelPrintTexts(const tConfigdata& config, const tFilteredWheel
 
 bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWheel& wheel, const tWheelPrintPlan& plan,
                      const tWheelPrintTexts& texts, tRunProgress* progress, const std::function<bool()>& stop) {
-  if (plan.PrintsNothing()) return true;
+  if (plan.PrintsNothing()) {
+    ShowPageRangeHoldsNoPage(job.Settings.FirstPage, job.Settings.LastPage, plan.Pages);
+    return true;
+  }
   // One page is quick: no progress window for it.
   if (plan.LastPageNumber <= plan.FirstPageNumber) progress = nullptr;
   if (!document.BeginDoc()) {

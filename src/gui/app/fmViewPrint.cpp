@@ -359,7 +359,7 @@ void TViewPrint::acPrintExecute() {
                    config->PrnTitleFont());
     pages = static_cast<int>(std::clamp<std::int64_t>(LayoutWheelPrint(job, wheel).DialogPages, 1, INT_MAX));
   }
-  if (!TPrintDialogForm::ShowPrintDialog(pages, kHelpContext, title, settings)) return;
+  if (!TPrintDialogForm::ShowPrintDialog(pages, kHelpContext, WheelPrintDialogTitle(), settings)) return;
 
   std::unique_ptr<tRunProgress> progress;
   if (const windows::tNewRunProgress& window = windows::RunProgress()) progress = window();

@@ -255,14 +255,16 @@ void PrintWinInfo(tPrintSupport& job, tPrintDocument& document, const tWinInfoMo
   const tWinInfoGrid grid(model);
   job.MeasureGrid(grid);
   // A table wider than the page is set smaller until it fits (the heading is printed).
-  while (job.TotalWidth > job.mRight - job.mleft && OnePointSmaller(s.MainFont).Size != s.MainFont.Size) {
+  // Each cell is 2 pixels wider than TotalWidth counts.
+  const auto width = [&] { return job.TotalWidth + 2 * grid.ColCount(); };
+  while (width() > job.mRight - job.mleft && OnePointSmaller(s.MainFont).Size != s.MainFont.Size) {
     job.Settings.MainFont = OnePointSmaller(s.MainFont);
     CapHeadingFont(job.Settings);
     job.MeasureGrid(grid);
   }
   canvas.SetFont(s.MainFont);
   const int h = canvas.TextHeight(kTextHeightSample);
-  const int x = job.mleft + (job.mRight - job.mleft - job.TotalWidth) / 2;
+  const int x = job.mleft + std::max(0, (job.mRight - job.mleft - width()) / 2);
   const int lastRow = grid.RowCount() - 1;
   job.PrintColumnHeadings(grid, 1, lastRow, x, y, h);
 

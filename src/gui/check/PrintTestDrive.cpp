@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check/WinReport.h"
+#include "gui/fmPrintDlg.h"
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
@@ -84,6 +85,10 @@ void tPrintTestDrive::PageHeading(std::int64_t number) {
 }
 
 bool tPrintTestDrive::Print() {
+  if (plan_.Printed.empty()) {
+    ShowPageRangeHoldsNoPage(job_.Settings.FirstPage, job_.Settings.LastPage, plan_.Pages);
+    return true;
+  }
   return PrintDocument("Test Drive print", false, [this] {
     bool first = true;
     for (const tDrivePrintPage& page : plan_.Printed) {

@@ -201,8 +201,12 @@ void tPrintWinCheck::MatchedAndTable() {
     canvas.SetFont(mainFont);
     std::fill(colWidth.begin(), colWidth.end(), 0);
     std::fill(dataWidth.begin(), dataWidth.end(), 0);
+    // The headings in the font they print in.
+    tFontRec headings = job_.Settings.ColHdgFont;
+    CapHeadingSize(headings, mainFont);
     for (size_t r = 0; r < table.size(); ++r)
       for (size_t c = 0; c < cols; ++c) {
+        canvas.SetFont(r == 0 ? headings : mainFont);
         const int w = canvas.TextWidth(table[r][c]);
         colWidth[c] = std::max(colWidth[c], w);
         if (r > 0) dataWidth[c] = std::max(dataWidth[c], w);
@@ -356,7 +360,10 @@ void tPrintWinCheck::GridRow(std::int64_t row, int x, int y) {
       const int h = canvas.TextHeight(plain);
       const int lastWidth = canvas.TextWidth(StripTags(Cell(col, last)));
       const int rightEdge = left + (cell - lastWidth) / 2 + lastWidth;
-      canvas.TextOut(rightEdge - canvas.TextWidth(plain), y + (lineHeight_ - h) / 2, plain);
+      // Aligned on the last row's text, but never out of its own cell.
+      const int width = canvas.TextWidth(plain);
+      const int at = std::clamp(rightEdge - width, left + padding_, std::max(left + padding_, left + cell - padding_ - width));
+      canvas.TextOut(at, y + (lineHeight_ - h) / 2, plain);
     } else {
       int w = 0, h = 0;
       job_.MeasureMarkup(text, w, h);

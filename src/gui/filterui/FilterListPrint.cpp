@@ -19,6 +19,9 @@ constexpr tColorRef kWhite = 0xFFFFFF;
 // A page position as the canvas takes it; page arithmetic is done in 64 bits.
 int At(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+// The widest percentage an effect column shows.
+constexpr const char* kPercentTemplate = "100.00%";
+
 class tListPrinter {
  public:
   tListPrinter(tPrintSupport& job, const tPrintGrid& grid) : job_(job), grid_(grid), canvas_(job.Canvas()) {}
@@ -34,10 +37,16 @@ class tListPrinter {
     const std::int64_t printable = std::int64_t{job_.mRight} - job_.mleft;
     for (;;) {
       std::fill(std::begin(widths_), std::end(widths_), 0);
+      canvas_.SetFont(main_);
+      percentWidth_ = canvas_.TextWidth(kPercentTemplate);
       for (int row = 0; row < grid_.RowCount(); ++row) {
         canvas_.SetFont(row == 0 ? heading_ : main_);
-        for (int col = 0; col < kColumns; ++col)
-          widths_[col] = std::max<std::int64_t>(widths_[col], canvas_.TextWidth(grid_.Cell(col, row)));
+        for (int col = 0; col < kColumns; ++col) {
+          const std::string text = grid_.Cell(col, row);
+          // The effect columns' texts take the room their alignment on "%" moves them by.
+          const std::int64_t shift = row > 0 && col >= 3 ? PercentShift(text) : 0;
+          widths_[col] = std::max<std::int64_t>(widths_[col], shift + canvas_.TextWidth(text));
+        }
       }
       tableWidth_ = 0;
       for (std::int64_t w : widths_) tableWidth_ += w + 2 * margin_ + 2;
@@ -49,7 +58,7 @@ class tListPrinter {
     canvas_.SetFont(main_);
     rowHeight_ = std::max(1, canvas_.TextHeight(kTextHeightSample));
     left_ = job_.mleft + std::max<std::int64_t>(0, (printable - tableWidth_) / 2);
-    percentWidth_ = canvas_.TextWidth("99.99%");
+    percentWidth_ = canvas_.TextWidth(kPercentTemplate);
   }
 
   std::int64_t RowHeight() const { return rowHeight_; }
@@ -125,9 +134,8 @@ class tListPrinter {
       if (col == 0) {
         x = cellRight - margin_ - canvas_.TextWidth(text);
       } else if (col >= 3) {
-        // Aligned on the percent sign: its part up to "%" ends where "99.99%" would end.
-        const std::size_t percent = text.find('%');
-        if (percent != std::string::npos) x += percentWidth_ - canvas_.TextWidth(text.substr(0, percent + 1));
+        // Aligned on the percent sign: its part up to "%" ends where "100.00%" would end.
+        x += PercentShift(text);
       }
       canvas_.TextOut(At(x), At(textY), text);
       if (s.VertLines && col != kColumns - 1) Line(cellRight, y, cellRight, y + h);
@@ -142,6 +150,14 @@ class tListPrinter {
   }
 
  private:
+  // How far right a text moves so that its "%" ends where the template's does (in the
+  // canvas' font); 0 for a text without "%" or a wider part before it.
+  std::int64_t PercentShift(const std::string& text) {
+    const std::size_t percent = text.find('%');
+    if (percent == std::string::npos) return 0;
+    return std::max<std::int64_t>(0, percentWidth_ - canvas_.TextWidth(text.substr(0, percent + 1)));
+  }
+
   void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     canvas_.MoveTo(At(x1), At(y1));
     canvas_.LineTo(At(x2), At(y2));

@@ -12,6 +12,7 @@
 #include "files/uLogging.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "platform/QtText.h"
 
 namespace tavo {
 namespace {
@@ -328,6 +329,44 @@ TEST_F(PrintSupportTest, BitmapRectangleMustFitSixteenBits) {
   EXPECT_NO_THROW(PrintBitmap(device_.Paper, 0, 0, 65535, 10, img));
   EXPECT_THROW(PrintBitmap(device_.Paper, -1, 0, 10, 10, img), ERangeError);
   EXPECT_THROW(PrintBitmap(device_.Paper, 0, 0, 70000, 10, img), ERangeError);
+}
+
+// A text fitted to a width: whole, without its trailing blanks, or cut with "…" (one
+// character of the program's 8-bit texts, shown as U+2026).
+TEST(FitTextToWidth, WholeTrimmedOrCut) {
+  test::tRecordingCanvas canvas;  // 9 pixels a character in the default font
+  struct tCase {
+    std::string text;
+    int width;
+    std::string fitted;
+  } cases[] = {
+      {"Office crew ", 108, "Office crew "},
+      {"Office crew ", 99, "Office crew"},
+      {"Office crew ", 98, std::string("Office cr") + kEllipsis},
+      {"WWWW", 18, std::string("W") + kEllipsis},
+      {"WWWW", 8, ""},
+      {"", 0, ""},
+  };
+  for (const tCase& c : cases) {
+    const std::string fitted = FitTextToWidth(canvas, c.text, c.width);
+    EXPECT_EQ(fitted, c.fitted) << c.text << " in " << c.width;
+    EXPECT_LE(canvas.TextWidth(fitted), c.width) << c.text;
+  }
+  EXPECT_EQ(ToQString(kEllipsis), QString(QChar(0x2026)));
+}
+
+// A centred text wider than the margins is cut to them.
+TEST_F(PrintSupportTest, ACentredTextWiderThanTheMarginsIsCut) {
+  tPrintSupport job;
+  job.BeginPrint(device_, tPrintSettings{}, "t", nullptr, tFontRec{}, tFontRec{});
+  const tFontRec font{"Tahoma", 10, 0, 0};
+  const int room = job.mRight - job.mleft;
+  job.CenterTextAt(100, font, std::string(static_cast<std::size_t>(room / 10 + 5), 'W'));
+  const test::tDrawOp* op = device_.Paper.FindText("W");
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(op->Text.back(), kEllipsis[0]);
+  EXPECT_GE(op->X1, job.mleft);
+  EXPECT_LE(op->X1 + device_.Paper.WidthIn(font, op->Text), job.mRight);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "PlainTestDrive.h"
 #include "WinCheckTestEnv.h"
 #include "check/DrawRangeModel.h"
+#include "core/DateUtils.h"
 #include "core/Format.h"
 #include "core/Lottery.h"
 #include "core/QorUtilsText.h"
@@ -88,6 +89,32 @@ TEST(TestDriveModel, TextsOfTheWindow) {
   EXPECT_EQ(numbers[0], (tDriveHeadingNumber{"09-", true}));
   EXPECT_EQ(numbers[1], (tDriveHeadingNumber{"01-", false}));
   EXPECT_EQ(numbers[7], (tDriveHeadingNumber{"07", false}));
+}
+
+// The saved name in the caption: a name the store cut to its 50 characters loses the
+// blank the cut left and ends in "…"; a shorter name shows as it is.
+TEST(TestDriveModel, ASavedNameCutByTheStoreEndsInAnEllipsis) {
+  ScopedFormatSettings english(test::EnglishFormat());
+  const test::tCvhGame game = test::SmallGame();
+  tCheckEnv env(&game);
+  struct tCase {
+    std::string name, shown;
+  } cases[] = {
+      {"{can0649} Weekend syndicate numbers picked by the ", "{can0649} Weekend syndicate numbers picked by the\x85"},
+      {std::string(50, 'W'), std::string(50, 'W') + "\x85"},
+      {"{can0649} Office crew", "{can0649} Office crew"},
+      {"", ""},
+  };
+  for (const tCase& c : cases) {
+    auto wheel = FullWheel(6, Range(8));
+    wheel->SetSavedIndex(3);
+    wheel->SetSavedDate(45000);
+    wheel->SetName(c.name);
+    tDrive drive(*wheel, env.Config());
+    const std::string text = drive.model.SavedRefText();
+    const std::string date = DateToStr(45000);
+    EXPECT_EQ(text, "(Saved: " + date + (c.shown.empty() ? "" : " Ref: " + c.shown) + ")") << c.name;
+  }
 }
 
 TEST(TestDriveModel, ARunGivesTheTextsGridAndTotalsOfThePlainLoop) {

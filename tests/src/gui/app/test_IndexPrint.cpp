@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "FakePrinter.h"
+#include "PrintoutChecks.h"
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
 #include "gui/QtPrinter.h"
@@ -188,6 +189,74 @@ TEST_F(IndexPrintTest, AGridWiderThanThePagePrintsAllItsRows) {
   form.PrintFullIndex(s, "Full Wheel Index", &printer, &document);
   EXPECT_EQ(Count(printer.Paper, "#'s "), 89);
   EXPECT_GT(document.pages, 3);
+}
+
+// Pick 9 and 10 give the widest indexes: in near-real text sizes every column is printed
+// (set smaller), each text within its cell and the printable area.
+TEST_F(IndexPrintTest, TheWidestIndexesPrintEveryColumn) {
+  TTavMainForm& form = main_.Start();
+  for (int pick : {6, 9, 10}) {
+    form.SetPickSize(pick);
+    test::tFakePrintDevice printer;
+    printer.Paper.Scale = 5;
+    tRecordingDocument document;
+    tPrintSettings s;
+    s.FirstPage = s.LastPage = 1;
+    form.PrintFullIndex(s, "Full Wheel Index", &printer, &document);
+    const int left = printer.Dpi / 2, right = printer.Width - printer.Dpi / 2;
+    for (const std::string& fault :
+         test::LayoutFaults(printer.Paper, {left, printer.Dpi / 2, right, printer.Height - printer.Dpi / 2}))
+      ADD_FAILURE() << pick << ": " << fault;
+    const tIndexPrintGrid grid(form.Index());
+    for (int col = 0; col < grid.ColCount(); ++col)
+      EXPECT_NE(printer.Paper.FindText(grid.Cell(col, 0)), nullptr) << pick << ": " << grid.Cell(col, 0);
+    EXPECT_NE(printer.Paper.FindText(grid.Cell(grid.ColCount() - 1, 1)), nullptr) << pick;
+  }
+}
+
+// Descriptions long and short: the list stays within the margins, its last columns are
+// printed, and a description too long for the room left ends in "…" within its cell.
+TEST_F(IndexPrintTest, ASavedListWithLongDescriptionsStaysWithinTheMargins) {
+  TTavMainForm& form = main_.Start();
+  struct tCase {
+    std::string description;
+    int cut;  // 1: must be cut, 0: may be, -1: never
+  } cases[] = {
+      {"{can0649} " + std::string(60, 'W') + " ", 1},
+      {"{can0649} Weekend syndicate numbers picked by the office crew ", 0},
+      {"Office ", -1},
+  };
+  for (const tCase& c : cases) {
+    tTextGrid list;
+    list.Rows().push_back({"Saved ", "BS ", "Nr ", "PW ", "PS ", "F ", "R ", "Lotto ", "Description ", "Combinations "});
+    for (int i = 1; i <= 40; ++i)
+      list.Rows().push_back({"12/31/2024 23:59 ", "10 ", "99 ", "9 ", "99 ", "99 ", "Y ", "can0649 ", c.description,
+                             "2,147,483,647 "});
+    test::tFakePrintDevice printer;
+    printer.Paper.Scale = 5;
+    tRecordingDocument document;
+    tPrintSettings s;
+    s.FirstPage = s.LastPage = 1;
+    form.PrintSavedIndex(list, s, "Saved Wheel Index", &printer, &document);
+    const int left = printer.Dpi / 2, right = printer.Width - printer.Dpi / 2;
+    for (const std::string& fault :
+         test::LayoutFaults(printer.Paper, {left, printer.Dpi / 2, right, printer.Height - printer.Dpi / 2}))
+      ADD_FAILURE() << c.description << ": " << fault;
+    for (const char* heading : {"Description ", "Combinations ", "Lotto "})
+      EXPECT_NE(printer.Paper.FindText(heading), nullptr) << c.description << ": " << heading;
+    EXPECT_NE(printer.Paper.FindText("2,147,483,647"), nullptr) << c.description;
+    // Whole, or a beginning of it and "…".
+    const test::tDrawOp* printed = printer.Paper.FindText(c.description.substr(0, 6));
+    ASSERT_NE(printed, nullptr) << c.description;
+    const std::string& text = printed->Text;
+    const bool cut = text != c.description;
+    if (c.cut != 0) EXPECT_EQ(cut, c.cut > 0) << text;
+    if (cut) {
+      ASSERT_GT(text.size(), 1u);
+      EXPECT_EQ(text.back(), '\x85');  // "…" in Windows-1252
+      EXPECT_EQ(c.description.rfind(text.substr(0, text.size() - 1), 0), 0u) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ class ViewPrintPrinting : public ViewPrintWindow {
   void PrintPages(TViewPrint* v, const std::string& pdf, int first, int last) {
     test::OnNextModal([=, this](QWidget* f) {
       ASSERT_EQ(f->objectName(), "TPrintDialogForm");
+      EXPECT_EQ(f->windowTitle(), "Print Wheeled Combinations");
       if (first > 0) {
         Child<QRadioButton>(f, "rbPages")->setChecked(true);
         Child<QLineEdit>(f, "edStart")->setText(QString::number(first));

@@ -345,11 +345,12 @@ TEST(PrintTestDrive, ThePlansArithmetic) {
   EXPECT_EQ(plan.Printed[1].RowsPerBlock, 89);
   EXPECT_EQ(plan.Printed[2].RowsPerBlock, 2);  // 5 rows over 4 blocks
   EXPECT_EQ(plan.Printed[2].RowCount, 5);
-  // The dialog's range: clamped to the pages, the last page 0 to the end.
+  // The dialog's range: clamped to the pages, the last page 0 to the end; a first page
+  // past the last prints nothing.
   struct {
     std::int64_t first, last;
     std::vector<std::int64_t> printed;
-  } cases[] = {{1, 0, {1, 2, 3}}, {2, 0, {2, 3}}, {3, 2, {3}}, {9, 12, {3}}, {0, 1, {1}}, {2, 2, {2}}};
+  } cases[] = {{1, 0, {1, 2, 3}}, {2, 0, {2, 3}}, {3, 2, {3}}, {9, 12, {}}, {4, 0, {}}, {0, 1, {1}}, {2, 2, {2}}};
   for (const auto& c : cases) {
     m.FirstPage = c.first;
     m.LastPage = c.last;

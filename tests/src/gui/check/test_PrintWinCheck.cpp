@@ -6,6 +6,7 @@
 
 #include "CheckTestWheels.h"
 #include "FakePrinter.h"
+#include "PrintoutChecks.h"
 #include "WinCheckTestEnv.h"
 #include "check/WinCheckModel.h"
 #include "core/QorUtilsText.h"
@@ -224,6 +225,49 @@ TEST(PrintWinCheck, TheWidestReportStaysOnThePaper) {
     EXPECT_TRUE(has("     Power Numbers Matched: ") || has("Power Numbers Matched: ")) << c.font;
     for (const char* t : {"10 of 12", "4 of 4", "2 of 2", "Match 10", "Match 0", "+ 4 bonus", "30", "1,030"})
       EXPECT_TRUE(has(t)) << c.width << "/" << c.font << " " << t;
+  }
+}
+
+// Tickets of a 13-number pick-6 wheel with the 2, 2 + b, 1 and 0 tiers ticked: texts of
+// unequal widths in the Ticket and Match columns, the last row's the narrowest or the
+// widest; in near-real text sizes each text stays within its own cell.
+TEST(PrintWinCheck, EveryTicketAndMatchTextStaysInItsCell) {
+  ScopedFormatSettings english(test::EnglishFormat());
+  auto wheel = test::FullWheel(6, test::Range(13));
+  struct tWin {
+    std::uint32_t ticket;
+    int match, bonus;
+  };
+  struct tCase {
+    const char* name;
+    std::vector<tWin> wins;
+  } cases[] = {
+      {"narrow last", {{1, 1, 1}, {2, 0, 1}, {122, 1, 1}, {1001, 2, 1}, {1716, 2, 0}}},
+      {"wide last", {{3, 2, 0}, {17, 1, 0}, {1716, 0, 1}}},
+      {"one", {{1716, 0, 1}}},
+  };
+  for (const tCase& c : cases) {
+    tWinReportData data;
+    data.Wheel = wheel.get();
+    for (const tWin& w : c.wins) data.List.Add(w.ticket, w.match, w.bonus);
+    data.MainNumbers = {1, 2, 3, 30, 31, 32};
+    data.BonusNumbers = {4};
+    for (int n : data.MainNumbers) data.MainSet.Include(n);
+    data.BonusSet.Include(4);
+    WinSetFromText(data.Prize, "1 (0,1,2) (2)");
+    data.Counts = data.List.Counts();
+    data.TicketCount = wheel->CombinationCount();
+    data.Title = wheel->Title();
+    data.SavedText = wheel->SavedText();
+    tFakePrintDevice device;
+    device.Paper.Scale = 5;
+    tRecordingDocument doc(device.Paper);
+    tPrintWinCheck report(data, {}, device, doc);
+    ASSERT_TRUE(report.Print()) << c.name;
+    const tPrintSupport& job = report.Job();
+    for (const std::string& fault : test::LayoutFaults(device.Paper, {job.mleft, job.mtop, job.mRight, job.mbottom}))
+      ADD_FAILURE() << c.name << ": " << fault;
+    EXPECT_NE(device.Paper.FindText("1,716"), nullptr) << c.name;
   }
 }
 
