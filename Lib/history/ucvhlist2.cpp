@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "core/ByteOrder.h"
@@ -363,8 +364,19 @@ void TCvhList2::Sort() {
 bool TCvhList2::WriteCache() {
   // A read-only cache is someone's choice: it stays as it is.
   if (IsReadOnlyFile(cachePath_)) return false;
-  if (!WriteFileAtomic(cachePath_, EncodeCvhListCache(records_))) {
-    LogFmt("cvhlist: cache %s not written", {DisplayPath(cachePath_)});
+  const tReplaceResult r = ReplaceFileAtomically(cachePath_, EncodeCvhListCache(records_));
+  if (!r.Ok) {
+    const std::string why = ReplaceFailureText(r);
+    LogFmt("cvhlist: cache %s not written: %s", {DisplayPath(cachePath_), why});
+    // Said once a run: the list is made again from the files at each opening.
+    static std::set<std::string> told;
+    if (told.insert(cachePath_).second) {
+      tMessageRequest request;
+      request.Text = "The list of history files could not be saved in " + cachePath_ + ": " + why + ".";
+      request.Detail = "The file there has been left as it was; the list is read again from the history files.";
+      request.Icon = tDialogIcon::Error;
+      UserDialogs().ShowMessage(request);
+    }
     return false;
   }
   changed_ = false;

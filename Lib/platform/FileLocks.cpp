@@ -81,9 +81,8 @@ bool tLockedFile::Write(std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
+    const ssize_t n = WriteNoIntr(fd_, p, left);
     if (n < 0) {
-      if (errno == EINTR) continue;
       lastError_ = errno;
       return false;
     }
@@ -178,9 +177,8 @@ bool tAtomicFileWriter::Write(std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
+    const ssize_t n = WriteNoIntr(fd_, p, left);
     if (n < 0) {
-      if (errno == EINTR) continue;
       return Fail(tReplaceResult::tStage::Write, errno);
     }
     p += n;
@@ -191,7 +189,7 @@ bool tAtomicFileWriter::Write(std::string_view bytes) {
 
 bool tAtomicFileWriter::Commit() {
   if (fd_ < 0) return false;
-  if (::fsync(fd_) != 0) return Fail(tReplaceResult::tStage::Sync, errno);
+  if (FsyncNoIntr(fd_) != 0) return Fail(tReplaceResult::tStage::Sync, errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {

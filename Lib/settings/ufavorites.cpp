@@ -200,6 +200,11 @@ void tFavorites::Reload() {
 bool tFavorites::Save() {
   if (!cvcommon_->SetFavorites(Text())) {
     LogFmt("Favorites.Save failed: %s not written; the favourites stay unsaved", {DisplayPath(cvcommon_->IniPath())});
+    tMessageRequest request;
+    request.Text = "The favorites could not be saved in " + cvcommon_->IniPath() + ": " + cvcommon_->LastFailure() + ".";
+    request.Detail = "The favorites as they are now last only until this window is closed.";
+    request.Icon = tDialogIcon::Error;
+    UserDialogs().ShowMessage(request);
     return false;
   }
   Reload();
