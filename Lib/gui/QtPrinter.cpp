@@ -1,6 +1,5 @@
 #include "gui/QtPrinter.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QFontMetrics>
@@ -261,6 +260,11 @@ bool tQtPrintDevice::BeginDoc() {
   CheckAssert(!Printing(), "Document already started");
   if (IsPdf() && pdfFile_.empty()) return false;
   if (IsPdf()) {
+    struct stat target{};
+    if (::stat(pdfFile_.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+      TellPdfNotWritten(pdfFile_, "it is not a plain file");
+      return false;
+    }
     RemoveStaleTemporaries(pdfFile_);
     const int fd = CreateTemporaryBeside(pdfFile_, 0666, pdfTemp_);
     if (fd < 0) {
@@ -338,11 +342,13 @@ void tQtPrintDevice::Abort() {
 bool tQtPrintDevice::TrialJob() {
   if (IsPdf()) {
     if (pdfFile_.empty()) return false;
-    QFile file(ToQString(pdfFile_));
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::Append)) return false;
-    file.close();
-    if (!existed) file.remove();
+    struct stat st{};
+    const bool existed = ::lstat(pdfFile_.c_str(), &st) == 0;
+    // Only a plain file, and one that a FIFO in its place cannot hold up.
+    const int fd = OpenRegularFile(pdfFile_, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (!existed) ::unlink(pdfFile_.c_str());
     return true;
   }
   // A job started and aborted would still reach the spooler here; the printer's

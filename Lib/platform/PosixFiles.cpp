@@ -70,6 +70,18 @@ int FsyncNoIntr(int fd) noexcept {
   return r;
 }
 
+std::FILE* FopenRegularFile(const std::string& path) {
+  const int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+  }
+  return f;
+}
+
 int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
   const int fd = OpenNoIntr(path, flags | O_NONBLOCK, mode);
   if (fd < 0) return -1;

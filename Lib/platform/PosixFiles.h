@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace tavo {
@@ -18,6 +19,9 @@ int FlockNoIntr(int fd, int op);
 // device, a folder) is refused with EINVAL without waiting for it, and the descriptor is
 // then blocking as usual. -1 with errno on failure.
 int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
+
+// OpenRegularFile for reading, as a stdio stream; nullptr with errno on failure.
+std::FILE* FopenRegularFile(const std::string& path);
 
 // A full disk, for tests: while a folder is set, writing file data under it fails with
 // ENOSPC (write, pwrite, fsync), as on a file system without room; making, renaming and

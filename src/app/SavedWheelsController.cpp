@@ -13,6 +13,7 @@
 #include "files/uLogging.h"
 #include "history/cvhFormat.h"
 #include "history/cvhu.h"
+#include "platform/PosixFiles.h"
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
@@ -316,8 +317,11 @@ void tSavedWheelsController::ViewBinary() {
   bool loaded = false;
   {
     tBusy busy(view_);
-    std::ifstream in(path, std::ios::binary);
-    loaded = in && LoadFromStream(wheel, in);
+    std::string bytes;
+    if (ReadWholeFile(path, bytes)) {
+      std::istringstream in(bytes);
+      loaded = LoadFromStream(wheel, in);
+    }
   }
   if (!loaded) {
     LogFmt("ViewExternalWheel Failed to load external Wheel %s.", {path});

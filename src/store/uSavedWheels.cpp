@@ -183,7 +183,7 @@ bool tSavedWheels::PlayBackJournal() {
 bool tSavedWheels::CreateNewFile(std::optional<unsigned> mode) {
   const tSavedWheelsHeader h = BlankSavedWheelsHeader();
   if (!ReplaceFile(fileName_, EncodeSavedWheelsHeader(h), "create", mode)) return false;
-  fd_ = OpenNoIntr(fileName_, O_RDWR);
+  fd_ = OpenRegularFile(fileName_, O_RDWR);
   if (fd_ < 0) return false;
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     CloseFile();
@@ -243,7 +243,7 @@ bool tSavedWheels::OpenFile() {
     InfoBox(kOpenFailText1 + std::string(std::strerror(err)) + kOpenFailText2);
     return false;
   }
-  fd_ = OpenNoIntr(fileName_, O_RDWR);
+  fd_ = OpenRegularFile(fileName_, O_RDWR);
   int err = errno;
   if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     err = errno == EWOULDBLOCK ? EBUSY : errno;
