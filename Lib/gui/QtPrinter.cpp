@@ -294,6 +294,7 @@ bool tQtPrintDevice::FinishPdf(bool painted) {
   if (temp.empty()) return false;
   if (!painted) {
     ::unlink(temp.c_str());
+    RenewPrinter();
     return false;
   }
   std::string reason;
@@ -308,11 +309,24 @@ bool tQtPrintDevice::FinishPdf(bool painted) {
   if (reason.empty() && ::rename(temp.c_str(), pdfFile_.c_str()) != 0) reason = std::strerror(errno);
   if (!reason.empty()) {
     ::unlink(temp.c_str());
+    RenewPrinter();
     TellPdfNotWritten(pdfFile_, reason);
     return false;
   }
   (void)SyncFolder(pdfFile_);
   return true;
+}
+
+void tQtPrintDevice::RenewPrinter() {
+  const QPageLayout layout = printer_->pageLayout();
+  const QPrinter::ColorMode color = printer_->colorMode();
+  const QString title = printer_->docName();
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer_->setPageLayout(layout);
+  printer_->setColorMode(color);
+  printer_->setDocName(title);
+  canvas_.SetDevice(printer_.get());
+  SelectPrinter(current_);
 }
 
 void tQtPrintDevice::NewPage() {

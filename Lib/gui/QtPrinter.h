@@ -116,6 +116,9 @@ class tQtPrintDevice final : public tPrintDevice {
   tQtPrintCanvas canvas_;
   // Finishes the PDF written under pdfTemp_: whole, synced, then renamed over the file.
   bool FinishPdf(bool painted);
+  // A fresh QPrinter with the same choices: after a failed write Qt's PDF engine ignores
+  // all later output.
+  void RenewPrinter();
 
   std::string current_;
   std::string pdfFile_;

@@ -179,6 +179,8 @@ TEST_F(FullDiskTest, EveryLastingWriterSaysWhatFailedAndLeavesTheOldFile) {
          Full(docs + "corvanta/");
          favorites.Add("pa", "Pennsylvania", "pa", "PA");
          EXPECT_FALSE(favorites.Save());
+         EXPECT_FALSE(favorites.Save());  // the same list again (its window closing): said once
+         EXPECT_EQ(env_.dialogs.Messages.size(), 1u);
          return favorites.Cvcommon().IniPath();
        }},
       {"abbreviations",
