@@ -1,6 +1,7 @@
 #include "files/QorUtilsFiles.h"
 #include "core/QorUtilsText.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "core/DateUtils.h"
 #include "files/uLogging.h"
 #include "platform/DesktopLinks.h"
+#include "platform/PosixFiles.h"
 #include "platform/Processes.h"
 #include "platform/Trash.h"
 #include "version.h"
@@ -323,11 +325,8 @@ bool Savestring(const std::string& fileName, std::string_view text) {
 
 std::string Loadstring(const std::string& fileName) {
   try {
-    if (!FileExists(fileName)) return {};
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return {};
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
+    std::string data;
+    if (fileName.empty() || !ReadWholeFile(fileName, data)) return {};
     return data;
   } catch (...) {
     return {};
@@ -362,9 +361,12 @@ std::string ExeVersionText() { return VersionText(); }
 std::string ShortcutTarget(const std::string& fileName) {
   try {
     if (LowerCase(fs::path(fileName).extension().string()) == ".pif") {
-      std::ifstream in(fileName, std::ios::binary);
+      const int fd = OpenRegularFile(fileName, O_RDONLY);
+      if (fd < 0) return {};
       char buf[368];
-      if (!in.read(buf, sizeof buf)) return {};
+      const bool read = PreadAll(fd, buf, sizeof buf, 0);
+      ::close(fd);
+      if (!read) return {};
       const char* p = buf + 36;
       return std::string(p, strnlen(p, 63));
     }

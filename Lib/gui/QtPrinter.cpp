@@ -1,6 +1,5 @@
 #include "gui/QtPrinter.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QFontMetrics>
@@ -10,11 +9,21 @@
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Errors.h"
+#include "files/uLogging.h"
+#include "platform/PosixFiles.h"
 #include "platform/QtText.h"
+#include "platform/TempFiles.h"
+#include "platform/UserDialogs.h"
 
 namespace tavo {
 
@@ -224,14 +233,100 @@ int tQtPrintDevice::OffsetY() {
 int tQtPrintDevice::PageWidth() { return qRound(printer_->paperRect(QPrinter::DevicePixel).width()); }
 int tQtPrintDevice::PageHeight() { return qRound(printer_->paperRect(QPrinter::DevicePixel).height()); }
 
+namespace {
+
+// A PDF ends with its trailer; one cut short by a full disk does not.
+bool PdfIsWhole(int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || st.st_size < 8) return false;
+  const std::size_t tail = static_cast<std::size_t>(std::min<off_t>(st.st_size, 1024));
+  std::string end(tail, '\0');
+  if (!PreadAll(fd, end.data(), tail, static_cast<std::uint64_t>(st.st_size) - tail)) return false;
+  return end.find("%%EOF") != std::string::npos;
+}
+
+void TellPdfNotWritten(const std::string& file, const std::string& reason) {
+  LogFmt("Printing: PDF file %s not written: %s", {file, reason});
+  tMessageRequest request;
+  request.Text = "The PDF file " + file + " could not be written: " + reason + ".";
+  request.Detail = "A file of that name that was there before has been left as it was.";
+  request.Icon = tDialogIcon::Error;
+  UserDialogs().ShowMessage(request);
+}
+
+}  // namespace
+
 bool tQtPrintDevice::BeginDoc() {
   CheckAssert(!Printing(), "Document already started");
   if (IsPdf() && pdfFile_.empty()) return false;
+  if (IsPdf()) {
+    struct stat target{};
+    if (::stat(pdfFile_.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+      TellPdfNotWritten(pdfFile_, "it is not a plain file");
+      return false;
+    }
+    RemoveStaleTemporaries(pdfFile_);
+    const int fd = CreateTemporaryBeside(pdfFile_, 0666, pdfTemp_);
+    if (fd < 0) {
+      TellPdfNotWritten(pdfFile_, std::strerror(errno));
+      pdfTemp_.clear();
+      return false;
+    }
+    struct stat old{};
+    if (::stat(pdfFile_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
+    ::close(fd);
+    printer_->setOutputFileName(ToQString(pdfTemp_));
+  }
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(printer_.get())) return false;
+  if (!painter->begin(printer_.get())) {
+    if (IsPdf()) FinishPdf(false);
+    return false;
+  }
   painter_ = std::move(painter);
   canvas_.SetPainter(painter_.get());
   return true;
+}
+
+bool tQtPrintDevice::FinishPdf(bool painted) {
+  const std::string temp = pdfTemp_;
+  pdfTemp_.clear();
+  printer_->setOutputFileName(ToQString(pdfFile_));
+  if (temp.empty()) return false;
+  if (!painted) {
+    ::unlink(temp.c_str());
+    RenewPrinter();
+    return false;
+  }
+  std::string reason;
+  const int fd = OpenRegularFile(temp, O_RDWR);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+  } else {
+    if (!PdfIsWhole(fd)) reason = "the document was not written whole (is the disk full?)";
+    else if (FsyncNoIntr(fd) != 0) reason = std::strerror(errno);
+    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
+  }
+  if (reason.empty() && ::rename(temp.c_str(), pdfFile_.c_str()) != 0) reason = std::strerror(errno);
+  if (!reason.empty()) {
+    ::unlink(temp.c_str());
+    RenewPrinter();
+    TellPdfNotWritten(pdfFile_, reason);
+    return false;
+  }
+  (void)SyncFolder(pdfFile_);
+  return true;
+}
+
+void tQtPrintDevice::RenewPrinter() {
+  const QPageLayout layout = printer_->pageLayout();
+  const QPrinter::ColorMode color = printer_->colorMode();
+  const QString title = printer_->docName();
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer_->setPageLayout(layout);
+  printer_->setColorMode(color);
+  printer_->setDocName(title);
+  canvas_.SetDevice(printer_.get());
+  SelectPrinter(current_);
 }
 
 void tQtPrintDevice::NewPage() {
@@ -239,11 +334,13 @@ void tQtPrintDevice::NewPage() {
   printer_->newPage();
 }
 
-void tQtPrintDevice::EndDoc() {
+bool tQtPrintDevice::EndDoc() {
   CheckAssert(Printing(), "Printing: the document is not started");
   canvas_.SetPainter(nullptr);
-  painter_->end();
+  const bool ended = painter_->end();
   painter_.reset();
+  if (IsPdf()) return FinishPdf(ended);
+  return ended;
 }
 
 void tQtPrintDevice::Abort() {
@@ -252,18 +349,20 @@ void tQtPrintDevice::Abort() {
   canvas_.SetPainter(nullptr);
   painter_->end();
   painter_.reset();
-  // A PDF engine cannot abort; the unfinished file is not left behind.
-  if (IsPdf() && !pdfFile_.empty()) QFile::remove(ToQString(pdfFile_));
+  // A PDF engine cannot abort; the unfinished file is not left behind, the old one stays.
+  if (IsPdf()) FinishPdf(false);
 }
 
 bool tQtPrintDevice::TrialJob() {
   if (IsPdf()) {
     if (pdfFile_.empty()) return false;
-    QFile file(ToQString(pdfFile_));
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::Append)) return false;
-    file.close();
-    if (!existed) file.remove();
+    struct stat st{};
+    const bool existed = ::lstat(pdfFile_.c_str(), &st) == 0;
+    // Only a plain file, and one that a FIFO in its place cannot hold up.
+    const int fd = OpenRegularFile(pdfFile_, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (!existed) ::unlink(pdfFile_.c_str());
     return true;
   }
   // A job started and aborted would still reach the spooler here; the printer's

@@ -96,10 +96,13 @@ class tQtPrintDevice final : public tPrintDevice {
   // Takes the printer and file that the print set-up dialog chose on Printer().
   void TakeDialogChoice();
 
-  // Starts the document; false when the printer cannot start a job.
+  // Starts the document; false when the printer cannot start a job. A PDF file is written
+  // under a temporary name beside it and takes its name only when it was written whole.
   bool BeginDoc();
   void NewPage();
-  void EndDoc();
+  // Ends the document; false (said to the user and logged, the old file left as it was)
+  // when the PDF file could not be written.
+  bool EndDoc();
   void Abort();
   bool Printing() const { return painter_ != nullptr; }
   // Starts a job and aborts it at once; false when it cannot start.
@@ -111,8 +114,15 @@ class tQtPrintDevice final : public tPrintDevice {
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   tQtPrintCanvas canvas_;
+  // Finishes the PDF written under pdfTemp_: whole, synced, then renamed over the file.
+  bool FinishPdf(bool painted);
+  // A fresh QPrinter with the same choices: after a failed write Qt's PDF engine ignores
+  // all later output.
+  void RenewPrinter();
+
   std::string current_;
   std::string pdfFile_;
+  std::string pdfTemp_;  // while a PDF document is printed
 };
 
 // The program's one printer (made on first use; needs the Qt application).

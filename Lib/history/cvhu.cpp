@@ -12,6 +12,7 @@
 #include "core/QorUtilsDates.h"
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
+#include "platform/PosixFiles.h"
 #include "platform/UserDialogs.h"
 
 namespace tavo {
@@ -76,7 +77,7 @@ bool tCvh::LoadHistory(const std::string& fileName) {
   version_ = HistoryFileVersion(fileName);
 
   tFile file;
-  file.f = std::fopen(fileName.c_str(), "rb");
+  file.f = FopenRegularFile(fileName);
   if (!file.f) {
     const int error = errno;
     ShowOpenError(fileName, error);
@@ -324,7 +325,7 @@ bool IsLastDrawsRange(const tCvh& history) { return history.LastDrawsCount() != 
 bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName) {
   h.fill(0);
   tFile file;
-  file.f = std::fopen(fileName.c_str(), "rb");
+  file.f = FopenRegularFile(fileName);
   if (!file.f) return false;
   const std::size_t got = std::fread(h.data(), 1, h.size(), file.f);
   if (got != h.size() || !HasTag(h)) return false;

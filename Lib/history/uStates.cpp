@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
+#include "platform/PosixFiles.h"
 
 namespace tavo {
 
@@ -19,10 +21,24 @@ std::string SuiteFolder(const std::string& programFolder) {
   return at == std::string::npos ? programFolder : programFolder.substr(0, at + 4);
 }
 
-// Copies through a temporary file and a rename; a failure is only logged by the writer.
+// Copies through a temporary file and a rename. A copy that fails leaves the target as it
+// was and is said once a run (each opening of the history window looks again).
 bool CopyOver(const std::string& from, const std::string& to) {
-  if (!FileExists(from)) return false;
-  return WriteFileAtomic(to, Loadstring(from));
+  std::string text;
+  if (!ReadWholeFile(from, text)) return false;
+  const tReplaceResult r = ReplaceFileAtomically(to, text);
+  if (r.Ok) return true;
+  const std::string why = ReplaceFailureText(r);
+  LogFmt("Abbrev copy from %s to %s failed: %s", {DisplayPath(from), DisplayPath(to), why});
+  static std::set<std::string> told;
+  if (told.insert(to).second) {
+    tMessageRequest request;
+    request.Text = "The state and country names could not be copied to " + to + ": " + why + ".";
+    request.Detail = "The names are read from " + from + " instead.";
+    request.Icon = tDialogIcon::Error;
+    UserDialogs().ShowMessage(request);
+  }
+  return false;
 }
 
 }  // namespace
@@ -64,7 +80,10 @@ std::string LocateAbbrevFile(const tAbbrevLocations& where) {
     const std::int64_t installedSize = FileSize64(installed);
     if (installedSize >= 0 && FileSize64(shared) < installedSize) {
       EnsureDirExists(sharedFolder);
-      if (CopyOver(installed, shared)) LogFmt("Abbrev copied from installed folder to %s.", {DisplayPath(shared)});
+      if (CopyOver(installed, shared))
+        LogFmt("Abbrev copied from installed folder to %s.", {DisplayPath(shared)});
+      else
+        result = installed;  // the shared copy is missing or older
     }
   }
   LogFmt("Abbrev filename: %s", {DisplayPath(result)});

@@ -1,7 +1,11 @@
 #include "history/ucvhlist2.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "core/ByteOrder.h"
@@ -38,6 +42,18 @@ constexpr int kRecFileTime = 101;
 
 constexpr int kCacheCount = 4;
 constexpr int kCacheVersion = 256;
+constexpr char kStampTag[] = "TVFS";
+constexpr std::size_t kStampSize = 32;
+
+void Put64(std::string& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t Get64(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
 
 void Put32(std::string& out, int at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -128,8 +144,13 @@ std::string EncodeCvhListCache(const std::vector<tCvhListRec>& records) {
   Put32(out, 0, kCvhListMagic);
   Put32(out, kCacheCount, static_cast<std::uint32_t>(records.size()));
   out[kCacheVersion] = static_cast<char>(kCvhListVersion);
-  out.reserve(out.size() + records.size() * kCvhListRecSize);
+  out.reserve(out.size() + records.size() * (kCvhListRecSize + kStampSize) + 8);
   for (const tCvhListRec& r : records) out += EncodeCvhListRec(r);
+  out.append(kStampTag, 4);
+  out += std::string(4, '\0');
+  Put32(out, static_cast<int>(out.size()) - 4, static_cast<std::uint32_t>(records.size()));
+  for (const tCvhListRec& r : records)
+    for (const std::uint64_t v : {r.Stamp.Size, r.Stamp.Seconds, r.Stamp.Nanoseconds, r.Stamp.Inode}) Put64(out, v);
   return out;
 }
 
@@ -149,7 +170,32 @@ bool DecodeCvhListCache(std::string_view bytes, std::vector<tCvhListRec>& record
       return false;
     }
   }
+  // The file stamps, when they are there for exactly these records.
+  const std::uint8_t* s = p + need;
+  const std::uint64_t rest = bytes.size() - static_cast<std::uint64_t>(need);
+  if (rest >= 8 && std::memcmp(s, kStampTag, 4) == 0 && GetU32(s + 4) == static_cast<std::uint32_t>(count) &&
+      rest - 8 >= static_cast<std::uint64_t>(count) * kStampSize) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::uint8_t* e = s + 8 + static_cast<std::uint64_t>(i) * kStampSize;
+      tFileStamp& st = records[static_cast<std::size_t>(i)].Stamp;
+      st.Size = Get64(e);
+      st.Seconds = Get64(e + 8);
+      st.Nanoseconds = Get64(e + 16);
+      st.Inode = Get64(e + 24);
+    }
+  }
   return true;
+}
+
+tFileStamp FileStampOf(const std::string& path) {
+  tFileStamp stamp;
+  struct stat st{};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return stamp;
+  stamp.Size = static_cast<std::uint64_t>(st.st_size);
+  stamp.Seconds = static_cast<std::uint64_t>(st.st_mtim.tv_sec);
+  stamp.Nanoseconds = static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
+  stamp.Inode = static_cast<std::uint64_t>(st.st_ino);
+  return stamp;
 }
 
 // ---- Names
@@ -270,6 +316,7 @@ std::vector<TCvhList2::tScanEntry> TCvhList2::ScanFolder() {
       }
     }
     e.FileTime = FileDosDateTime(folder_ + e.DiskName);
+    e.Stamp = FileStampOf(folder_ + e.DiskName);
     listed.push_back(std::move(e));
   }
   return listed;
@@ -284,8 +331,16 @@ void TCvhList2::Refresh() {
     auto it = std::lower_bound(scan.begin(), scan.end(), r.BaseName,
                                [](const tScanEntry& e, const std::string& key) { return e.Key < key; });
     if (it == scan.end() || it->Key != r.BaseName || it->Known || it->FileTime != r.FileTime) continue;
+    // Within the two seconds of the DOS time a file can change (a rewrite, a twin renamed
+    // away): its stamp tells. A cache without stamps gets them.
+    if (r.Stamp.Known()) {
+      if (!(r.Stamp == it->Stamp)) continue;
+    } else if (it->Stamp.Known()) {
+      changed_ = true;  // written again with the stamps
+    }
     it->Known = true;
     kept.push_back(r);
+    kept.back().Stamp = it->Stamp;
     keptNames.push_back(it->DiskName);
   }
   if (kept.size() != records_.size()) changed_ = true;
@@ -314,6 +369,7 @@ void TCvhList2::AddFile(tScanEntry& entry) {
   r.BaseName = entry.Key;
   r.GameName = Cut(cvh::ShortString(h, cvh::kGameName, cvh::kGameNameField), kRecGameNameField - 1);
   r.FileTime = entry.FileTime;
+  r.Stamp = entry.Stamp;
   const std::string code = Cut(StateCodeFromName(entry.Key), kRecStateCodeField - 1);
   r.StateCode = code;
   r.StateName = Cut(abbreviations_.NameOf(code), kRecStateNameField - 1);
@@ -363,8 +419,19 @@ void TCvhList2::Sort() {
 bool TCvhList2::WriteCache() {
   // A read-only cache is someone's choice: it stays as it is.
   if (IsReadOnlyFile(cachePath_)) return false;
-  if (!WriteFileAtomic(cachePath_, EncodeCvhListCache(records_))) {
-    LogFmt("cvhlist: cache %s not written", {DisplayPath(cachePath_)});
+  const tReplaceResult r = ReplaceFileAtomically(cachePath_, EncodeCvhListCache(records_));
+  if (!r.Ok) {
+    const std::string why = ReplaceFailureText(r);
+    LogFmt("cvhlist: cache %s not written: %s", {DisplayPath(cachePath_), why});
+    // Said once a run: the list is made again from the files at each opening.
+    static std::set<std::string> told;
+    if (told.insert(cachePath_).second) {
+      tMessageRequest request;
+      request.Text = "The list of history files could not be saved in " + cachePath_ + ": " + why + ".";
+      request.Detail = "The file there has been left as it was; the list is read again from the history files.";
+      request.Icon = tDialogIcon::Error;
+      UserDialogs().ShowMessage(request);
+    }
     return false;
   }
   changed_ = false;

@@ -30,6 +30,21 @@ inline constexpr std::uint8_t ekMultiState = 1;   // the own entry of a multi-st
 inline constexpr std::uint8_t ekOtherState = 2;   // the same game under one of its other states
 
 // One catalogue record (106 bytes in the cache).
+// Who a listed file is beyond its DOS time (two-second steps): its size, its modification
+// time to the nanosecond and its inode. Kept behind the records of the cache, where
+// readers of the format do not look; unknown for a cache written without them.
+struct tFileStamp {
+  static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
+  std::uint64_t Size = kUnknown;
+  std::uint64_t Seconds = kUnknown;
+  std::uint64_t Nanoseconds = kUnknown;
+  std::uint64_t Inode = kUnknown;
+  bool Known() const { return Size != kUnknown; }
+  bool operator==(const tFileStamp&) const = default;
+};
+// The stamp of the file at Path; unknown when it cannot be read.
+tFileStamp FileStampOf(const std::string& path);
+
 struct tCvhListRec {
   std::uint8_t Region = 0;     // 0 United States, 1 international
   std::uint8_t PickSize = 0;   // the header's draw size, at most 10
@@ -44,6 +59,7 @@ struct tCvhListRec {
   std::string BaseName;   // up to 20, lower case: the key of the file
   std::string GameName;   // up to 29
   std::uint32_t FileTime = 0;  // DOS date and time of the file
+  tFileStamp Stamp;            // behind the records, not in the record
   bool operator==(const tCvhListRec&) const = default;
 };
 
@@ -53,11 +69,13 @@ std::string EncodeCvhListRec(const tCvhListRec& rec);
 // 1 to 10, every short string within its field, the base name a plain name of letters,
 // digits, "_" and "-", the state code without ";".
 bool DecodeCvhListRec(const std::uint8_t* bytes, tCvhListRec& rec);
-// The whole cache file: magic, count, zeros, version 5, the records.
+// The whole cache file: magic, count, zeros, version 5, the records; then the records'
+// file stamps: "TVFS", their count and 32 bytes each (size, seconds, nanoseconds, inode).
 std::string EncodeCvhListCache(const std::vector<tCvhListRec>& records);
 // False (records emptied) for a cache that fails: shorter than its header, a count below
-// 0 or beyond the file, another version, or a bad record. The magic is not tested and
-// bytes behind the last record are ignored.
+// 0 or beyond the file, another version, or a bad record. The magic is not tested; behind
+// the last record only the file stamps of the same count are read, anything else is
+// ignored.
 bool DecodeCvhListCache(std::string_view bytes, std::vector<tCvhListRec>& records);
 
 // The region of a file by its name: true for international.
@@ -135,6 +153,7 @@ class TCvhList2 {
     std::string Key;       // lower-case base name
     std::string DiskName;  // the name in the folder
     std::uint32_t FileTime = 0;
+    tFileStamp Stamp;
     bool Known = false;
     bool HaveHeader = false;
     tCvhHeader Header{};

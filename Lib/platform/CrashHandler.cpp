@@ -14,6 +14,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/PosixFiles.h"
 #include "platform/TempFiles.h"
 
 namespace tavo {
@@ -45,15 +46,19 @@ void Copy(char (&to)[kPathMax], const std::string& from) {
   to[n] = '\0';
 }
 
-void Put(int fd, const char* text) {
-  std::size_t left = std::strlen(text);
+// False once a write failed; later writes of the same file are not tried.
+bool Put(int fd, const char* text, std::size_t left) {
   while (left > 0) {
-    const ssize_t n = ::write(fd, text, left);
-    if (n <= 0) return;
+    const ssize_t n = WriteNoIntr(fd, text, left);
+    if (n <= 0) return false;
     text += n;
     left -= static_cast<std::size_t>(n);
   }
+  return true;
 }
+
+bool gWriteOk = true;  // of the file being written now
+void Put(int fd, const char* text) { gWriteOk = gWriteOk && Put(fd, text, std::strlen(text)); }
 
 void PutNumber(int fd, long long value) {
   char digits[24];
@@ -82,11 +87,25 @@ int CreateBeside(const char* target, char (&temp)[kPathMax]) {
   return -1;
 }
 
+// Says on the standard error that Target could not be written (no window can be shown
+// from here).
+void TellNotWritten(const char* target, int error) {
+  const char* reason = error == ENOSPC ? "no space left on the disk" : "write failed";
+  for (const char* part : {"Tavo: the crash report file ", target, " could not be written: ", reason, "\n"})
+    (void)Put(2, part, std::strlen(part));
+}
+
 // Renames the finished temporary over Target: whatever had that name (a link included)
-// is replaced, and nothing it pointed to is touched.
-void Finish(int fd, const char* temp, const char* target) {
-  ::close(fd);
-  if (::rename(temp, target) != 0) ::unlink(temp);
+// is replaced, and nothing it pointed to is touched. A temporary not written whole (a
+// full disk) is removed and Target keeps what it held.
+void Finish(int fd, const char* temp, const char* target, bool written) {
+  int error = written ? 0 : (errno ? errno : EIO);
+  if (written && FsyncNoIntr(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp, target) == 0) return;
+  if (error == 0) error = errno;
+  ::unlink(temp);
+  TellNotWritten(target, error);
 }
 
 void CopyFile(const char* from, const char* to) {
@@ -97,17 +116,12 @@ void CopyFile(const char* from, const char* to) {
   const int out = CreateBeside(to, temp);
   if (out >= 0) {
     char buffer[8192];
-    ssize_t n;
-    while ((n = ::read(in, buffer, sizeof buffer)) > 0) {
-      const char* p = buffer;
-      while (n > 0) {
-        const ssize_t w = ::write(out, p, static_cast<std::size_t>(n));
-        if (w <= 0) break;
-        p += w;
-        n -= w;
-      }
-    }
-    Finish(out, temp, to);
+    ssize_t n = 0;
+    bool written = true;
+    while (written && (n = ::read(in, buffer, sizeof buffer)) > 0)
+      written = Put(out, buffer, static_cast<std::size_t>(n));
+    if (n < 0) written = false;
+    Finish(out, temp, to, written);
   }
   ::close(in);
 }
@@ -129,6 +143,7 @@ bool WriteReport(const char* reason, const char* detail) {
   char temp[kPathMax];
   const int fd = CreateBeside(gPaths.Report, temp);
   if (fd >= 0) {
+    gWriteOk = true;
     Put(fd, "Tavo crash report\nReason: ");
     Put(fd, reason);
     if (detail && detail[0]) {
@@ -146,8 +161,8 @@ bool WriteReport(const char* reason, const char* detail) {
     Put(fd, "\nStack:\n");
     void* frames[64];
     const int count = ::backtrace(frames, 64);
-    ::backtrace_symbols_fd(frames, count, fd);
-    Finish(fd, temp, gPaths.Report);
+    if (gWriteOk) ::backtrace_symbols_fd(frames, count, fd);
+    Finish(fd, temp, gPaths.Report, gWriteOk);
   }
   CopyFile(gPaths.Log, gPaths.LogCopy);
   CopyFile(gPaths.Ini, gPaths.IniCopy);

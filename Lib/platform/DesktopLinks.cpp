@@ -1,7 +1,9 @@
 #include "platform/DesktopLinks.h"
 
-#include <fstream>
+#include <sstream>
 #include <vector>
+
+#include "platform/PosixFiles.h"
 
 namespace tavo {
 
@@ -85,8 +87,9 @@ std::string DropFieldCodes(const std::string& word) {
 
 bool ReadDesktopEntry(const std::string& fileName, tDesktopEntry& entry) {
   entry = tDesktopEntry{};
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
+  std::string text;
+  if (!ReadWholeFile(fileName, text)) return false;
+  std::istringstream in(text);
   std::string line;
   bool inGroup = false, found = false;
   std::string exec;

@@ -38,20 +38,14 @@ std::unique_ptr<tLockedFile> tLockedFile::Open(const std::string& fileName, tMod
     case tMode::OpenRead: flags = O_RDONLY; break;
     case tMode::OpenWrite: flags = O_WRONLY; break;
     case tMode::OpenReadWrite: flags = O_RDWR; break;
-    // A FIFO in their place must not hang us either.
-    case tMode::Append: flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK; break;
-    case tMode::Lock: flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK; break;
+    case tMode::Append: flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW; break;
+    case tMode::Lock: flags = O_RDWR | O_CREAT | O_NOFOLLOW; break;
   }
   if (error) *error = 0;
-  const int fd = OpenNoIntr(fileName, flags, mode == tMode::Lock ? 0600 : 0666);
+  // Only a plain file: a FIFO or a device in its place must not hang us.
+  const int fd = OpenRegularFile(fileName, flags, mode == tMode::Lock ? 0600 : 0666);
   if (fd < 0) {
     if (error) *error = errno;
-    return nullptr;
-  }
-  struct stat st{};
-  if ((mode == tMode::Append || mode == tMode::Lock) && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    if (error) *error = EINVAL;
-    ::close(fd);
     return nullptr;
   }
   int lockOp = 0;
@@ -81,9 +75,8 @@ bool tLockedFile::Write(std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
+    const ssize_t n = WriteNoIntr(fd_, p, left);
     if (n < 0) {
-      if (errno == EINTR) continue;
       lastError_ = errno;
       return false;
     }
@@ -178,9 +171,8 @@ bool tAtomicFileWriter::Write(std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
+    const ssize_t n = WriteNoIntr(fd_, p, left);
     if (n < 0) {
-      if (errno == EINTR) continue;
       return Fail(tReplaceResult::tStage::Write, errno);
     }
     p += n;
@@ -191,7 +183,7 @@ bool tAtomicFileWriter::Write(std::string_view bytes) {
 
 bool tAtomicFileWriter::Commit() {
   if (fd_ < 0) return false;
-  if (::fsync(fd_) != 0) return Fail(tReplaceResult::tStage::Sync, errno);
+  if (FsyncNoIntr(fd_) != 0) return Fail(tReplaceResult::tStage::Sync, errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {

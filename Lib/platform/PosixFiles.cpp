@@ -5,11 +5,100 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tavo {
+
+namespace {
+
+// The full-disk folder in a fixed buffer, so a signal handler may read it.
+char gFullDisk[PATH_MAX] = {};
+std::atomic<bool> gFullDiskSet{false};
+
+}  // namespace
+
+void SetFullDiskFolder(const std::string& folder) {
+  gFullDiskSet = false;
+  if (folder.empty()) return;
+  char real[PATH_MAX];
+  const char* path = ::realpath(folder.c_str(), real) ? real : folder.c_str();
+  std::snprintf(gFullDisk, sizeof gFullDisk, "%s", path);
+  std::size_t n = std::strlen(gFullDisk);
+  while (n > 1 && gFullDisk[n - 1] == '/') gFullDisk[--n] = '\0';
+  gFullDiskSet = true;
+}
+
+int FullDiskError(int fd) noexcept {
+  if (!gFullDiskSet.load()) return 0;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  if (n <= 0) return 0;
+  path[n] = '\0';
+  const std::size_t len = std::strlen(gFullDisk);
+  if (std::strncmp(path, gFullDisk, len) != 0 || (path[len] != '/' && path[len] != '\0')) return 0;
+  return ENOSPC;
+}
+
+ssize_t WriteNoIntr(int fd, const void* bytes, std::size_t count) noexcept {
+  if (count > 0) {
+    if (const int err = FullDiskError(fd)) {
+      errno = err;
+      return -1;
+    }
+  }
+  ssize_t n;
+  do n = ::write(fd, bytes, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int FsyncNoIntr(int fd) noexcept {
+  if (const int err = FullDiskError(fd)) {
+    errno = err;
+    return -1;
+  }
+  int r;
+  do r = ::fsync(fd);
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
+std::FILE* FopenRegularFile(const std::string& path) {
+  const int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+  }
+  return f;
+}
+
+int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+  const int fd = OpenNoIntr(path, flags | O_NONBLOCK, mode);
+  if (fd < 0) return -1;
+  struct stat st{};
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    const int err = stated ? EINVAL : errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!(flags & O_NONBLOCK)) {
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  return fd;
+}
 
 int OpenNoIntr(const std::string& path, int flags, mode_t mode) {
   int fd;
@@ -26,6 +115,12 @@ int FlockNoIntr(int fd, int op) {
 }
 
 bool PwriteAll(int fd, const char* p, std::size_t n, std::uint64_t offset) {
+  if (n > 0) {
+    if (const int err = FullDiskError(fd)) {
+      errno = err;
+      return false;
+    }
+  }
   while (n > 0) {
     const ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(offset));
     if (w < 0) {
@@ -113,14 +208,10 @@ bool EnsurePrivateFolder(const std::string& folder, std::string& why) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, bool noFollow) {
-  const int fd = OpenNoIntr(path, O_RDONLY | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
+  const int fd = OpenRegularFile(path, O_RDONLY | (noFollow ? O_NOFOLLOW : 0));
   if (fd < 0) return false;
   struct stat st{};
   bool ok = ::fstat(fd, &st) == 0;
-  if (ok && !S_ISREG(st.st_mode)) {
-    errno = EINVAL;
-    ok = false;
-  }
   if (ok) {
     out.resize(static_cast<std::size_t>(st.st_size));
     ok = PreadAll(fd, out.data(), out.size(), 0);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace tavo {
@@ -14,6 +15,24 @@ namespace tavo {
 int OpenNoIntr(const std::string& path, int flags, mode_t mode = 0666);
 // flock(2) retried on EINTR.
 int FlockNoIntr(int fd, int op);
+// Opens a file that a user or a folder names: anything but a regular file (a FIFO, a
+// device, a folder) is refused with EINVAL without waiting for it, and the descriptor is
+// then blocking as usual. -1 with errno on failure.
+int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
+
+// OpenRegularFile for reading, as a stdio stream; nullptr with errno on failure.
+std::FILE* FopenRegularFile(const std::string& path);
+
+// A full disk, for tests: while a folder is set, writing file data under it fails with
+// ENOSPC (write, pwrite, fsync), as on a file system without room; making, renaming and
+// removing files still works. Empty: no full disk. Reading it is safe in a signal handler.
+void SetFullDiskFolder(const std::string& folder);
+// The error a write of data to Fd meets now: ENOSPC under the full-disk folder, else 0.
+int FullDiskError(int fd) noexcept;
+// write(2) and fsync(2) retried on EINTR, under the full-disk seam; safe in a signal
+// handler.
+ssize_t WriteNoIntr(int fd, const void* bytes, std::size_t count) noexcept;
+int FsyncNoIntr(int fd) noexcept;
 
 // Writes or reads all Count bytes at Offset; false (errno set, EIO for an early end) when
 // not all of them could be moved.

@@ -31,6 +31,13 @@ class tCvcommonIni : public tMemIniFile {
  public:
   explicit tCvcommonIni(const std::string& fileName) : tMemIniFile(fileName) {}
 
+  bool UpdateFile() override {
+    Written = ReplaceFileAtomically(FileName(), GetText());
+    if (!Written.Ok) LogFmt("cvcommon: %s not written: %s", {DisplayPath(FileName()), ReplaceFailureText(Written)});
+    return Written.Ok;
+  }
+  tReplaceResult Written;
+
   bool SectionEmpty(const std::string& name) const {
     const tSection* s = FindSection(name);
     return s && s->Lines.empty();
@@ -86,18 +93,25 @@ class tWriteLock {
 };
 
 // Reads the file, lets Change edit it and, when it changed something, replaces the file;
-// all under the write lock. A file that exists but cannot be read is left alone.
+// all under the write lock. A file that exists but cannot be read is left alone. Why, when
+// given, receives the reason of a failure.
 template <class F>
-bool Modify(const std::string& iniPath, F change) {
+bool Modify(const std::string& iniPath, F change, std::string* why = nullptr) {
   tWriteLock lock(iniPath);
-  if (!lock) return false;
+  if (!lock) {
+    if (why) *why = "the file is in use by another program";
+    return false;
+  }
   tCvcommonIni ini(iniPath);
   if (!ini.LoadFromFile()) {
     LogFmt("cvcommon: cannot read %s", {DisplayPath(iniPath)});
+    if (why) *why = "the file cannot be read";
     return false;
   }
   if (!change(ini)) return true;
-  return ini.UpdateFile();
+  if (ini.UpdateFile()) return true;
+  if (why) *why = ReplaceFailureText(ini.Written);
+  return false;
 }
 
 }  // namespace
@@ -307,12 +321,17 @@ tDateTime tCvcommon::GetLastDate() {
 std::string tCvcommon::GetFavorites() { return ReadString(CvcommonSection, "favorites", ""); }
 
 bool tCvcommon::SetFavorites(const std::string& text) {
-  return Modify(iniPath_, [&](tCvcommonIni& ini) {
-    if (ini.ValueExists(CvcommonSection, "favorites") && ini.ReadString(CvcommonSection, "favorites", "") == IniLineText(text))
-      return false;
-    ini.WriteString(CvcommonSection, "favorites", text);
-    return true;
-  });
+  lastFailure_.clear();
+  return Modify(
+      iniPath_,
+      [&](tCvcommonIni& ini) {
+        if (ini.ValueExists(CvcommonSection, "favorites") &&
+            ini.ReadString(CvcommonSection, "favorites", "") == IniLineText(text))
+          return false;
+        ini.WriteString(CvcommonSection, "favorites", text);
+        return true;
+      },
+      &lastFailure_);
 }
 
 bool tCvcommon::HasFavorites() {

@@ -61,8 +61,10 @@ class tCvcommon {
   // absent or unreadable.
   tDateTime GetLastDate();
   std::string GetFavorites();
-  // Stores the text whatever it is: an empty list is kept as an empty value.
+  // Stores the text whatever it is: an empty list is kept as an empty value. False when
+  // the file could not be written; LastFailure then tells why.
   bool SetFavorites(const std::string& text);
+  const std::string& LastFailure() const { return lastFailure_; }
   // The favourites key is present (an empty list was stored), as against never stored:
   // only a missing key may be filled from an older store.
   bool HasFavorites();
@@ -91,6 +93,7 @@ class tCvcommon {
   bool showOneNrFiles_ = false, showDeadFiles_ = false;
   std::string cvhDir_, anzDir_;
   bool cleanDue_ = false;
+  std::string lastFailure_;
 };
 
 }  // namespace tavo

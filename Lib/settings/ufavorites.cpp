@@ -200,8 +200,18 @@ void tFavorites::Reload() {
 bool tFavorites::Save() {
   if (!cvcommon_->SetFavorites(Text())) {
     LogFmt("Favorites.Save failed: %s not written; the favourites stay unsaved", {DisplayPath(cvcommon_->IniPath())});
+    // Said once for the same list (the list is saved again when its window closes).
+    if (Text() != toldUnsaved_) {
+      toldUnsaved_ = Text();
+      tMessageRequest request;
+      request.Text = "The favorites could not be saved in " + cvcommon_->IniPath() + ": " + cvcommon_->LastFailure() + ".";
+      request.Detail = "The favorites as they are now last only until the Select History File window is closed.";
+      request.Icon = tDialogIcon::Error;
+      UserDialogs().ShowMessage(request);
+    }
     return false;
   }
+  toldUnsaved_.clear();
   Reload();
   FavoritesNotifier().Broadcast(sender_);
   LogFmt("Favorites.Save - FavoritesChanged message broadcast (#%d)", {FavoritesChangedMsg()});

@@ -144,6 +144,7 @@ class tFavorites {
   std::vector<std::string> lines_;
   bool changed_ = false;
   tFavoritesSender sender_;
+  std::string toldUnsaved_;  // the list whose failed save was last said
 };
 
 }  // namespace tavo

@@ -1,6 +1,7 @@
 #include "app/SavedWheelsController.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "files/uLogging.h"
 #include "history/cvhFormat.h"
 #include "history/cvhu.h"
+#include "platform/PosixFiles.h"
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
@@ -310,11 +312,12 @@ void tSavedWheelsController::ExportBinary() {
   if (dialogs_.SaveFileName("Export Binary Saved Wheel", "Binary Saved Wheels (*.bsw)", path, "bsw")) {
     std::ostringstream out;
     SaveToStream(*wheel, out);
-    if (WriteFileAtomic(path, out.str())) {
+    const tReplaceResult written = ReplaceFileAtomically(path, out.str());
+    if (written.Ok) {
       LogFmt("ExportBin: success to file %s.", {path});
     } else {
-      LogFmt("ExportBin: failed to write file %s.", {path});
-      ShowError("The wheel could not be written to " + path +
+      LogFmt("ExportBin: failed to write file %s: %s.", {path, ReplaceFailureText(written)});
+      ShowError("The wheel could not be written to " + path + ": " + ReplaceFailureText(written) +
                 ". A file of that name that was there before has been left as it was.");
     }
   }
@@ -330,8 +333,11 @@ void tSavedWheelsController::ViewBinary() {
   bool loaded = false;
   {
     tBusy busy(view_);
-    std::ifstream in(path, std::ios::binary);
-    loaded = in && LoadFromStream(wheel, in);
+    std::string bytes;
+    if (ReadWholeFile(path, bytes)) {
+      std::istringstream in(bytes);
+      loaded = LoadFromStream(wheel, in);
+    }
   }
   if (!loaded) {
     LogFmt("ViewExternalWheel Failed to load external Wheel %s.", {path});
@@ -366,7 +372,11 @@ void tSavedWheelsController::Backup() {
     ShowInfo("Saved Wheels Library has been backed up to " + path + ".");
   } else {
     LogFmt("SavedWheels tab: backup to %s failed.", {path});
-    if (told == 0) ShowError("Saved Wheels Library could not be backed up to " + path + ".");
+    const int err = store->BackupError();
+    if (told == 0)
+      ShowError("Saved Wheels Library could not be backed up to " + path +
+                (err != 0 ? ": " + std::string(std::strerror(err)) : std::string()) +
+                ". Your saved wheels have not been changed.");
   }
 }
 

@@ -21,6 +21,7 @@
 #include "files/uLogging.h"
 #include "platform/Clock.h"
 #include "platform/FileLocks.h"
+#include "platform/PosixFiles.h"
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"
 
@@ -595,9 +596,7 @@ tExportResult WriteWheelText(const tFilteredWheel& wheel, const tExportRules& ru
     std::string text;
     bool copied = false;
     if (!ec && size <= kClipboardTextCap) {
-      std::ifstream in(fileName, std::ios::binary);
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      copied = !in.bad() && dialogs.SetClipboardText(text);
+      copied = ReadWholeFile(fileName, text) && dialogs.SetClipboardText(text);
     }
     tMessageRequest request;
     request.Icon = tDialogIcon::Information;

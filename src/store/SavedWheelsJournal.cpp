@@ -45,7 +45,7 @@ tStoreStepAction AskHook(const std::string& what) {
 bool UndoFromJournal(int fd, const tJournal& j) {
   for (const auto& [offset, bytes] : j.Regions)
     if (!PwriteAll(fd, bytes.data(), bytes.size(), offset)) return false;
-  return ::ftruncate(fd, static_cast<off_t>(j.OldLength)) == 0 && ::fsync(fd) == 0;
+  return ::ftruncate(fd, static_cast<off_t>(j.OldLength)) == 0 && FsyncNoIntr(fd) == 0;
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ tChangeResult ApplyJournaledChange(int fd, const std::string& journalName, const
       ok = journalFd >= 0;
     }
     ok = ok && StepWrite(journalFd, 0, EncodeJournal(journal), step + ": write journal") &&
-         StepOther(step + ": sync journal", [&] { return ::fsync(journalFd) == 0; }) &&
+         StepOther(step + ": sync journal", [&] { return FsyncNoIntr(journalFd) == 0; }) &&
          StepOther(step + ": sync folder", [&] { return SyncFolder(journalName); });
     if (journalFd >= 0) ::close(journalFd);
     journalFd = -1;
@@ -170,7 +170,7 @@ tChangeResult ApplyJournaledChange(int fd, const std::string& journalName, const
         ok = StepWrite(fd, change.Writes[i].Offset, change.Writes[i].Bytes, step + ": write part " + std::to_string(i + 1));
       if (ok && change.TruncateTo >= 0)
         ok = StepOther(step + ": cut the file", [&] { return ::ftruncate(fd, change.TruncateTo) == 0; });
-      ok = ok && StepOther(step + ": sync file", [&] { return ::fsync(fd) == 0; });
+      ok = ok && StepOther(step + ": sync file", [&] { return FsyncNoIntr(fd) == 0; });
       ok = ok && StepOther(step + ": remove journal", [&] { return ::unlink(journalName.c_str()) == 0; });
       if (ok) (void)StepOther(step + ": sync folder", [&] { return SyncFolder(journalName); });
     }

@@ -43,7 +43,7 @@ std::string WriteTempBeside(const std::string& target, std::string_view bytes, c
   bool ok = !mode || ::fchmod(fd, static_cast<mode_t>(*mode)) == 0;
   try {
     ok = ok && StepWrite(fd, 0, bytes, what + ": write temporary file") &&
-         StepOther(what + ": sync temporary file", [&] { return ::fsync(fd) == 0; });
+         StepOther(what + ": sync temporary file", [&] { return FsyncNoIntr(fd) == 0; });
   } catch (const tSimulatedCrash&) {
     ::close(fd);
     throw;
@@ -165,7 +165,7 @@ bool tSavedWheels::ApplyChange(const tStoreChange& change, const char* what) {
     ok_ = false;
   }
   LogFmt("SavedWheels - %s failed: %s", {what, std::strerror(err)});
-  ShowMessage("The Saved Wheels file could not be written: " + std::string(std::strerror(err)) +
+  ShowMessage("The Saved Wheels file " + fileName_ + " could not be written: " + std::string(std::strerror(err)) +
               ". The change has not been saved.");
   return false;
 }
@@ -183,7 +183,7 @@ bool tSavedWheels::PlayBackJournal() {
 bool tSavedWheels::CreateNewFile(std::optional<unsigned> mode) {
   const tSavedWheelsHeader h = BlankSavedWheelsHeader();
   if (!ReplaceFile(fileName_, EncodeSavedWheelsHeader(h), "create", mode)) return false;
-  fd_ = OpenNoIntr(fileName_, O_RDWR);
+  fd_ = OpenRegularFile(fileName_, O_RDWR);
   if (fd_ < 0) return false;
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     CloseFile();
@@ -243,7 +243,7 @@ bool tSavedWheels::OpenFile() {
     InfoBox(kOpenFailText1 + std::string(std::strerror(err)) + kOpenFailText2);
     return false;
   }
-  fd_ = OpenNoIntr(fileName_, O_RDWR);
+  fd_ = OpenRegularFile(fileName_, O_RDWR);
   int err = errno;
   if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     err = errno == EWOULDBLOCK ? EBUSY : errno;
@@ -544,6 +544,7 @@ bool tSavedWheels::WriteIndex() {
 
 bool tSavedWheels::Backup(const std::string& backupName) {
   CheckAssert(Count() >= 1, "uSavedWheels: File is empty so backup should not be allowed.");
+  lastError_ = 0;
   try {
     return CopyToBackup(backupName);
   } catch (const tSimulatedCrash&) {
@@ -563,12 +564,22 @@ bool tSavedWheels::CopyToBackup(const std::string& backupName) {
     ShowMessage("The Saved Wheels file cannot be backed up onto itself. Choose another file name.");
     return false;
   }
-  if (!WriteIndex()) return false;
   std::string bytes;
-  const std::int64_t size = FileSizeNow();
-  if (size < 0 || !ReadAt(0, static_cast<std::size_t>(size), bytes) || !ReplaceFile(backupName, bytes, "Backup", ModeNow())) {
-    const int err = errno;
-    LogFmt("SavedWheels - backup to %s failed: %s", {backupName, std::strerror(err)});
+  auto readAll = [&] {
+    const std::int64_t size = FileSizeNow();
+    return size >= 0 && ReadAt(0, static_cast<std::size_t>(size), bytes);
+  };
+  // Every change is written through: the index is written again only when the file does
+  // not hold what memory does, so a backup changes the store only then.
+  const std::string head = EncodeSavedWheelsHeader(header_);
+  const std::string index = index_.empty() ? std::string() : EncodeSavedWheelIndex(index_);
+  const bool current = readAll() && bytes.compare(0, head.size(), head) == 0 &&
+                       (index.empty() || (bytes.size() >= std::uint64_t{header_.IndexOffset} + index.size() &&
+                                          bytes.compare(header_.IndexOffset, index.size(), index) == 0));
+  if (!current && (!WriteIndex() || !readAll())) return false;
+  if (!ReplaceFile(backupName, bytes, "Backup", ModeNow())) {
+    lastError_ = errno;
+    LogFmt("SavedWheels - backup to %s failed: %s", {backupName, std::strerror(lastError_)});
     return false;
   }
   LogFmt("SavedWheels - backed up to %s.", {backupName});
@@ -598,7 +609,7 @@ bool tSavedWheels::CopyFromBackup(const std::string& backupName) {
   if (temp.empty()) {
     const int err = errno;
     LogFmt("SavedWheels - restore from %s failed: %s", {backupName, std::strerror(err)});
-    ShowMessage("The Saved Wheels file could not be written: " + std::string(std::strerror(err)) +
+    ShowMessage("The Saved Wheels file " + fileName_ + " could not be written: " + std::string(std::strerror(err)) +
                 ". The change has not been saved.");
     return false;
   }

@@ -82,8 +82,10 @@ class tSavedWheels {
   bool Rename(int i, const std::string& name);
   // Writes the index (when not empty) and the header.
   bool WriteIndex();
-  // Copies the file to BackupName through a temporary file and a rename.
+  // Copies the file to BackupName through a temporary file and a rename. A backup that
+  // could not be written is logged, not shown: BackupError tells why (errno).
   bool Backup(const std::string& backupName);
+  int BackupError() const { return lastError_; }
   // Checks the backup and copies it over the file; a bad backup leaves the store as it is.
   bool Restore(const std::string& backupName);
 
@@ -119,6 +121,7 @@ class tSavedWheels {
   std::vector<tSavedWheelRec> index_;
   bool ok_ = false;
   bool crashed_ = false;  // a simulated crash stopped a change (tests)
+  int lastError_ = 0;     // of the last backup
 };
 
 }  // namespace tavo

@@ -11,9 +11,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <filesystem>
+#include <sys/stat.h>
 #include <map>
 
 #include "GuiTest.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "TestSupport.h"
 #include "core/Errors.h"
 #include "platform/Locale.h"
@@ -76,6 +79,23 @@ TEST_F(QtPrinterTest, NoPrinterOffersPdf) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("trial.pdf")));  // the trial leaves nothing
   printer.SetPdfFileName(dir_.File("missing/dir/trial.pdf"));
   EXPECT_FALSE(printer.TrialJob());
+}
+
+TEST_F(QtPrinterTest, APdfFileNameThatIsAFifoIsRefusedWithoutWaiting) {
+  tQtPrintDevice& printer = SystemPrinter();
+  const std::string was = printer.CurrentPrinter();
+  printer.SelectPrinter(kPdfPrinterName);
+  const std::string path = dir_.File("fifo.pdf");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  tRecordingDialogs dialogs;
+  test::tScopedDialogs guard(&dialogs);
+  printer.SetPdfFileName(path);
+  EXPECT_FALSE(printer.TrialJob());
+  EXPECT_FALSE(printer.BeginDoc());
+  ASSERT_EQ(dialogs.MessageTexts().size(), 1u);
+  EXPECT_EQ(dialogs.MessageTexts()[0], "The PDF file " + path + " could not be written: it is not a plain file.");
+  EXPECT_EQ(std::filesystem::status(path).type(), std::filesystem::file_type::fifo);
+  printer.SelectPrinter(was);
 }
 
 TEST_F(QtPrinterTest, PrintsAPageToPdf) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,24 @@ TEST(CvhListCache, RecordLayout) {
   ASSERT_TRUE(DecodeCvhListRec(reinterpret_cast<const std::uint8_t*>(b.data()), back));
   EXPECT_EQ(back, r);
 
-  const std::string cache = EncodeCvhListCache({r, r});
-  ASSERT_EQ(cache.size(), 257u + 2 * 106u);
+  tCvhListRec stamped = r;
+  stamped.Stamp = {0x0102, 0x0304, 0x0506, 0x0708};
+  const std::string cache = EncodeCvhListCache({r, stamped});
+  // Behind the records: the tag, the count and one stamp each (unknown: all bits set).
+  ASSERT_EQ(cache.size(), 257u + 2 * 106u + 8 + 2 * 32);
+  EXPECT_EQ(cache.substr(469, 8), std::string("TVFS\x02\x00\x00\x00", 8));
+  EXPECT_EQ(cache.substr(477, 32), std::string(32, '\xFF'));
+  EXPECT_EQ(cache.substr(509, 9), std::string("\x02\x01\x00\x00\x00\x00\x00\x00\x04", 9));
+  std::vector<tCvhListRec> decoded;
+  ASSERT_TRUE(DecodeCvhListCache(cache, decoded));
+  EXPECT_EQ(decoded, (std::vector<tCvhListRec>{r, stamped}));
+  // A reader of the format alone, and stamps of another count: the records as they are.
+  ASSERT_TRUE(DecodeCvhListCache(cache.substr(0, 469), decoded));
+  EXPECT_EQ(decoded, (std::vector<tCvhListRec>{r, r}));
+  std::string otherCount = cache;
+  otherCount[473] = 3;
+  ASSERT_TRUE(DecodeCvhListCache(otherCount, decoded));
+  EXPECT_EQ(decoded, (std::vector<tCvhListRec>{r, r}));
   EXPECT_EQ(cache.substr(0, 8), std::string("\x6C\xCE\x1B\x00\x02\x00\x00\x00", 8));
   EXPECT_EQ(cache.substr(8, 248), std::string(248, '\0'));
   EXPECT_EQ(cache[256], 5);
@@ -239,7 +256,7 @@ TEST_F(CvhListTest, CacheRoundTripsByteForByte) {
     EXPECT_EQ(list.CachePath(), folder + "cvhlist.hfl");
   }
   first = ReadFileBytes(folder + "cvhlist.hfl");
-  ASSERT_EQ(first.size(), 257u + 6 * 106u);
+  ASSERT_EQ(first.size(), 257u + 6 * 106u + 8 + 6 * 32);
   std::vector<tCvhListRec> recs;
   ASSERT_TRUE(DecodeCvhListCache(first, recs));
   EXPECT_EQ(EncodeCvhListCache(recs), first);
@@ -267,7 +284,7 @@ TEST_F(CvhListTest, BadCachesGiveAFullRefresh) {
   Game("nj0542.cvh", SmallGame("Pick 6", 5, 42), 4);
   { TCvhList2 list(folder, abbrev, ".cvh", deadShown); }
   const std::string good = ReadFileBytes(folder + "cvhlist.hfl");
-  ASSERT_EQ(good.size(), 257u + 2 * 106u);
+  ASSERT_EQ(good.size(), 257u + 2 * 106u + 8 + 2 * 32);
   const auto with = [&](int at, const std::string& bytes) {
     std::string b = good;
     b.replace(static_cast<std::size_t>(at), bytes.size(), bytes);
@@ -324,7 +341,40 @@ TEST_F(CvhListTest, DeletedFileDisappearsAndNewTimeStampRereadsThatHeaderAlone) 
   TCvhList2 list(folder, abbrev, ".cvh", deadShown);
   EXPECT_EQ(list.HeaderReads(), 1);
   EXPECT_EQ(list.DrawCount(list.IndexOf("ny0649")), 5u);
-  // A rewrite within two seconds keeps the time stamp and is not seen (accepted).
+}
+
+TEST_F(CvhListTest, AFileChangedWithinItsTimeStampsTwoSecondsIsReadAgain) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::uint32_t draws;  // listed afterwards
+  } cases[] = {
+      {"rewritten with more drawings", [&] { Game("ny0649.cvh", SmallGame("Lotto", 6, 59, 30), 0); }, 30},
+      {"its twin renamed away: the other twin is opened now",
+       [&] { fs::rename(Path("ny0649.cvh"), Path("old.bak")); }, 30},
+      {"replaced by a copy: same size and time, another file",
+       [&] {
+         fs::copy_file(Path("ny0649.cvh"), Path("copy.tmp"));
+         fs::rename(Path("copy.tmp"), Path("ny0649.cvh"));
+         test::SetFileTime(Path("ny0649.cvh"), 0);
+       },
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
+    Game("ny0649.cvh", SmallGame("Lotto", 6, 59, 3), 0);
+    Game("NY0649.cvh", SmallGame("Lotto", 6, 59, 30), 0);
+    const std::uint32_t was = [&] {
+      TCvhList2 list(folder, abbrev, ".cvh", deadShown);
+      return list.DrawCount(list.IndexOf("ny0649"));
+    }();
+    EXPECT_EQ(was, 3u);
+    c.change();
+    TCvhList2 list(folder, abbrev, ".cvh", deadShown);
+    EXPECT_EQ(list.HeaderReads(), 1);
+    EXPECT_EQ(list.DrawCount(list.IndexOf("ny0649")), c.draws);
+  }
 }
 
 TEST_F(CvhListTest, OneNumberGamesAndEndedLotteries) {

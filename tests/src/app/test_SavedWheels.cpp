@@ -635,7 +635,8 @@ TEST_F(SavedWheelsTest, BackupKeepsThePathsCaseAndReportsOnlyWhatHappened) {
   env_.dialogs.SaveFileAnswers = {bad};
   controller_->Backup();
   ASSERT_EQ(Messages().size(), 2u);
-  EXPECT_EQ(Messages()[1], "Saved Wheels Library could not be backed up to " + bad + ".");
+  EXPECT_EQ(Messages()[1], "Saved Wheels Library could not be backed up to " + bad +
+                               ": No such file or directory. Your saved wheels have not been changed.");
   EXPECT_EQ(env_.dialogs.Messages[1].Icon, tDialogIcon::Error);
   EXPECT_EQ(Store().Count(), 1);
   // Onto the store itself: the store says why; the tab adds nothing.
