@@ -2,7 +2,8 @@
 """Checks that file data is written only through the file layer's two primitives
 (WriteNoIntr and PwriteAll of Lib/platform/PosixFiles.cpp), where the full-disk seam of the
 tests sits, so every writer, one added later too, meets it. The one writer outside is the
-PDF engine, whose file Lib/gui/QtPrinter.cpp checks before it takes the file's name.
+PDF engine, whose file Lib/gui/QtPrinter.cpp checks before it takes the file's name; the
+end signals' handler writes a byte to its pipe, which is no file.
 
 Usage: check_writers.py <source root>. Exit 1 with a list of findings when one fails.
 """
@@ -14,7 +15,8 @@ ROOT = Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 FOLDERS = ("Lib", "src", "runvale")
 PRIMITIVES = {"Lib/platform/PosixFiles.cpp"}
 WRITES = [
-    (re.compile(r"(?<![\w.>])::(write|pwrite|pwritev|writev)\s*\("), None),
+    (re.compile(r"(?<![\w.>])::write\s*\("), "Lib/platform/EndSignals.cpp"),
+    (re.compile(r"(?<![\w.>])::(pwrite|pwritev|writev)\s*\("), None),
     (re.compile(r"\bfwrite\s*\("), None),
     (re.compile(r"\bstd::(ofstream|fstream)\b"), None),
     (re.compile(r"\bfopen\s*\([^,;]*,\s*\"[^\"]*[wa+]"), None),

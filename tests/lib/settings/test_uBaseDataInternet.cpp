@@ -492,8 +492,9 @@ TEST_F(BaseDataInternet, ACancelEndsTheWholeOperation) {
     for (const tMessageRequest& m : env_.dialogs.Messages)
       boxes.push_back(m.Caption == "Update Available" ? m.Caption : m.Text);
     EXPECT_EQ(boxes, c.boxes);
-    if (!env_.dialogs.Messages.empty() && env_.dialogs.Messages.back().Text == "Download Cancelled!")
+    if (!env_.dialogs.Messages.empty() && env_.dialogs.Messages.back().Text == "Download Cancelled!") {
       EXPECT_EQ(env_.dialogs.Messages.back().Detail, "");  // no request to report it
+    }
     // Nothing offered, started or fetched after the cancel.
     if (c.boxes.empty()) {
       EXPECT_TRUE(d.UpgradeVersion().empty());
@@ -503,8 +504,9 @@ TEST_F(BaseDataInternet, ACancelEndsTheWholeOperation) {
     EXPECT_TRUE(env_.dialogs.Started.empty());
     EXPECT_EQ(requests, *c.cancel.rbegin());
     // A stalled size check is the one request there; a dripping download follows its size.
-    if (*c.slowPath)
+    if (*c.slowPath) {
       EXPECT_EQ(server_->CountRequests(c.slowPath), std::string(c.slowPath).rfind("/stall/", 0) == 0 ? 1 : 2);
+    }
     EXPECT_FALSE(fs::exists(Docs("corvanta/tavo_setup.exe")));
     EXPECT_FALSE(fs::exists(Docs("corvanta/teamviewer11.exe")));
   }

@@ -250,7 +250,9 @@ TEST_F(IndexPrintTest, ASavedListWithLongDescriptionsStaysWithinTheMargins) {
     ASSERT_NE(printed, nullptr) << c.description;
     const std::string& text = printed->Text;
     const bool cut = text != c.description;
-    if (c.cut != 0) EXPECT_EQ(cut, c.cut > 0) << text;
+    if (c.cut != 0) {
+      EXPECT_EQ(cut, c.cut > 0) << text;
+    }
     if (cut) {
       ASSERT_GT(text.size(), 1u);
       EXPECT_EQ(text.back(), '\x85');  // "…" in Windows-1252

@@ -145,7 +145,9 @@ TEST_F(ViewPrintWindow, EnterPressesTheFocusedButton) {
       if (stayed) v->close();
     });
     EXPECT_EQ(stayed, c.step < 0) << c.button;
-    if (c.step >= 0) EXPECT_EQ(step, c.step) << c.button;
+    if (c.step >= 0) {
+      EXPECT_EQ(step, c.step) << c.button;
+    }
     EXPECT_EQ(saves, c.saves) << c.button;
     EXPECT_EQ(infos, c.infos) << c.button;
     EXPECT_EQ(env.env.dialogs.Messages.size(), static_cast<size_t>(c.messages)) << c.button;  // Test Drive wants a history
