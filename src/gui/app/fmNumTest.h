@@ -16,7 +16,7 @@ class QToolButton;
 namespace tavo {
 
 class tConfigdata;
-class tPrintSupport;
+struct tPrintSupport;
 class tRunProgress;
 class TNumberTestForm;
 
