@@ -151,6 +151,9 @@ TEST_F(CutForm, AnEmptiedBoxShowsNoEffect) {
         EXPECT_TRUE(form->lbCombLeft->isVisible());
         EXPECT_TRUE(form->lbWouldOmit->isVisible());
         QCoreApplication::sendPostedEvents();
+        // The effect lines the clicks brought may widen the window; the window system
+        // answers that resize later, so wait for it before taking the size to keep.
+        QTest::qWaitFor([&] { return form->size() == form->sizeHint(); }, 2000);
         const QRect shown = form->geometry();
         const auto same = [&](const char* when) {
           QCoreApplication::sendPostedEvents();
