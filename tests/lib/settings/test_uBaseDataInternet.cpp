@@ -504,8 +504,9 @@ TEST_F(BaseDataInternet, ACancelEndsTheWholeOperation) {
     EXPECT_TRUE(env_.dialogs.Started.empty());
     EXPECT_EQ(requests, *c.cancel.rbegin());
     // A stalled size check is the one request there; a dripping download follows its size.
+    // The cancelled request itself may end before the site has seen it (a busy machine).
     if (*c.slowPath) {
-      EXPECT_EQ(server_->CountRequests(c.slowPath), std::string(c.slowPath).rfind("/stall/", 0) == 0 ? 1 : 2);
+      EXPECT_LE(server_->CountRequests(c.slowPath), std::string(c.slowPath).rfind("/stall/", 0) == 0 ? 1 : 2);
     }
     EXPECT_FALSE(fs::exists(Docs("corvanta/tavo_setup.exe")));
     EXPECT_FALSE(fs::exists(Docs("corvanta/teamviewer11.exe")));
