@@ -30,6 +30,7 @@
 #include "gui/common/WindowSeams.h"
 #include "gui/filterui/FilterDialogs.h"
 #include "gui/filterui/fmFilter.h"
+#include "gui/fmOpencvh.h"
 #include "gui/fmPrintDlg.h"
 #include "platform/Locale.h"
 
@@ -192,6 +193,15 @@ TEST_F(EnterKey, EnterPressesTheFocusedButton) {
                     TNumberTestForm form(wheel, app.Config());
                     form.SetUp();
                     OpenShown(form, act);
+                  }});
+  rows.push_back({"history selection", [](const tAct& act) {
+                    test::tSettingsEnv env;
+                    const std::string file = env.dir.File("hist") + "/can0649.cvh";
+                    test::WriteFileBytes(file, test::Canada649Bytes());
+                    std::string updater, result;
+                    TCvhOpenForm::SetQuitHook([] {});
+                    OpenModal(act, [&] { TCvhOpenForm::Execute(file, "can", env.dir.File("data"), updater, result); });
+                    TCvhOpenForm::SetQuitHook(nullptr);
                   }});
 
   for (const tRow& row : rows) {
