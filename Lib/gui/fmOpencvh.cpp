@@ -431,6 +431,8 @@ bool TCvhOpenForm::HandleKey(QKeyEvent* key) {
       return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      // Enter on a button presses it; elsewhere it opens the focused history.
+      if (PressFocusedButton(this, key)) return true;
       if (BtnOpen->isEnabled()) ChooseFocused();
       return true;
     case Qt::Key_Space:

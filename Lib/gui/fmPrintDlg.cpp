@@ -427,6 +427,8 @@ void TPrintDialogForm::PrintClicked() {
 bool TPrintDialogForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Enter on a button presses it; elsewhere it prints.
+    if (PressFocusedButton(this, key)) return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       PrintClicked();
       return true;

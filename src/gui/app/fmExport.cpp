@@ -160,6 +160,7 @@ void TExportForm::keyPressEvent(QKeyEvent* event) {
     if (tConfigdata* config = Configdata()) config->ShowHelp(kExportFormHelp);
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);
 }
 

@@ -426,6 +426,7 @@ void TNumberTestForm::keyPressEvent(QKeyEvent* event) {
     config_.ShowHelp(kHelpContext);
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);
 }
 

@@ -112,6 +112,8 @@ void TSaveWheelForm::showEvent(QShowEvent* event) {
 
 bool TSaveWheelForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
+    // Enter on a button presses it; elsewhere it saves.
+    if (PressFocusedButton(this, static_cast<QKeyEvent*>(event))) return true;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       BtnSaveClick();

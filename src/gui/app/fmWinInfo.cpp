@@ -221,6 +221,7 @@ void TWinInfoForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);
 }
 

@@ -196,6 +196,8 @@ bool TFilterDialogForm::eventFilter(QObject* watched, QEvent* event) {
       if (EscapeCancels()) reject();
       return true;
     }
+    // Enter on a button presses it.
+    if (PressFocusedButton(this, key)) return true;
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !qobject_cast<QPushButton*>(watched)) {
       // Enter is OK from every control but a button, before a box can take it as a character.

@@ -544,6 +544,7 @@ void TFilterForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "gui/common/CappedSpinBox.h"
+#include "gui/WindowHelpers.h"
 #include "gui/filterui/FilterDialogForm.h"
 #include "platform/QtText.h"
 
@@ -126,6 +128,12 @@ void TNumRangeForm::btnOKClick() {
   sbLow->interpretText();
   sbHigh->interpretText();
   accept();
+}
+
+void TNumRangeForm::keyPressEvent(QKeyEvent* event) {
+  // Enter on a button presses it; in a box it is OK.
+  if (PressFocusedButton(this, event)) return;
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace tavo

@@ -10,6 +10,7 @@
 
 #include "filterui/NumRangeModel.h"
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -40,6 +41,9 @@ class TNumRangeForm final : public QDialog {
   QSpinBox* sbHigh = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void sbChange();
