@@ -59,6 +59,17 @@ tWheelDef TwelveOf49() {
   return def;
 }
 
+tFilterRec AcceptedRecord(tFiltType kind, tFilteredWheel& wheel) {
+  tFilterRec f = NewFilterRec(kind, 6, 49, 924);
+  f.Owner = &wheel;
+  if (kind == ftForced) {
+    f.Choices = SetOf({11, 41});
+    f.Low = 1;
+    f.High = 2;
+  }
+  return f;
+}
+
 tNumberSet SetOf(std::initializer_list<int> members) {
   tNumberSet s;
   for (int m : members) s.Include(m);

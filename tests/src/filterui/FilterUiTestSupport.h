@@ -9,6 +9,7 @@
 #include "CvhTestEncoder.h"
 #include "engine/uEngineSettings.h"
 #include "engine/uWheel.h"
+#include "engine/ufilters.h"
 #include "filterui/FilterDialogEnv.h"
 #include "filterui/HistoryFilterModels.h"
 #include "history/cvhu.h"
@@ -42,6 +43,10 @@ tFilterDialogEnv EnvWith(const tTestHistory& history, int highestNumber = 49, tS
 
 // A pick-6 wheel of 12 numbers of a 1-to-49 game: 3 7 11 12 19 23 27 31 38 41 45 49.
 tWheelDef TwelveOf49();
+
+// A pick-6 record of the kind on a 1-to-49 wheel of 924 combinations, owned by wheel,
+// that OK accepts as its dialog opens (the forced kind gets two numbers to force).
+tFilterRec AcceptedRecord(tFiltType kind, tFilteredWheel& wheel);
 
 // A set of the listed members.
 tNumberSet SetOf(std::initializer_list<int> members);

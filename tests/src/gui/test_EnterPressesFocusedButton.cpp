@@ -114,17 +114,6 @@ class EnterKey : public ::testing::Test {
     windows::RestoreDefaults();
   }
 
-  tFilterRec FilterRecord(tFiltType kind) {
-    tFilterRec f = NewFilterRec(kind, 6, 49, 924);
-    f.Owner = &wheel_;
-    if (kind == ftForced) {
-      f.Choices = test::SetOf({11, 41});
-      f.Low = 1;
-      f.High = 2;
-    }
-    return f;
-  }
-
   ScopedFormatSettings format_{test::EnglishFormat()};
   tFilteredWheel wheel_;
   tRecordingDialogs dialogs_;
@@ -145,7 +134,7 @@ TEST_F(EnterKey, EnterPressesTheFocusedButton) {
     const auto kind = static_cast<tFiltType>(k);
     rows.push_back({"filter kind " + std::to_string(k), [this, kind](const tAct& act) {
                       OpenModal(act, [&] {
-                        tFilterRec f = FilterRecord(kind);
+                        tFilterRec f = test::AcceptedRecord(kind, wheel_);
                         FilterKindEntry(kind).Execute(f, filterEnv_);
                       });
                     }});

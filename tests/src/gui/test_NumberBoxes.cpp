@@ -121,17 +121,6 @@ class NumberBoxes : public ::testing::Test {
     return checked;
   }
 
-  tFilterRec FilterRecord(tFiltType kind) {
-    tFilterRec f = NewFilterRec(kind, 6, 49, 924);
-    f.Owner = &wheel_;
-    if (kind == ftForced) {
-      f.Choices = test::SetOf({11, 41});
-      f.Low = 1;
-      f.High = 2;
-    }
-    return f;
-  }
-
   ScopedFormatSettings format_{test::EnglishFormat()};
   tFilteredWheel wheel_;
   tRecordingDialogs dialogs_;
@@ -153,7 +142,7 @@ TEST_F(NumberBoxes, ATypedNumberBeyondALimitShowsTheLimit) {
   for (int k = ftSums; k <= ftRandomPct; ++k) {
     const auto kind = static_cast<tFiltType>(k);
     rows.push_back({"filter kind " + std::to_string(k), [this, kind] {
-                      tFilterRec f = FilterRecord(kind);
+                      tFilterRec f = test::AcceptedRecord(kind, wheel_);
                       FilterKindEntry(kind).Execute(f, filterEnv_);
                     }});
   }

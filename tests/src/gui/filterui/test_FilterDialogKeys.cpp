@@ -30,13 +30,7 @@ class FilterDialogKeys : public ::testing::Test {
 
   // A record of the kind that OK accepts as it opens.
   tFilterRec Record(tFiltType kind) {
-    tFilterRec f = NewFilterRec(kind, 6, 49, 924);
-    f.Owner = &wheel_;
-    if (kind == ftForced) {
-      f.Choices = test::SetOf({11, 41});
-      f.Low = 1;
-      f.High = 2;
-    }
+    tFilterRec f = test::AcceptedRecord(kind, wheel_);
     if (kind == ftOmitEveryNth || kind == ftRandomPct) f.xback = 10;
     return f;
   }
