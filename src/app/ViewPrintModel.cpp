@@ -136,14 +136,15 @@ std::vector<tViewRow> tViewPrintModel::PaintRows(int position) {
   const std::int64_t top = TopOf(position);
   const int k = wheel_.Definition().PickSize;
   std::vector<tViewRow> rows(static_cast<std::size_t>(rowsVisible_));
-  if (top < count) wheel_.SeekCombination(top + 1);
+  tWheelReader reader(wheel_);
+  if (top < count) reader.SeekCombination(top + 1);
   tCombination c{};
   for (int slot = 0; slot < rowsVisible_; ++slot) {
     tViewRow& row = rows[static_cast<std::size_t>(slot)];
     row.Top = rowsTop_ + slot * rowHeight_;
     const std::int64_t i = top + 1 + slot;
     if (i > count) continue;
-    wheel_.GetCombination(c, i);
+    reader.GetCombination(c, i);
     row.Index = i;
     row.Fill = slot % 2 == 0 ? tViewSlotFill::White : tViewSlotFill::Yellow;
     row.LineText = Format("%.0n:", {i});
