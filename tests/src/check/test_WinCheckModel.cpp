@@ -438,16 +438,6 @@ TEST(WinCheckModel, ChangingTheHistory) {
   EXPECT_EQ(model.HistoryText(), kNoLottoSelectedText);
 }
 
-// A pick-7 game of the SmallGame's dates, one bonus number.
-test::tCvhGame SevenGame() {
-  test::tCvhGame g = test::SmallGame();
-  g.Name = "Seven Lotto";
-  g.DrawSize = 7;
-  g.MainCount = 7;
-  for (test::tCvhDraw& d : g.Draws) d.Main.push_back(47);
-  return g;
-}
-
 // Mended: one drawing gives one answer whichever way Win Check came to its history:
 // opened on it, its history box switched to it, or the pick's last history reloaded
 // behind a cancelled box. Each history is checked under the prize set stored for it, else
@@ -459,7 +449,7 @@ TEST(WinCheckModel, AHistoryIsCheckedUnderItsOwnPrizesWhicheverWayItCame) {
     const test::tCvhGame* b;       // null: "No File"
     const char* prizeB;
   };
-  const test::tCvhGame seven = SevenGame();
+  const test::tCvhGame seven = test::SevenGame();
   const test::tCvhGame noBonus = test::SmallGame(0);
   const tCase cases[] = {
       {"to a pick-7 game's default", "1 (3) (3)", "", &seven, "1 (4,5,6,7) (4,5,6)"},
