@@ -4,6 +4,7 @@
 
 #include "app/SavedWheelListModel.h"
 #include "app/WheelPrintPlan.h"
+#include "check/DrawRangeModel.h"
 #include "core/Format.h"
 #include "core/Lottery.h"
 #include "core/QorUtilsText.h"
@@ -185,7 +186,12 @@ bool tViewPrintModel::WinInfoAllowed() const {
 
 bool tViewPrintModel::TestDriveAllowed(const tConfigdata& config) const {
   if (config.HistoryLoaded()) return true;
-  InfoBox("This feature requires access to a history file from Pellion Plus or Pellion Brennock history files.");
+  // A history that is there but empty: said as the range button says it.
+  const tCvh* history = config.Getcvh();
+  if (history && history->IsLoaded())
+    InfoBox(kNoDrawingsText);
+  else
+    InfoBox("This feature requires access to a history file from Pellion Plus or Pellion Brennock history files.");
   return false;
 }
 

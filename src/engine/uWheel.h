@@ -115,6 +115,11 @@ class tFilteredWheel {
   // The list back-test over the current history's range.
   void BacktestFilters();
   void BacktestFilters(const tFilterContext& context);
+  // The history counts again on the range in use, for a list of any length (one filter is
+  // counted as the first of a list); a history that cannot measure the list (none, no
+  // draws, another pick size) leaves them 0. The combination counters stay, and so does
+  // the filtered flag unless the numbers of a history kind were rebuilt otherwise.
+  void RecountFilters(const tFilterContext& context);
 
  private:
   friend class tWheelReader;
