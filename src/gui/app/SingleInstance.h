@@ -45,7 +45,7 @@ class tSingleInstance final : public QObject {
 
  private:
   void Accept();
-  // The lock and the socket, reached through the folder's handle.
+  // The socket's name, reached through the folder's handle.
   std::string SocketName() const;
   // Takes the lock file (see Start); Why says why it cannot be had.
   tInstanceRole TakeLock(std::string& why);

@@ -1,7 +1,8 @@
 // Every writer, where the name it writes is a link (to /dev/zero, to /dev/stdin, to a file of
-// the user's): a file it makes there gets the program's own mode, as where nothing stood,
-// never the mode of what the link pointed to, and that stays as it was. The table is
-// checked against the sources that make files, so a writer added later is not left out.
+// the user's, to itself): a file it makes there gets the program's own mode, as where
+// nothing stood, never the mode of what the link pointed to, and that stays as it was. The
+// table is checked against the sources that make files, so a writer added later is not
+// left out.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What stands at the writer's name before it writes.
-enum class tPlace { Nothing, LinkToZero, LinkToStdin, LinkToUsersFile };
+enum class tPlace { Nothing, LinkToZero, LinkToStdin, LinkToUsersFile, LinkLoop };
 
 const char* PlaceName(tPlace p) {
   switch (p) {
@@ -47,6 +48,7 @@ const char* PlaceName(tPlace p) {
     case tPlace::LinkToZero: return "a link to /dev/zero";
     case tPlace::LinkToStdin: return "a link to /dev/stdin";
     case tPlace::LinkToUsersFile: return "a link to a file of the user's";
+    case tPlace::LinkLoop: return "a link to itself";
   }
   return "";
 }
@@ -258,7 +260,8 @@ TEST(WriterModes, AFileMadeWhereALinkStoodGetsTheProgramsOwnMode) {
        }},
   };
 
-  const tPlace places[] = {tPlace::Nothing, tPlace::LinkToZero, tPlace::LinkToStdin, tPlace::LinkToUsersFile};
+  const tPlace places[] = {tPlace::Nothing, tPlace::LinkToZero, tPlace::LinkToStdin, tPlace::LinkToUsersFile,
+                           tPlace::LinkLoop};
   for (const tRow& row : rows) {
     for (const tPlace place : places) {
       SCOPED_TRACE(std::string(row.Writer) + " where " + PlaceName(place) + " stood");
@@ -275,6 +278,7 @@ TEST(WriterModes, AFileMadeWhereALinkStoodGetsTheProgramsOwnMode) {
         case tPlace::LinkToZero: fs::create_symlink("/dev/zero", target); break;
         case tPlace::LinkToStdin: fs::create_symlink("/dev/stdin", target); break;
         case tPlace::LinkToUsersFile: fs::create_symlink(mine, target); break;
+        case tPlace::LinkLoop: fs::create_symlink(target, target); break;
       }
       row.Write(rig, target);
 
