@@ -370,6 +370,23 @@ TEST_F(PrintDialogTest, MarginsThatLeaveNoRoomAreRefused) {
   }
 }
 
+// The margin fields take the locale's decimal separator, as they show it.
+TEST_F(PrintDialogTest, MarginsTakeTheLocalesDecimalSeparator) {
+  tFormatSettings german = test::EnglishFormat();
+  german.DecimalSeparator = ',';
+  german.ThousandSeparator = ".";
+  ScopedFormatSettings scoped(german);
+  auto form = Open(tPrintSettings{});
+  auto* left = Edit(*form, "edLeft");
+  EXPECT_EQ(left->text(), "0,500");
+  Type(left, "1.2,75");  // the point is no decimal separator here
+  EXPECT_EQ(left->text(), "12,75");
+  Type(left, "1,25");
+  Print(*form);
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(form->Settings().Margins, (tPrintMargins{1.25, 1.25, 1.25, 1.25}));
+}
+
 TEST_F(PrintDialogTest, ABackwardPageRangeIsRefusedWithWhatIsWrong) {
   auto form = Open(tPrintSettings{}, 11);
   Type(Edit(*form, "edStart"), "3");

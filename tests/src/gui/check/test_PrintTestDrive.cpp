@@ -313,6 +313,27 @@ TEST(PrintTestDrive, RowsOfSeveralLines) {
   EXPECT_EQ(DriveResultsWidth(m), 80);
 }
 
+// The plan says when the page has no room for it: a block wider than the printable width
+// (the draw number and date alone), or no row below a later page's heading.
+TEST(PrintTestDrive, ThePlanSaysWhenThePageHasNoRoomForIt) {
+  tDrivePrintMetrics m;
+  m.Right = 1000;
+  m.Bottom = 1000;
+  m.DpiX = m.DpiY = 120;
+  m.RowHeight = 10;
+  m.CellPad = 5;
+  m.TextWidths = {40, 60, 80};
+  m.Rows = 50;
+  EXPECT_TRUE(PlanDrivePrint(m).Fits);
+  m.Right = 130;  // the results wrap, but draw number and date take 124 of it
+  EXPECT_FALSE(PlanDrivePrint(m).Fits);
+  m.Right = 1000;
+  m.Bottom = 90 + 10 + 15;  // a later page's rows from 100: one row, no more
+  EXPECT_FALSE(PlanDrivePrint(m).Fits);
+  m.Bottom = 90 + 10 + 20;
+  EXPECT_TRUE(PlanDrivePrint(m).Fits);
+}
+
 TEST(PrintTestDrive, ThePlansArithmetic) {
   tDrivePrintMetrics m;
   m.Left = 0;
