@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -21,6 +20,7 @@
 #include "CheckTestWheels.h"
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
+#include "TestSupport.h"
 #include "WorkflowTestSupport.h"
 #include "app/WheelPrintPlan.h"
 #include "app/WinInfoModel.h"
@@ -324,20 +324,9 @@ TEST_F(PrintedAsChosen, EntireDocumentPrintsEveryRowOfTheChoicesMade) {
 TEST_F(PrintedAsChosen, TheTableHoldsEveryCallerOfThePrintDialog) {
   std::set<std::string> listed;
   for (const tPrintout& printout : All()) listed.insert(printout.source);
-  std::set<std::string> found;
-  const QString root = QStringLiteral(TAVO_SOURCE_ROOT);
-  for (const char* folder : {"src", "Lib", "runvale"}) {
-    QDirIterator it(root + "/" + folder, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      const std::string relative = QDir(root).relativeFilePath(path).toStdString();
-      if (relative == "Lib/gui/fmPrintDlg.cpp" || relative == "src/gui/app/MainWindows.cpp") continue;
-      const QByteArray text = file.readAll();
-      if (text.contains("ShowPrintDialog(") || text.contains(".PrintDialog(")) found.insert(relative);
-    }
-  }
+  std::set<std::string> found = test::SourcesHolding(TAVO_SOURCE_ROOT, {"ShowPrintDialog(", ".PrintDialog("});
+  found.erase("Lib/gui/fmPrintDlg.cpp");
+  found.erase("src/gui/app/MainWindows.cpp");
   EXPECT_FALSE(found.empty());
   for (const std::string& f : found) EXPECT_TRUE(listed.count(f)) << f << " shows the print dialog and is not in the table";
   for (const std::string& f : listed) EXPECT_TRUE(found.count(f)) << f << " is listed but shows no print dialog";
