@@ -40,8 +40,6 @@ tWheelPrintPlan PlanWheelPrint(const tWheelPrintMetrics& m) {
   const std::int64_t first = std::int64_t{plan.RowsFirst} * plan.Blocks;
   const std::int64_t later = std::int64_t{plan.RowsLater} * plan.Blocks;
   plan.Pages = count <= first ? 1 : 1 + CeilDiv(count - first, later);
-  plan.DialogPages = plan.Pages;
-  if (m.FirstPage > 1 && m.LastPage > 0) plan.DialogPages = std::max<std::int64_t>(0, m.LastPage - m.FirstPage + 1);
 
   // Pages beyond the end are cut before they are multiplied, so nothing overflows.
   const std::int64_t f = std::clamp<std::int64_t>(m.FirstPage, 1, plan.Pages + 1);

@@ -36,8 +36,7 @@ struct tWheelPrintPlan {
   int NumbersBlock = 0;    // U
   int RowsFirst = 0;       // R1; 0 when the numbers block fills page 1
   int RowsLater = 1;       // R2, at least 1
-  std::int64_t Pages = 1;        // of the whole wheel
-  std::int64_t DialogPages = 1;  // the count the print dialog is given
+  std::int64_t Pages = 1;  // of the whole wheel
   // What the settings' range prints.
   std::int64_t FirstPageNumber = 1;
   std::int64_t LastPageNumber = 1;

@@ -120,14 +120,6 @@ TEST(WheelPrintPlan, BlockAndNumbersGeometry) {
   EXPECT_EQ(PlanWheelPrint(m).NumbersPerLine, 1);
 }
 
-TEST(WheelPrintPlan, DialogPagesFollowASetRange) {
-  tWheelPrintMetrics m = Page();
-  EXPECT_EQ(PlanWheelPrint(m).DialogPages, 3);
-  m.FirstPage = 2;
-  m.LastPage = 3;
-  EXPECT_EQ(PlanWheelPrint(m).DialogPages, 2);
-}
-
 tWheelDef Def(int k, int n, int p = 0) {
   tWheelDef d;
   d.PickSize = k;
