@@ -77,11 +77,11 @@ TEST(PlainFilesOnly, EveryOpenByNameRefusesAFifoOrADeviceWithoutWaiting) {
          return !ReadHistoryHeader(h, p);
        }},
       {"history", "ny0649.cvh", [](const std::string& p) { return !tCvh().LoadHistory(p); }},
-      {"text file", "abbrev.dat", [](const std::string& p) { return Loadstring(p).empty(); }},
+      {"text file", "abbrev.dat", [](const std::string& p) { return Loadstring(p, kAbbrevFileLimit).empty(); }},
       {"whole file", "x.swbak",
        [](const std::string& p) {
          std::string bytes;
-         return !ReadWholeFile(p, bytes);
+         return !ReadWholeFile(p, bytes, kSavedWheelsFileLimit);
        }},
       {"ini file", "cvcommon.ini",
        [](const std::string& p) {
@@ -107,9 +107,12 @@ TEST(PlainFilesOnly, EveryOpenByNameRefusesAFifoOrADeviceWithoutWaiting) {
       {"single-wheel file", "x.bsw",
        [&](const std::string& p) {
          env.dialogs.OpenFileAnswers = {p};
+         env.dialogs.Messages.clear();
          opened = false;
          controller.ViewBinary();
-         return !opened;
+         // Said to be no wheel's file, as any other.
+         const std::vector<std::string> said = env.dialogs.MessageTexts();
+         return !opened && said.size() == 1 && said[0].find("is not a saved wheel that can be read") != std::string::npos;
        }},
       {"abbreviations", "abbrev.dat",
        [&](const std::string& p) {
