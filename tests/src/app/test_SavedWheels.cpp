@@ -640,8 +640,8 @@ TEST_F(SavedWheelsTest, AFifoOrADeviceToViewIsSaidToBeNoWheel) {
       std::_Exit(1);
     }
     EXPECT_TRUE(workflows_.empty());
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "The file " + path + " is not a saved wheel that can be read, so it has not been opened.");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + path +
+                                                   " is not a saved wheel that can be read, so it has not been opened."});
   }
   ::dup2(oldStdin, 0);
   ::close(oldStdin);
