@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "BaseDataTestSupport.h"
+#include "AppTestSupport.h"
 #include "CvhTestEncoder.h"
 #include "WheelFixtures.h"
 #include "app/SavedWheelListModel.h"
@@ -220,16 +220,6 @@ std::string SmallWheelStream() {
   return EncodeWheelStream(data);
 }
 
-class tNoView final : public tSavedWheelsView {
- public:
-  int SelectedRow() const override { return 0; }
-  void SelectRow(int) override {}
-  void Refresh() override {}
-  void SetMainPickSize(int) override {}
-  void SetBusy(bool) override {}
-  void PrintList() override {}
-};
-
 // One reader: where its file lies, how the program reads it, and what it says.
 struct tReaderRow {
   const char* Kind;  // the kind of its limit
@@ -348,7 +338,7 @@ std::vector<tReaderRow> Readers() {
        [](test::tSettingsEnv& env, const std::string& path) {
          tConfigdata config(env.Ini(), nullptr);
          tSavedWheelListModel list;
-         tNoView view;
+         test::tNoSavedWheelsView view;
          bool opened = false;
          tSavedWheelsWindows windows;
          windows.RunWorkflow = [&](tFilteredWheel&, int) { opened = true; };

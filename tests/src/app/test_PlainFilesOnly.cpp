@@ -13,7 +13,7 @@
 #include <future>
 #include <thread>
 
-#include "BaseDataTestSupport.h"
+#include "AppTestSupport.h"
 #include "app/SavedWheelListModel.h"
 #include "app/SavedWheelsController.h"
 #include "files/QorUtilsFiles.h"
@@ -31,16 +31,6 @@ namespace tavo {
 namespace {
 
 namespace fs = std::filesystem;
-
-class tNoView final : public tSavedWheelsView {
- public:
-  int SelectedRow() const override { return 0; }
-  void SelectRow(int) override {}
-  void Refresh() override {}
-  void SetMainPickSize(int) override {}
-  void SetBusy(bool) override {}
-  void PrintList() override {}
-};
 
 struct tOpener {
   const char* What;
@@ -63,7 +53,7 @@ TEST(PlainFilesOnly, EveryOpenByNameRefusesAFifoOrADeviceWithoutWaiting) {
   test::tSettingsEnv env;
   tConfigdata config(env.Ini(), nullptr);
   tSavedWheelListModel list;
-  tNoView view;
+  test::tNoSavedWheelsView view;
   bool opened = false;  // a single-wheel file reached the workflow
   tSavedWheelsWindows windows;
   windows.RunWorkflow = [&](tFilteredWheel&, int) { opened = true; };
