@@ -22,6 +22,10 @@ int FlockNoIntr(int fd, int op);
 // then blocking as usual. -1 with errno on failure.
 int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
 
+// OpenRegularFile for the file Name in an open folder, never through a link in its place
+// (ELOOP, a dangling link too).
+int OpenRegularFileAt(int folder, const std::string& name, int flags, mode_t mode = 0666);
+
 // A full disk, for tests: while a folder is set, writing file data under it fails with
 // ENOSPC (write, pwrite, fsync), as on a file system without room; making, renaming and
 // removing files still works. Empty: no full disk. Reading it is safe in a signal handler.

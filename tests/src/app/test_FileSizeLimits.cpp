@@ -73,6 +73,7 @@ const std::map<std::string, std::string> kPieceReaders = {
     {"Lib/platform/CommandLine.cpp", "the process's own /proc entry"},
     {"Lib/platform/Processes.cpp", "the /proc entries of processes"},
     {"src/gui/app/EmbeddedHistories.cpp", "the histories compiled into the program"},
+    {"src/gui/app/SingleInstance.cpp", "the first 23 bytes of the lock file: its holder's process number"},
     {"src/engine/ResultMemory.cpp", "anonymous memory, no file"},
 };
 
