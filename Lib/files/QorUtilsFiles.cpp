@@ -323,10 +323,10 @@ bool Savestring(const std::string& fileName, std::string_view text) {
   return false;
 }
 
-std::string Loadstring(const std::string& fileName) {
+std::string Loadstring(const std::string& fileName, const tReadLimit& limit) {
   try {
     std::string data;
-    if (fileName.empty() || !ReadWholeFile(fileName, data)) return {};
+    if (fileName.empty() || !ReadWholeFile(fileName, data, limit)) return {};
     return data;
   } catch (...) {
     return {};
@@ -361,7 +361,7 @@ std::string ExeVersionText() { return VersionText(); }
 std::string ShortcutTarget(const std::string& fileName) {
   try {
     if (LowerCase(fs::path(fileName).extension().string()) == ".pif") {
-      const int fd = OpenRegularFile(fileName, O_RDONLY);
+      const int fd = OpenFileToRead(fileName, kPifFileLimit, O_RDONLY);
       if (fd < 0) return {};
       char buf[368];
       const bool read = PreadAll(fd, buf, sizeof buf, 0);

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/FileLocks.h"
 #include "platform/KnownFolders.h"
+#include "platform/PosixFiles.h"
 #include "platform/UserDialogs.h"  // InfoBox
 
 namespace tavo {
@@ -101,8 +102,8 @@ bool WriteFileAtomic(const std::string& fileName, std::string_view bytes);
 // An empty Text deletes the file; otherwise WriteFileAtomic. A failed write after the
 // temporary file was made is also shown in an InfoBox. True on success.
 bool Savestring(const std::string& fileName, std::string_view text);
-// Whole file; empty when missing or on any error.
-std::string Loadstring(const std::string& fileName);
+// Whole file; empty when missing, larger than Limit or on any error.
+std::string Loadstring(const std::string& fileName, const tReadLimit& limit);
 bool DeleteToRecycleBin(const std::string& fileName);
 // Deletes a file or folder tree; with Undo to the trash.
 bool DeletePath(const std::string& path, bool undo);
@@ -122,6 +123,8 @@ struct TShellLink {
   std::int32_t IconIndex = 0;
   std::int32_t HotKey = 0;
 };
+// A program-information file is a few hundred bytes.
+inline constexpr tReadLimit kPifFileLimit{"program information file", 64 * 1024};
 std::string ShortcutTarget(const std::string& fileName);
 bool ReadShellLink(const std::string& fileName, TShellLink& link);
 void ClearShellLink(TShellLink& link);

@@ -190,16 +190,7 @@ std::string IniLineText(std::string_view text) {
 bool ReadIniFileText(const std::string& fileName, std::string& text) {
   text.clear();
   if (!FileExists(fileName)) return true;
-  auto f = tLockedFile::Open(fileName, tLockedFile::tMode::OpenRead, tLockedFile::tShare::DenyNone);
-  if (!f) return false;
-  const std::int64_t size = f->Size();
-  if (size < 0) return false;
-  std::string data(static_cast<size_t>(size), '\0');
-  const std::int64_t got = f->Read(data.data(), size);
-  if (got < 0) return false;
-  data.resize(static_cast<size_t>(got));
-  text = std::move(data);
-  return true;
+  return ReadWholeFile(fileName, text, kIniFileLimit);
 }
 
 std::string SetIniValueInText(const std::string& text, const std::string& section, const std::string& key,

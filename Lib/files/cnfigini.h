@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileLocks.h"
+#include "platform/PosixFiles.h"
 
 namespace tavo {
 
@@ -39,8 +40,11 @@ class tFormPlacementTarget {
 // them) becomes a blank, so that no value, key or section name written starts a line.
 std::string IniLineText(std::string_view text);
 
-// The whole file, read under a shared lock; false when it exists and cannot be read (a
-// missing file gives an empty text).
+// No settings file of the maker's programs comes near this: a few thousand sections.
+inline constexpr tReadLimit kIniFileLimit{"ini file", 8u << 20};
+
+// The whole file; false when it exists and cannot be read or is larger than
+// kIniFileLimit (a missing file gives an empty text).
 bool ReadIniFileText(const std::string& fileName, std::string& text);
 
 // The text of an ini file with one key set, every other byte kept: the line from which

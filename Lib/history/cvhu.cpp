@@ -77,9 +77,13 @@ bool tCvh::LoadHistory(const std::string& fileName) {
   version_ = HistoryFileVersion(fileName);
 
   tFile file;
-  file.f = FopenRegularFile(fileName);
+  file.f = FopenRegularFile(fileName, kHistoryFileLimit);
   if (!file.f) {
     const int error = errno;
+    if (error == EFBIG) {
+      Fail("larger than any history file");
+      return false;
+    }
     ShowOpenError(fileName, error);
     Clear();
     return false;
@@ -325,7 +329,7 @@ bool IsLastDrawsRange(const tCvh& history) { return history.LastDrawsCount() != 
 bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName) {
   h.fill(0);
   tFile file;
-  file.f = FopenRegularFile(fileName);
+  file.f = FopenRegularFile(fileName, kHistoryFileLimit);
   if (!file.f) return false;
   const std::size_t got = std::fread(h.data(), 1, h.size(), file.f);
   if (got != h.size() || !HasTag(h)) return false;

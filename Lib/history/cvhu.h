@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/cvhFormat.h"
+#include "platform/PosixFiles.h"
 
 namespace tavo {
 
@@ -139,6 +140,10 @@ bool IsLastDrawsRange(const tCvh& history);
 // and they begin with "CVH"; then byte 3 := the version from the name and, for version 2,
 // the count field keeps its low 16 bits.
 bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName);
+
+// The largest history file: the header, the most packed data a header can give (24 bits
+// of size) and the number groups.
+inline constexpr tReadLimit kHistoryFileLimit{"history file", kCvhHeaderSize + 0xFFFFFFull + kNumberGroupsSize};
 
 // The game code of a file name: its lower-cased base name cut before "keno" when it holds
 // "keno", else before its first digit.

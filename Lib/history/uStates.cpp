@@ -25,7 +25,7 @@ std::string SuiteFolder(const std::string& programFolder) {
 // was and is said once a run (each opening of the history window looks again).
 bool CopyOver(const std::string& from, const std::string& to) {
   std::string text;
-  if (!ReadWholeFile(from, text)) return false;
+  if (!ReadWholeFile(from, text, kAbbrevFileLimit)) return false;
   const tReplaceResult r = ReplaceFileAtomically(to, text);
   if (r.Ok) return true;
   const std::string why = ReplaceFailureText(r);
@@ -104,9 +104,14 @@ tStateAbbrev::~tStateAbbrev() { Log("tStateAbbrev.destroy"); }
 void tStateAbbrev::Load(const std::string& fileName) {
   fileName_ = fileName;
   lines_.clear();
+  std::string text;
   if (!fileName.empty() && FileExists(fileName)) {
-    LoadText(Loadstring(fileName));
-    LogFmt("Abbrev file successfully loaded from %s", {DisplayPath(fileName)});
+    if (ReadWholeFile(fileName, text, kAbbrevFileLimit)) {
+      LoadText(text);
+      LogFmt("Abbrev file successfully loaded from %s", {DisplayPath(fileName)});
+    } else {
+      LogFmt("Abbrev file cannot be read: %s.", {DisplayPath(fileName)});
+    }
   } else {
     LogFmt("Abbrev file not found: %s.", {DisplayPath(fileName)});
   }

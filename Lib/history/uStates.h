@@ -5,9 +5,13 @@
 #include <map>
 #include <string>
 
+#include "platform/PosixFiles.h"
+
 namespace tavo {
 
 inline constexpr char AbbrevFileName[] = "abbrev.dat";
+// A line for every state and country there is takes some kilobytes.
+inline constexpr tReadLimit kAbbrevFileLimit{"abbreviations", 1u << 20};
 // The message by which the maker's programs announce a changed abbreviations file.
 inline constexpr char AbbrevChangedMsgName[] = "CorvantaAbbrevChanged";
 // Its number, registered once per process.

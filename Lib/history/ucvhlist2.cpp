@@ -154,6 +154,17 @@ std::string EncodeCvhListCache(const std::vector<tCvhListRec>& records) {
   return out;
 }
 
+static_assert(kCvhListHeaderSize + 8 + std::uint64_t{kCvhListMaxRecords} * (kCvhListRecSize + kStampSize) <=
+              kCvhListCacheLimit.MaxBytes);
+
+std::uint64_t CvhListCacheLength(std::string_view head) {
+  if (head.size() < static_cast<std::size_t>(kCvhListHeaderSize)) return 0;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(head.data());
+  const auto count = static_cast<std::int32_t>(GetU32(p + kCacheCount));
+  if (p[kCacheVersion] != kCvhListVersion || count < 0 || static_cast<std::uint32_t>(count) > kCvhListMaxRecords) return 0;
+  return kCvhListHeaderSize + 8 + static_cast<std::uint64_t>(count) * (kCvhListRecSize + kStampSize);
+}
+
 bool DecodeCvhListCache(std::string_view bytes, std::vector<tCvhListRec>& records) {
   records.clear();
   if (bytes.size() < static_cast<std::size_t>(kCvhListHeaderSize)) return false;
@@ -262,8 +273,9 @@ void TCvhList2::LoadCache() {
   records_.clear();
   diskNames_.clear();
   if (FileExists(cachePath_)) {
-    const std::string bytes = Loadstring(cachePath_);
-    if (!DecodeCvhListCache(bytes, records_)) {
+    std::string bytes;
+    if (!ReadFilePart(cachePath_, bytes, kCvhListCacheLimit, kCvhListHeaderSize, CvhListCacheLength) ||
+        !DecodeCvhListCache(bytes, records_)) {
       LogFmt("cvhlist: %s is not a catalogue cache; the folder is read again", {DisplayPath(cachePath_)});
       records_.clear();
     }

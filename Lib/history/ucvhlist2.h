@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history/cvhFormat.h"
+#include "platform/PosixFiles.h"
 
 namespace tavo {
 
@@ -77,6 +78,14 @@ std::string EncodeCvhListCache(const std::vector<tCvhListRec>& records);
 // the last record only the file stamps of the same count are read, anything else is
 // ignored.
 bool DecodeCvhListCache(std::string_view bytes, std::vector<tCvhListRec>& records);
+// The most records a cache holds: a folder of every game there is lists far fewer.
+inline constexpr std::uint32_t kCvhListMaxRecords = 100000;
+// The part of a cache that is read: the records its head (its first kCvhListHeaderSize
+// bytes) counts with their file stamps; nothing behind the head for another version or
+// a count below 0 or above kCvhListMaxRecords.
+std::uint64_t CvhListCacheLength(std::string_view head);
+// The largest cache, with room behind its records for what other writers may leave there.
+inline constexpr tReadLimit kCvhListCacheLimit{"catalogue cache", 16u << 20};
 
 // The region of a file by its name: true for international.
 bool IsInternationalName(const std::string& name);

@@ -88,7 +88,7 @@ std::string DropFieldCodes(const std::string& word) {
 bool ReadDesktopEntry(const std::string& fileName, tDesktopEntry& entry) {
   entry = tDesktopEntry{};
   std::string text;
-  if (!ReadWholeFile(fileName, text)) return false;
+  if (!ReadWholeFile(fileName, text, kDesktopEntryLimit)) return false;
   std::istringstream in(text);
   std::string line;
   bool inGroup = false, found = false;

@@ -2,6 +2,8 @@
 // Shell links: freedesktop .desktop files, read for Exec, Path, Comment and Icon.
 #include <string>
 
+#include "platform/PosixFiles.h"
+
 namespace tavo {
 
 struct tDesktopEntry {
@@ -12,8 +14,10 @@ struct tDesktopEntry {
   std::string Icon;
 };
 
-// Reads the [Desktop Entry] group of a .desktop file; false when it cannot be read or
-// holds no such group.
+// A launcher file is a few lines; larger ones are not launchers.
+inline constexpr tReadLimit kDesktopEntryLimit{"desktop entry", 1u << 20};
+// Reads the [Desktop Entry] group of a .desktop file; false when it cannot be read, is
+// larger than kDesktopEntryLimit or holds no such group.
 bool ReadDesktopEntry(const std::string& fileName, tDesktopEntry& entry);
 
 }  // namespace tavo

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace tavo {
 
@@ -68,18 +70,6 @@ int FsyncNoIntr(int fd) noexcept {
   do r = ::fsync(fd);
   while (r < 0 && errno == EINTR);
   return r;
-}
-
-std::FILE* FopenRegularFile(const std::string& path) {
-  const int fd = OpenRegularFile(path, O_RDONLY);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (!f) {
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-  }
-  return f;
 }
 
 namespace {
@@ -223,19 +213,132 @@ bool EnsurePrivateFolder(const std::string& folder, std::string& why) {
   return IsPrivateFolder(folder, why);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, bool noFollow) {
-  const int fd = OpenRegularFile(path, O_RDONLY | (noFollow ? O_NOFOLLOW : 0));
+// ---- Reading files from outside
+
+namespace {
+
+std::atomic<tReadRefusalObserver> gReadRefusal{nullptr};
+
+void RefuseForSize(const tReadLimit& limit, const std::string& path, std::uint64_t size) {
+  if (const tReadRefusalObserver observer = gReadRefusal.load()) observer(limit, path, size);
+  errno = EFBIG;
+}
+
+// Looked at before it is opened, so a device is never opened at all; the open checks
+// again what it got.
+int OpenPlainToRead(const std::string& path, int flags, bool noFollow) {
+  struct stat st{};
+  if ((noFollow ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) != 0) return -1;
+  if (S_ISLNK(st.st_mode)) {
+    errno = ELOOP;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return OpenRegularFile(path, flags | (noFollow ? O_NOFOLLOW : 0));
+}
+
+}  // namespace
+
+void SetReadRefusalObserver(tReadRefusalObserver observer) { gReadRefusal = observer; }
+
+bool FitsReadLimit(int fd, const tReadLimit& limit, const std::string& path) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return false;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size <= limit.MaxBytes) return true;
+  RefuseForSize(limit, path, size);
+  return false;
+}
+
+int OpenFileToRead(const std::string& path, const tReadLimit& limit, int flags) {
+  const int fd = OpenPlainToRead(path, flags, false);
+  if (fd < 0) return -1;
+  if (!FitsReadLimit(fd, limit, path)) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* FopenRegularFile(const std::string& path, const tReadLimit& limit) {
+  const int fd = OpenFileToRead(path, limit, O_RDONLY);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+  }
+  return f;
+}
+
+namespace {
+
+// What lies behind the length a head gives: refused, or no part of the file.
+enum class tBeyondHead { Refuse, Ignore };
+
+bool ReadFile(const std::string& path, std::string& out, const tReadLimit& limit, std::size_t headBytes,
+              const tLengthOfHead& lengthOfHead, bool noFollow, tBeyondHead beyond) {
+  out.clear();
+  const int fd = OpenPlainToRead(path, O_RDONLY, noFollow);
   if (fd < 0) return false;
   struct stat st{};
   bool ok = ::fstat(fd, &st) == 0;
-  if (ok) {
-    out.resize(static_cast<std::size_t>(st.st_size));
-    ok = PreadAll(fd, out.data(), out.size(), 0);
+  std::uint64_t size = ok ? static_cast<std::uint64_t>(st.st_size) : 0;
+  std::string bytes;
+  if (ok && size > limit.MaxBytes) {
+    RefuseForSize(limit, path, size);
+    ok = false;
+  }
+  try {
+    if (ok && lengthOfHead && size > headBytes) {
+      bytes.resize(headBytes);
+      ok = PreadAll(fd, bytes.data(), headBytes, 0);
+      const std::uint64_t length = ok ? std::max<std::uint64_t>(lengthOfHead(bytes), headBytes) : 0;
+      if (ok && size > length) {
+        if (beyond == tBeyondHead::Ignore) {
+          size = length;
+        } else {
+          RefuseForSize(limit, path, size);
+          ok = false;
+        }
+      }
+    }
+    if (ok) {
+      const std::size_t have = bytes.size();
+      bytes.resize(static_cast<std::size_t>(size));
+      ok = PreadAll(fd, bytes.data() + have, bytes.size() - have, have);
+    }
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    ok = false;
   }
   const int err = errno;
   ::close(fd);
   errno = err;
+  if (ok) out = std::move(bytes);
   return ok;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, const tReadLimit& limit, bool noFollow) {
+  return ReadFile(path, out, limit, 0, {}, noFollow, tBeyondHead::Refuse);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, const tReadLimit& limit, std::size_t headBytes,
+                   const tLengthOfHead& lengthOfHead, bool noFollow) {
+  return ReadFile(path, out, limit, headBytes, lengthOfHead, noFollow, tBeyondHead::Refuse);
+}
+
+bool ReadFilePart(const std::string& path, std::string& out, const tReadLimit& limit, std::size_t headBytes,
+                  const tLengthOfHead& lengthOfHead) {
+  return ReadFile(path, out, limit, headBytes, lengthOfHead, false, tBeyondHead::Ignore);
 }
 
 }  // namespace tavo

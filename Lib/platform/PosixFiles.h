@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -23,9 +25,6 @@ int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
 // OpenRegularFile for the file Name in an open folder, never through a link in its place
 // (ELOOP, a dangling link too).
 int OpenRegularFileAt(int folder, const std::string& name, int flags, mode_t mode = 0666);
-
-// OpenRegularFile for reading, as a stdio stream; nullptr with errno on failure.
-std::FILE* FopenRegularFile(const std::string& path);
 
 // A full disk, for tests: while a folder is set, writing file data under it fails with
 // ENOSPC (write, pwrite, fsync), as on a file system without room; making, renaming and
@@ -57,7 +56,47 @@ bool IsPrivateFolder(const std::string& folder, std::string& why);
 // Makes the folder (mode 0700) when missing, then IsPrivateFolder.
 bool EnsurePrivateFolder(const std::string& folder, std::string& why);
 
-// Reads the whole file; with NoFollow a link in its place is refused (ELOOP).
-bool ReadWholeFile(const std::string& path, std::string& out, bool noFollow = false);
+// ---- Reading files from outside
+// The most bytes a reader takes from a file of its kind: no valid file is larger, so a
+// larger one is refused (EFBIG) before it is read. Reader names the kind (logs, tests).
+struct tReadLimit {
+  const char* Reader;
+  std::uint64_t MaxBytes;
+};
+
+// The largest valid length of a file whose first bytes are Head; 0 when no valid file
+// begins so.
+using tLengthOfHead = std::function<std::uint64_t(std::string_view head)>;
+
+// Reads the whole of a plain file: anything else (a FIFO, a device, a folder) is refused
+// with EINVAL unopened, a file larger than Limit with EFBIG unread. No more than the
+// length the file had when opened is read, however it grows meanwhile; a file that
+// shrinks meanwhile fails (EIO). With NoFollow a link in its place is refused (ELOOP).
+bool ReadWholeFile(const std::string& path, std::string& out, const tReadLimit& limit, bool noFollow = false);
+// The same for a file whose valid length its head tells: its first HeadBytes are read
+// and a file longer than LengthOfHead gives for them is refused (EFBIG) before the rest
+// is read. A file no longer than HeadBytes is read whole.
+bool ReadWholeFile(const std::string& path, std::string& out, const tReadLimit& limit, std::size_t headBytes,
+                   const tLengthOfHead& lengthOfHead, bool noFollow = false);
+
+// Reads the part of a plain file that its head says is there: its first HeadBytes, then
+// more up to LengthOfHead(head) bytes in all; what lies behind is no part of it and is not
+// read. Refused as ReadWholeFile refuses (a file larger than Limit with EFBIG, unread).
+bool ReadFilePart(const std::string& path, std::string& out, const tReadLimit& limit, std::size_t headBytes,
+                  const tLengthOfHead& lengthOfHead);
+
+// Opens a plain file to read pieces of it (Flags O_RDONLY or O_RDWR, without waiting, as
+// OpenRegularFile does); a file larger than Limit is refused (EFBIG). The reader bounds
+// each piece by what its format allows. -1 with errno on failure.
+int OpenFileToRead(const std::string& path, const tReadLimit& limit, int flags);
+// OpenFileToRead for reading, as a stdio stream; nullptr with errno on failure.
+std::FILE* FopenRegularFile(const std::string& path, const tReadLimit& limit);
+// The open file Fd is no larger than Limit; otherwise false with EFBIG (and the refusal
+// is reported as the readers' are). Path names it in the report.
+bool FitsReadLimit(int fd, const tReadLimit& limit, const std::string& path);
+
+// Sees every file refused for its size: the limit, the path and the size found (tests).
+using tReadRefusalObserver = void (*)(const tReadLimit& limit, const std::string& path, std::uint64_t size);
+void SetReadRefusalObserver(tReadRefusalObserver observer);
 
 }  // namespace tavo

@@ -129,7 +129,11 @@ tUpdaterFavorites TakeFavoritesFromUpdater(const std::string& folder, const TCvh
   const std::string path = AddBackslash(folder) + UpdaterIniFile;
   if (!FileExists(path)) return tUpdaterFavorites::NoFile;
   tMemIniFile ini(path);
-  if (!ini.LoadFromFile() || !ini.ValueExists(UpdaterIniSection, UpdaterIniKey)) return tUpdaterFavorites::NoKey;
+  if (!ini.LoadFromFile()) {
+    LogFmt("Updater ini file %s could not be read", {DisplayPath(path)});
+    return tUpdaterFavorites::NoKey;
+  }
+  if (!ini.ValueExists(UpdaterIniSection, UpdaterIniKey)) return tUpdaterFavorites::NoKey;
   std::string rest = TrimBlanks(ini.ReadString(UpdaterIniSection, UpdaterIniKey, ""));
   if (rest.empty()) {
     Log("Updater ini file holds no favorites: favorites cleared");

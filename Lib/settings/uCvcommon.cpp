@@ -166,7 +166,7 @@ std::string tCvcommon::GetIniFileName() {
   if (isSuite_) {
     path = suiteCvhDir_ + CvcommonFileName;
     if (!FileExists(path)) {
-      const std::string text = Loadstring(shared);
+      const std::string text = Loadstring(shared, kIniFileLimit);
       if (text.rfind("[cvcommon]", 0) == 0) {
         std::string folder = suiteCvhDir_;
         EnsureDirExists(folder);

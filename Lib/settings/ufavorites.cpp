@@ -176,7 +176,9 @@ void tFavorites::Load() {
   // emptied stays empty.
   if (text.empty() && !cvcommon_->HasFavorites()) {
     tMemIniFile registry(FavoritesRegistryPath(docsDir_));
-    if (registry.LoadFromFile()) {
+    const bool read = registry.LoadFromFile();
+    if (!read) LogFmt("Favorites: %s cannot be read", {DisplayPath(FavoritesRegistryPath(docsDir_))});
+    if (read) {
       const std::string old = registry.ReadString(FavoritesRegistrySection, FavoritesRegistryKey, "");
       if (!old.empty()) {
         cvcommon_->SetFavorites(old);

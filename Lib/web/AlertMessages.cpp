@@ -108,12 +108,8 @@ tAlertPage tAlertViewerModel::Page() const {
   if (index_ < 0 || index_ >= static_cast<int>(list_.size())) return page;
   const tSavedAlert& saved = list_[static_cast<std::size_t>(index_)];
   page.Found = true;
-  const std::int64_t size = FileSize64(saved.Path);
   std::string text;
-  if (size >= 0 && size <= kMaxSavedAlertBytes)
-    text = Loadstring(saved.Path);
-  else
-    LogFmt("ViewAlert: %s is not readable", {DisplayPath(saved.Path)});
+  if (!ReadWholeFile(saved.Path, text, kSavedAlertLimit)) LogFmt("ViewAlert: %s is not readable", {DisplayPath(saved.Path)});
   const auto marker = text.find(kParametersMarker);
   if (marker != std::string::npos) {
     // The marker's own field is the first; the tag is the third.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PosixFiles.h"
+
 namespace tavo {
 
 // ---- The notice
@@ -60,6 +62,7 @@ void SetAlertWindows(tAlertWindows* windows);
 
 // Saved message files above this size are taken as unreadable.
 inline constexpr std::int64_t kMaxSavedAlertBytes = 16LL * 1024 * 1024;
+inline constexpr tReadLimit kSavedAlertLimit{"saved alert", kMaxSavedAlertBytes};
 inline constexpr const char* kParametersMarker = "|Parameters|";
 inline constexpr const char* kNoSavedMessages = "No Saved Messages Found.";
 

@@ -258,7 +258,7 @@ std::string TcvVers::LoadFromDisk() {
   std::string data;
   if (FileExists(CachePath)) {
     CacheDate = FileDate(CachePath);
-    data = Loadstring(CachePath);
+    data = Loadstring(CachePath, kVersionsCacheLimit);
     KeyUnscramble(ScrambleKey, data);
     Stale = std::floor(CacheDate) < Today();
   }

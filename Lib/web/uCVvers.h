@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/PosixFiles.h"
 #include "web/DownloadProgress.h"
 #include "web/uWWW.h"
 
@@ -17,6 +18,8 @@ namespace tavo {
 inline constexpr std::uint32_t kVersionsLengthMask = 0x5A3C96E1u;
 // Longest unpacked text accepted.
 inline constexpr std::uint32_t kMaxVersionsTextLength = 16u * 1024 * 1024;
+// The cache is a copy of a download, which is never larger than a small file.
+inline constexpr tReadLimit kVersionsCacheLimit{"versions cache", kSmallWebFileBytes};
 // Where upgrade problems are to be reported.
 inline constexpr const char* kSupportAddress = "support@corvanta.com";
 

@@ -328,16 +328,14 @@ void tSavedWheelsController::ExportBinary() {
 void tSavedWheelsController::ViewBinary() {
   std::string path = config_.ExportDir();
   if (!dialogs_.OpenFileName("View Saved Binary Wheel", "Binary Saved Wheel (*.bsw)", path)) return;
-  if (!FileExists(path)) return;
+  // Nothing at all by that name: nothing to say. Anything else that is no wheel's file (a
+  // FIFO, a device, a link to one) is said to be so, unopened.
+  if (!PathExists(path)) return;
   tFilteredWheel wheel{tWheelDef{}};
   bool loaded = false;
   {
     tBusy busy(view_);
-    std::string bytes;
-    if (ReadWholeFile(path, bytes)) {
-      std::istringstream in(bytes);
-      loaded = LoadFromStream(wheel, in);
-    }
+    loaded = LoadWheelFile(wheel, path);
   }
   if (!loaded) {
     LogFmt("ViewExternalWheel Failed to load external Wheel %s.", {path});

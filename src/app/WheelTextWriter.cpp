@@ -595,9 +595,7 @@ tExportResult WriteWheelText(const tFilteredWheel& wheel, const tExportRules& ru
     const auto size = std::filesystem::file_size(fileName, ec);
     std::string text;
     bool copied = false;
-    if (!ec && size <= kClipboardTextCap) {
-      copied = ReadWholeFile(fileName, text) && dialogs.SetClipboardText(text);
-    }
+    if (!ec) copied = ReadWholeFile(fileName, text, kExportedTextLimit) && dialogs.SetClipboardText(text);
     tMessageRequest request;
     request.Icon = tDialogIcon::Information;
     if (copied) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/ExportRules.h"
+#include "platform/PosixFiles.h"
+#include "platform/UserDialogs.h"
 
 namespace tavo {
 
@@ -69,6 +71,9 @@ tExportResult WriteWheelTextTo(const tFilteredWheel& wheel, const tExportRules& 
 // failure, Error holds the reason.
 tExportResult WriteWheelTextFile(const tFilteredWheel& wheel, const tExportRules& rules, const std::string& fileName,
                                  tRunProgress* progress, std::string& error);
+
+// The exported text that goes to the clipboard: no more than the clipboard takes.
+inline constexpr tReadLimit kExportedTextLimit{"exported text", kClipboardTextCap};
 
 // The export: the file, then, once written, opening it ("notepad") and copying its text
 // to the clipboard ("Clipboard") as the rules say; the progress window (may be null) is

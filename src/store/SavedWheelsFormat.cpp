@@ -97,6 +97,15 @@ bool ParseHeaderAndIndex(std::uint64_t fileSize, const tSavedWheelsReader& read,
   return true;
 }
 
+std::uint64_t SavedWheelsFileLength(std::string_view bytes) {
+  if (bytes.size() < kSavedWheelsHeaderSize) return 0;
+  const tSavedWheelsHeader h = DecodeSavedWheelsHeader(bytes.data());
+  if (std::memcmp(h.Tag.data(), kSavedWheelsTag, 4) != 0 || (h.Version != kSavedWheelsVersion && h.Version != 259))
+    return 0;
+  const std::uint32_t recSize = h.Version == 259 ? kSavedWheelRecSize259 : kSavedWheelRecSize;
+  return std::uint64_t{h.IndexOffset} + std::uint64_t{h.Count} * recSize;
+}
+
 std::string EncodeSavedWheelsHeader(const tSavedWheelsHeader& h) {
   std::string out(h.Tag.data(), 4);
   PutU16(out, h.Version);

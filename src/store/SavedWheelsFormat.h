@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/PosixFiles.h"
 
 namespace tavo {
 
@@ -75,6 +77,12 @@ using tSavedWheelsReader = std::function<bool(std::uint64_t offset, std::size_t 
 // memory). False with one of the reasons above when the layout does not hold.
 bool ParseHeaderAndIndex(std::uint64_t fileSize, const tSavedWheelsReader& read, tSavedWheelsHeader& header,
                          std::vector<tSavedWheelRec>& index, std::string& reason);
+
+// Its offsets are 32-bit: no saved-wheels file (or backup of one) is larger.
+inline constexpr tReadLimit kSavedWheelsFileLimit{"saved-wheels file", 0xFFFFFFFFu};
+// The length of a saved-wheels file (version 259 or 260) as its 24-byte header gives it,
+// the index being the last thing in it; 0 for another tag or version, or a shorter head.
+std::uint64_t SavedWheelsFileLength(std::string_view header);
 
 // Checks the bytes of a whole saved-wheels file (version 259 or 260): header, index and
 // every blob. False with a reason when it cannot be used.

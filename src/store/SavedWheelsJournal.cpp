@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kJournalMagic = 0x4A766174;  // "tavJ"
 constexpr std::uint64_t kMaxJournaledLength = 0xFFFFFFFFull;
+constexpr std::size_t kJournalHead = 36, kJournalChecksum = 8;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t h = 1469598103934665603ull;
@@ -95,7 +96,7 @@ std::string EncodeJournal(const tJournal& j) {
 }
 
 bool DecodeJournal(const std::string& bytes, tJournal& j) {
-  constexpr std::size_t kHead = 36, kChecksum = 8;  // a journal of no region is 44 bytes
+  constexpr std::size_t kHead = kJournalHead, kChecksum = kJournalChecksum;  // a journal of no region is 44 bytes
   if (bytes.size() < kHead + kChecksum) return false;
   const std::size_t body = bytes.size() - 8;
   if (GetU64(bytes.data() + body) != Fnv1a(std::string_view(bytes).substr(0, body))) return false;
@@ -199,8 +200,24 @@ tReplayResult ReplayJournal(int fd, const std::string& journalName) {
   };
   // Only a file of our own making is played back; a link or anything else is not read.
   if (!S_ISREG(st.st_mode)) return discard();
+  if (::fstat(fd, &st) != 0) return tReplayResult::Failed;
+  // Its head tells how long a journal of this file can be: one of another file, or not a
+  // journal at all, is not read further.
+  const std::uint64_t device = st.st_dev, inode = st.st_ino;
+  auto lengthOfHead = [&](std::string_view head) -> std::uint64_t {
+    if (GetU32(head.data()) != kJournalMagic || GetU32(head.data() + 4) != 1 || GetU64(head.data() + 8) != device ||
+        GetU64(head.data() + 16) != inode)
+      return 0;
+    const std::uint64_t oldLength = GetU64(head.data() + 24);
+    const std::uint64_t count = GetU32(head.data() + 32);
+    if (oldLength > kMaxJournaledLength) return 0;
+    // Each region lies within the old length.
+    const unsigned __int128 most = kJournalHead + kJournalChecksum + static_cast<unsigned __int128>(count) * (12 + oldLength);
+    return static_cast<std::uint64_t>(std::min<unsigned __int128>(most, ~std::uint64_t{0}));
+  };
   std::string bytes;
-  if (!ReadWholeFile(journalName, bytes, true)) return errno == ELOOP || errno == EINVAL ? discard() : tReplayResult::Failed;
+  if (!ReadWholeFile(journalName, bytes, kJournalLimit, kJournalHead, lengthOfHead, true))
+    return errno == ELOOP || errno == EINVAL || errno == EFBIG ? discard() : tReplayResult::Failed;
   tJournal journal;
   if (!DecodeJournal(bytes, journal) || ::fstat(fd, &st) != 0 || journal.Device != static_cast<std::uint64_t>(st.st_dev) ||
       journal.Inode != static_cast<std::uint64_t>(st.st_ino)) {

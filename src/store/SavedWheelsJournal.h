@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/PosixFiles.h"
+
 namespace tavo {
 
 // One change of the file: bytes written at offsets, then optionally a new length.
@@ -52,8 +54,12 @@ enum class tReplayResult {
   Discarded,  // a torn journal, one of another file, or not a journal at all
   Failed      // it could not be played back; errno tells why
 };
+// A journal is as long as its head (the file's identity, its old length, the count of
+// regions) allows: each region lies within the old length.
+inline constexpr tReadLimit kJournalLimit{"saved-wheels journal", ~std::uint64_t{0}};
 // Plays back a journal left by a change that did not finish, on the open file Fd. A link
-// or anything but a plain file in the journal's place is removed unread.
+// or anything but a plain file in the journal's place is removed unread, and so is one
+// of another file.
 tReplayResult ReplayJournal(int fd, const std::string& journalName);
 
 // Failure points of the store's write steps, for tests. The hook is asked before each

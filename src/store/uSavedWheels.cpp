@@ -265,7 +265,8 @@ bool tSavedWheels::OpenFile() {
 
   std::string reason;
   std::string bytes;
-  if (size < kSavedWheelsHeaderSize || !ReadAt(0, kSavedWheelsHeaderSize, bytes)) {
+  if (size < kSavedWheelsHeaderSize || !FitsReadLimit(fd_, kSavedWheelsFileLimit, fileName_) ||
+      !ReadAt(0, kSavedWheelsHeaderSize, bytes)) {
     reason = kSavedWheelsDamagedReason;
   } else {
     header_ = DecodeSavedWheelsHeader(bytes.data());
@@ -361,7 +362,14 @@ bool tSavedWheels::LoadBlob(int i, tFilteredWheel& wheel) const {
   tWheelStreamData data;
   std::size_t used = 0;
   std::string reason = "the blob cannot be read";
-  if (!ReadAt(rec.BlobOffset, rec.BlobSize, blob) || !DecodeWheelStream(blob, data, used, reason)) {
+  // Only as much as the stream at its start announces, never more than the record gives.
+  std::uint64_t length = 0;
+  if (ReadAt(rec.BlobOffset, std::min<std::size_t>(rec.BlobSize, kWheelStreamHeaderSize + 1), blob)) {
+    length = std::min<std::uint64_t>(WheelStreamLengthOfHead(blob), rec.BlobSize);
+    if (length == 0) length = blob.size();  // the decoder names what is wrong with it
+  }
+  if (length == 0 || !ReadAt(rec.BlobOffset, static_cast<std::size_t>(length), blob) ||
+      !DecodeWheelStream(blob, data, used, reason)) {
     LogFmt("SavedWheels - wheel %d cannot be loaded: %s", {i + 1, reason});
     return false;
   }
@@ -567,9 +575,11 @@ bool tSavedWheels::CopyToBackup(const std::string& backupName) {
     return false;
   }
   std::string bytes;
+  // The store as its header gives it: anything behind the index is no part of it.
   auto readAll = [&] {
     const std::int64_t size = FileSizeNow();
-    return size >= 0 && ReadAt(0, static_cast<std::size_t>(size), bytes);
+    const std::uint64_t length = std::uint64_t{header_.IndexOffset} + IndexSize();
+    return size >= 0 && length <= static_cast<std::uint64_t>(size) && ReadAt(0, static_cast<std::size_t>(length), bytes);
   };
   // Every change is written through: the index is written again only when the file does
   // not hold what memory does, so a backup changes the store only then.
@@ -602,7 +612,9 @@ bool tSavedWheels::Restore(const std::string& backupName) {
 bool tSavedWheels::CopyFromBackup(const std::string& backupName) {
   std::string bytes;
   std::string reason = "it cannot be read";
-  if (!ReadWholeFile(backupName, bytes) || !ValidateSavedWheelsBytes(bytes, reason)) {
+  const bool read = ReadWholeFile(backupName, bytes, kSavedWheelsFileLimit, kSavedWheelsHeaderSize, SavedWheelsFileLength);
+  if (!read && errno == EFBIG) reason = "it is larger than a Saved Wheels file with its header";
+  if (!read || !ValidateSavedWheelsBytes(bytes, reason)) {
     LogFmt("SavedWheels - restore from %s refused: %s", {backupName, reason});
     ShowMessage("The file " + backupName + " is not a usable Saved Wheels backup. Your saved wheels have not been changed.");
     return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -161,21 +162,57 @@ bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size
   if (resultCount > d.Total) return fail("more results than the wheel holds");
   if ((size - fixed) / 4 < resultCount) return fail("stream too short");
 
+  // Checked where they lie before they are copied: damaged results cost no memory.
+  std::uint32_t previous = 0;
+  for (std::uint32_t i = 0; i < resultCount; ++i) {
+    const std::uint32_t r = GetU32(p + fixed + 4ull * i);
+    if (r <= previous || r > d.Total) return fail("result ordinals not ascending within the wheel");
+    previous = r;
+  }
   d.Results.resize(resultCount);
   if constexpr (std::endian::native == std::endian::little) {
     if (resultCount) std::memcpy(d.Results.data(), p + fixed, 4ull * resultCount);
   } else {
     for (std::uint32_t i = 0; i < resultCount; ++i) d.Results[i] = GetU32(p + fixed + 4ull * i);
   }
-  std::uint32_t previous = 0;
-  for (std::uint32_t r : d.Results) {
-    if (r <= previous || r > d.Total) return fail("result ordinals not ascending within the wheel");
-    previous = r;
-  }
 
   used = fixed + 4ull * resultCount;
   data = std::move(d);
   return true;
+}
+
+std::uint64_t WheelStreamLengthOfHead(std::string_view head) {
+  if (head.size() < kWheelStreamHeaderSize + 1) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+  const int k = p[14] & 0x7F, n = p[15], power = p[16];
+  if (GetU32(p) != kWheelStreamMagic || GetU16(p + 4) == 0 || k < 3 || k > 10 || n > 99 || n < k ||
+      p[kWheelStreamHeaderSize] != n || power >= k)
+    return 0;
+  const std::int64_t total = Combinations(n - power, k - power);
+  const std::uint32_t results = GetU32(p + 19);
+  if (total > std::numeric_limits<std::int32_t>::max() || results > total) return 0;
+  return FixedPartLength(static_cast<std::size_t>(n), p[18]) + 4ull * results;
+}
+
+bool LoadWheelFile(tFilteredWheel& wheel, const std::string& path) {
+  std::string bytes;
+  tWheelStreamData data;
+  std::size_t used = 0;
+  std::string reason;
+  try {
+    if (!ReadWholeFile(path, bytes, kWheelStreamFileLimit, kWheelStreamHeaderSize + 1, WheelStreamLengthOfHead)) {
+      const int err = errno;
+      reason = err == EFBIG ? "longer than the stream it begins with, or begins with none" : std::strerror(err);
+    } else if (DecodeWheelStream(bytes, data, used, reason)) {
+      bytes = std::string();  // the results are copied out: the file's bytes can go
+      ApplyWheelStreamData(wheel, data);
+      return true;
+    }
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  LogFmt("LoadWheelFile - %s refused: %s", {path, reason});
+  return false;
 }
 
 bool WheelStreamResultCount(std::string_view header, std::uint32_t& count) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/PosixFiles.h"
 
 namespace tavo {
 
@@ -68,6 +69,20 @@ bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size
 // The count of results that a stream's first kWheelStreamHeaderSize bytes announce; false
 // when they are too few or no stream's.
 bool WheelStreamResultCount(std::string_view header, std::uint32_t& count);
+
+// The length of the stream whose first kWheelStreamHeaderSize + 1 bytes (the header and
+// the length byte of the numbers) are Head; 0 when no valid stream begins so (another
+// magic, version 0, a pick size outside 3 to 10, more than 99 numbers, a length byte
+// other than their count, too many power numbers, more results than the wheel holds).
+std::uint64_t WheelStreamLengthOfHead(std::string_view head);
+// The longest valid stream: 99 numbers, 255 filters and a result for every combination
+// of the largest wheel.
+inline constexpr tReadLimit kWheelStreamFileLimit{
+    "single-wheel file", kWheelStreamHeaderSize + 1 + 99 + kStreamFilterRecSize * 255 + 4ull * 0x7FFFFFFF};
+// Reads a single-wheel file (one stream from its first byte, nothing behind it) into the
+// wheel; false (logged) when it is no plain file, is longer than its stream or holds no
+// stream that can be read. The wheel is unchanged then.
+bool LoadWheelFile(tFilteredWheel& wheel, const std::string& path);
 
 // Reads one stream from the current position of in (as many bytes as the stream needs).
 bool ReadWheelStream(std::istream& in, tWheelStreamData& data, std::string& reason);

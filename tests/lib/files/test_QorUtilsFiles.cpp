@@ -4,11 +4,15 @@
 #include "files/QorUtilsFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "FilesTestSupport.h"
@@ -204,18 +208,139 @@ TEST(QorUtilsFiles, DosDateTimeOfAFile) {
   EXPECT_TRUE(FindFiles(dir.File("b.cvh")).empty());
 }
 
+constexpr tReadLimit kSmallText{"small text", 16};
+
 TEST(QorUtilsFiles, SavestringAndLoadstring) {
   TempDir dir;
   const std::string f = dir.File("out.txt");
-  EXPECT_EQ(Loadstring(f), "");
+  EXPECT_EQ(Loadstring(f, kSmallText), "");
   EXPECT_TRUE(Savestring(f, std::string("a\0b\xE9", 4)));
-  EXPECT_EQ(Loadstring(f), std::string("a\0b\xE9", 4));
+  EXPECT_EQ(Loadstring(f, kSmallText), std::string("a\0b\xE9", 4));
   EXPECT_TRUE(Savestring(f, "second"));
-  EXPECT_EQ(Loadstring(f), "second");
+  EXPECT_EQ(Loadstring(f, kSmallText), "second");
+  EXPECT_TRUE(Savestring(f, "seventeen bytes!!"));
+  EXPECT_EQ(Loadstring(f, kSmallText), "");  // beyond the limit
   EXPECT_TRUE(Savestring(f, ""));  // an empty text deletes the file
   EXPECT_FALSE(fs::exists(f));
   // No temporary files are left behind.
   EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+struct tRefusal {
+  std::string Reader, Path;
+  std::uint64_t Size = 0;
+};
+std::vector<tRefusal>& Refusals() {
+  static std::vector<tRefusal> seen;
+  return seen;
+}
+void SeeRefusal(const tReadLimit& limit, const std::string& path, std::uint64_t size) {
+  Refusals().push_back({limit.Reader, path, size});
+}
+
+// A whole read takes a plain file no larger than its limit and no more of it than it held
+// when opened; anything else is refused unread and without waiting.
+TEST(QorUtilsFiles, WholeReadsKeepToTheirLimit) {
+  TempDir dir;
+  SetReadRefusalObserver(SeeRefusal);
+  Refusals().clear();
+  constexpr tReadLimit limit{"eight bytes", 8};
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool read;
+  } sizes[] = {{"empty", "", true}, {"at the limit", "12345678", true}, {"one byte over", "123456789", false}};
+  for (const auto& c : sizes) {
+    SCOPED_TRACE(c.what);
+    const std::string f = dir.File("f.txt");
+    WriteFileBytes(f, c.bytes);
+    std::string out = "old";
+    errno = 0;
+    EXPECT_EQ(ReadWholeFile(f, out, limit), c.read);
+    EXPECT_EQ(out, c.read ? c.bytes : "");
+    if (!c.read) {
+      EXPECT_EQ(errno, EFBIG);
+    }
+    const int fd = OpenFileToRead(f, limit, O_RDONLY);
+    EXPECT_EQ(fd >= 0, c.read);
+    if (fd >= 0) ::close(fd);
+  }
+  ASSERT_EQ(Refusals().size(), 2u);  // the whole read and the open
+  EXPECT_EQ(Refusals()[0].Reader, "eight bytes");
+  EXPECT_EQ(Refusals()[0].Path, dir.File("f.txt"));
+  EXPECT_EQ(Refusals()[0].Size, 9u);
+
+  // Not a plain file: refused at once, nothing read.
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("zero"));
+  fs::create_directory(dir.File("folder"));
+  WriteFileBytes(dir.File("plain"), "x");
+  fs::create_symlink(dir.File("plain"), dir.File("link"));
+  const struct {
+    std::string path;
+    bool noFollow;
+    int error;
+  } others[] = {{fifo, false, EINVAL},         {dir.File("zero"), false, EINVAL}, {"/dev/zero", false, EINVAL},
+                {dir.File("folder"), false, EINVAL}, {dir.File("missing"), false, ENOENT},
+                {dir.File("link"), true, ELOOP}};
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.path);
+    std::string out;
+    errno = 0;
+    EXPECT_FALSE(ReadWholeFile(c.path, out, limit, c.noFollow));
+    EXPECT_EQ(errno, c.error);
+    if (!c.noFollow) {
+      EXPECT_LT(OpenFileToRead(c.path, limit, O_RDONLY), 0);
+    }
+  }
+  std::string linked;
+  EXPECT_TRUE(ReadWholeFile(dir.File("link"), linked, limit));
+  EXPECT_EQ(linked, "x");
+
+  // Growing while it is read: the bytes it held when opened, even when it grows past the
+  // limit meanwhile.
+  const std::string growing = dir.File("growing");
+  WriteFileBytes(growing, "1234567");
+  auto grow = [&](std::string_view head) -> std::uint64_t {
+    EXPECT_EQ(head, "12");
+    const int fd = ::open(growing.c_str(), O_WRONLY | O_APPEND);
+    EXPECT_EQ(::write(fd, "89abcdef", 8), 8);
+    ::close(fd);
+    return 8;
+  };
+  std::string out;
+  EXPECT_TRUE(ReadWholeFile(growing, out, limit, 2, grow));
+  EXPECT_EQ(out, "1234567");
+
+  // A length its head gives: up to it the file is read, one byte over it is refused
+  // after the head alone.
+  int asked = 0;
+  auto sevenBytes = [&](std::string_view) -> std::uint64_t {
+    ++asked;
+    return 7;
+  };
+  Refusals().clear();
+  for (const std::string& bytes : {std::string("1234567"), std::string("12345678"), std::string("12")}) {
+    SCOPED_TRACE(bytes);
+    WriteFileBytes(dir.File("h"), bytes);
+    EXPECT_EQ(ReadWholeFile(dir.File("h"), out, limit, 2, sevenBytes), bytes.size() <= 7);
+    EXPECT_EQ(out, bytes.size() <= 7 ? bytes : "");
+  }
+  EXPECT_EQ(asked, 2);  // a file no longer than the head is read whole
+  ASSERT_EQ(Refusals().size(), 1u);
+  EXPECT_EQ(Refusals()[0].Size, 8u);
+  // Read as a part: what lies behind the length is left unread, and a file beyond the
+  // limit is refused all the same.
+  WriteFileBytes(dir.File("h"), "12345678");
+  EXPECT_TRUE(ReadFilePart(dir.File("h"), out, limit, 2, sevenBytes));
+  EXPECT_EQ(out, "1234567");
+  WriteFileBytes(dir.File("h"), "123456789");
+  EXPECT_FALSE(ReadFilePart(dir.File("h"), out, limit, 2, sevenBytes));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_FALSE(ReadFilePart(fifo, out, limit, 2, sevenBytes));
+  EXPECT_EQ(errno, EINVAL);
+  SetReadRefusalObserver(nullptr);
 }
 
 TEST(QorUtilsFiles, FailedWritesKeepTheOldFileAndReportFailure) {

@@ -14,6 +14,7 @@
 #include "ScopedSeams.h"
 #include "ScriptedRandom.h"
 #include "TestSupport.h"
+#include "app/SavedWheelsController.h"
 #include "engine/uWheel.h"
 #include "history/cvhu.h"
 #include "platform/Random.h"
@@ -82,5 +83,16 @@ inline tCvhGame SmallGame(int pool, int mainCount, int draws, std::uint8_t flags
   }
   return g;
 }
+
+// A saved-wheels view that shows nothing: for controllers driven without a grid.
+class tNoSavedWheelsView final : public tSavedWheelsView {
+ public:
+  int SelectedRow() const override { return 0; }
+  void SelectRow(int) override {}
+  void Refresh() override {}
+  void SetMainPickSize(int) override {}
+  void SetBusy(bool) override {}
+  void PrintList() override {}
+};
 
 }  // namespace tavo::test

@@ -13,7 +13,7 @@
 #include <future>
 #include <thread>
 
-#include "BaseDataTestSupport.h"
+#include "AppTestSupport.h"
 #include "app/SavedWheelListModel.h"
 #include "app/SavedWheelsController.h"
 #include "files/QorUtilsFiles.h"
@@ -31,16 +31,6 @@ namespace tavo {
 namespace {
 
 namespace fs = std::filesystem;
-
-class tNoView final : public tSavedWheelsView {
- public:
-  int SelectedRow() const override { return 0; }
-  void SelectRow(int) override {}
-  void Refresh() override {}
-  void SetMainPickSize(int) override {}
-  void SetBusy(bool) override {}
-  void PrintList() override {}
-};
 
 struct tOpener {
   const char* What;
@@ -63,7 +53,7 @@ TEST(PlainFilesOnly, EveryOpenByNameRefusesAFifoOrADeviceWithoutWaiting) {
   test::tSettingsEnv env;
   tConfigdata config(env.Ini(), nullptr);
   tSavedWheelListModel list;
-  tNoView view;
+  test::tNoSavedWheelsView view;
   bool opened = false;  // a single-wheel file reached the workflow
   tSavedWheelsWindows windows;
   windows.RunWorkflow = [&](tFilteredWheel&, int) { opened = true; };
@@ -77,11 +67,11 @@ TEST(PlainFilesOnly, EveryOpenByNameRefusesAFifoOrADeviceWithoutWaiting) {
          return !ReadHistoryHeader(h, p);
        }},
       {"history", "ny0649.cvh", [](const std::string& p) { return !tCvh().LoadHistory(p); }},
-      {"text file", "abbrev.dat", [](const std::string& p) { return Loadstring(p).empty(); }},
+      {"text file", "abbrev.dat", [](const std::string& p) { return Loadstring(p, kAbbrevFileLimit).empty(); }},
       {"whole file", "x.swbak",
        [](const std::string& p) {
          std::string bytes;
-         return !ReadWholeFile(p, bytes);
+         return !ReadWholeFile(p, bytes, kSavedWheelsFileLimit);
        }},
       {"ini file", "cvcommon.ini",
        [](const std::string& p) {
@@ -107,9 +97,12 @@ TEST(PlainFilesOnly, EveryOpenByNameRefusesAFifoOrADeviceWithoutWaiting) {
       {"single-wheel file", "x.bsw",
        [&](const std::string& p) {
          env.dialogs.OpenFileAnswers = {p};
+         env.dialogs.Messages.clear();
          opened = false;
          controller.ViewBinary();
-         return !opened;
+         // Said to be no wheel's file, as any other.
+         const std::vector<std::string> said = env.dialogs.MessageTexts();
+         return !opened && said.size() == 1 && said[0].find("is not a saved wheel that can be read") != std::string::npos;
        }},
       {"abbreviations", "abbrev.dat",
        [&](const std::string& p) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 
 #include <filesystem>
 #include <fstream>
@@ -606,6 +612,41 @@ TEST_F(SavedWheelsTest, ViewingASingleWheelFile) {
   EXPECT_EQ(workflows_.size(), 1u);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].find(bad), std::string::npos);
+}
+
+// A FIFO, a device or a link to standard input picked as the file to view is no wheel's
+// file: it is said so, as any other, at once (nothing waits for a writer or reads a device).
+TEST_F(SavedWheelsTest, AFifoOrADeviceToViewIsSaidToBeNoWheel) {
+  controller_->Init(6);
+  // Standard input as a pipe that nobody writes: a read of it would wait for ever.
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const int oldStdin = ::dup(0);
+  ASSERT_GE(oldStdin, 0);
+  ASSERT_EQ(::dup2(pipeEnds[0], 0), 0);
+  const std::string fifo = env_.dir.File("fifo.bsw");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = env_.dir.File("zero.bsw");
+  fs::create_symlink("/dev/zero", zero);
+  const std::string in = env_.dir.File("stdin.bsw");
+  fs::create_symlink("/dev/stdin", in);
+  for (const std::string& path : {fifo, zero, in, std::string("/dev/zero"), std::string("/dev/stdin")}) {
+    SCOPED_TRACE(path);
+    env_.dialogs.Messages.clear();
+    env_.dialogs.OpenFileAnswers = {path};
+    auto viewed = std::async(std::launch::async, [&] { controller_->ViewBinary(); });
+    if (viewed.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      std::fprintf(stderr, "FAILED: viewing %s blocks\n", path.c_str());
+      std::_Exit(1);
+    }
+    EXPECT_TRUE(workflows_.empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The file " + path +
+                                                   " is not a saved wheel that can be read, so it has not been opened."});
+  }
+  ::dup2(oldStdin, 0);
+  ::close(oldStdin);
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
 }
 
 // ---- Backup and restore

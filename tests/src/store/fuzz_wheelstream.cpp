@@ -1,7 +1,7 @@
 // libFuzzer target for the single-wheel stream: a stream that loads saves back to a
 // stream that loads the same wheel (definition, retrievable flag, filters, results), and
-// the texts shown for a loaded wheel never throw. A stream that is refused leaves the
-// wheel as it was.
+// the texts shown for a loaded wheel never throw, and its head gives its length. A stream
+// that is refused leaves the wheel as it was.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -48,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(wheel->Definition() == oldDef && wheel->Filters() == oldFilters);
     return 0;
   }
+  // A file of the stream is never refused for its length: its head gives that length.
+  tWheelStreamData decoded;
+  std::size_t used = 0;
+  std::string reason;
+  FUZZ_CHECK(DecodeWheelStream(bytes, decoded, used, reason));
+  FUZZ_CHECK(WheelStreamLengthOfHead(bytes) == used);
   (void)wheel->SavedText();
   (void)wheel->Title();
   (void)BinaryFileName(*wheel);
