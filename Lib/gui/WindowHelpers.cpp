@@ -1,11 +1,13 @@
 #include "gui/WindowHelpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QMainWindow>
+#include <QRadioButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,8 +22,10 @@ QWidget* DialogOwner() {
 bool PressFocusedButton(QWidget* window, const QKeyEvent* event) {
   if (!window || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)) return false;
   if (event->modifiers() & ~Qt::KeypadModifier) return false;
-  auto* button = qobject_cast<QPushButton*>(window->focusWidget());
-  if (!button || !button->isEnabled() || !button->isVisible() || button->window() != window) return false;
+  // A push or tool button; a check box or radio button keeps its own keys.
+  auto* button = qobject_cast<QAbstractButton*>(window->focusWidget());
+  if (!button || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) return false;
+  if (!button->isEnabled() || !button->isVisible() || button->window() != window) return false;
   button->click();
   return true;
 }

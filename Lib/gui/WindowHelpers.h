@@ -44,9 +44,9 @@ void CenterOnMainWindow(QWidget* window);
 // the screen. A maximized or hidden window is left as it is.
 void KeepFrameOnWorkArea(QWidget* window);
 
-// Enter or Return on a window whose focused control is an enabled push button presses that
-// button, as on every desktop (a button that is not a dialog's default ignores them);
-// true when it did.
+// Enter or Return on a window whose focused control is an enabled push or tool button
+// presses that button, as on every desktop (a button that is not a dialog's default
+// ignores them); true when it did.
 bool PressFocusedButton(QWidget* window, const QKeyEvent* event);
 
 // The hourglass for as long as the object lives, also when the work raises. With

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/Format.h"
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 
 namespace tavo {
@@ -65,6 +66,11 @@ void tPausableWindow::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+void tPausableWindow::keyPressEvent(QKeyEvent* event) {
+  if (PressFocusedButton(this, event)) return;
+  QWidget::keyPressEvent(event);
 }
 
 std::int32_t TdlProgressForm::LastWritten = 0;

@@ -48,6 +48,7 @@ class tPausableWindow : public QWidget {
  protected:
   void PauseClick();
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   tPauseWait pause_;
