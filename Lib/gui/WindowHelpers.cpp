@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace tavo {
@@ -58,6 +60,43 @@ void KeepFrameOnWorkArea(QWidget* window) {
   window->setGeometry(left + client.left() - frame.left(), top + client.top() - frame.top(), width - chrome.width(),
                       height - chrome.height());
 }
+
+namespace {
+
+class tMinimiseGuard final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || qobject_cast<QMainWindow*>(window) || !window->isMinimized()) return false;
+    // Once the window system's change has been handled.
+    QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
+      if (!window || !window->isVisible() || !window->isMinimized()) return;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible() && top->isMinimized())
+          top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+      window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+      window->raise();
+      window->activateWindow();
+    });
+    return false;
+  }
+};
+
+QPointer<tMinimiseGuard> gMinimiseGuard;
+
+}  // namespace
+
+void InstallMinimiseGuard() {
+  if (gMinimiseGuard || !qApp) return;
+  gMinimiseGuard = new tMinimiseGuard(qApp);
+  qApp->installEventFilter(gMinimiseGuard);
+}
+
+void RemoveMinimiseGuard() { delete gMinimiseGuard.data(); }
 
 tWaitCursor::tWaitCursor(bool handleEvents) {
   if (!qApp) return;

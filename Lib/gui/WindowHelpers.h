@@ -49,6 +49,15 @@ void KeepFrameOnWorkArea(QWidget* window);
 // ignores them); true when it did.
 bool PressFocusedButton(QWidget* window, const QKeyEvent* event);
 
+// While installed (the program's seams install it), a window other than the main window
+// that the window manager minimises comes back at once, with the main window when the
+// manager took that along. No dialog asks for a minimise button, but some window managers
+// (openbox) give every dialog one whatever the window asks for, and minimise the owner
+// with it: a minimised dialog would leave the program hidden, or waiting for an answer
+// nobody sees.
+void InstallMinimiseGuard();
+void RemoveMinimiseGuard();
+
 // The hourglass for as long as the object lives, also when the work raises. With
 // handleEvents, waiting events are handled first, so the pointer changes at once.
 class tWaitCursor {

@@ -1,6 +1,7 @@
 // The main of every widget test executable: one application object, a fixed style and
 // font, recording dialogs for questions no test scripted, and the watches for windows that
-// the number-box and Enter tests do not open.
+// the number-box and Enter tests do not open and for dialogs that ask for a minimise or
+// maximise button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include "EnterKeyWindows.h"
 #include "NumberBoxWindows.h"
 #include "RecordingDialogs.h"
+#include "TitleBarButtons.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -25,5 +27,6 @@ int main(int argc, char** argv) {
   tavo::SetUserDialogs(&dialogs);
   tavo::test::WatchNumberBoxWindows();
   tavo::test::WatchEnterKeyWindows();
+  tavo::test::WatchTitleBarButtons();
   return RUN_ALL_TESTS();
 }
