@@ -133,8 +133,8 @@ void TdlProgressForm::ApplyColours() {
 }
 
 void TdlProgressForm::ShowProgress() {
-  // Modal to the application while the download runs: no second download can start.
-  setWindowModality(Qt::ApplicationModal);
+  // Nothing else takes input while the download runs: no second download can start.
+  setWindowModality(Modality);
   if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
