@@ -1,0 +1,150 @@
+// Every window with number boxes, every box found in the window itself: whatever number is
+// typed (digit by digit, from the smallest to one far beyond the limit, and the box
+// emptied), the window keeps its size, so OK and Cancel never move under the pointer.
+// The windows are those of kNumberBoxWindows, which the window tests' main keeps complete.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FilterUiTestSupport.h"
+#include "GuiTest.h"
+#include "NumberBoxWindows.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
+#include "TestSupport.h"
+#include "WinCheckTestEnv.h"
+#include "app/ExportRules.h"
+#include "engine/uWheel.h"
+#include "filterui/FilterKinds.h"
+#include "gui/app/fmExport.h"
+#include "gui/common/WindowSeams.h"
+#include "gui/filterui/FilterDialogs.h"
+#include "platform/Locale.h"
+#include "store/uwinsets.h"
+
+namespace tavo {
+namespace {
+
+// What the window system does after a key: the layout's requests, then the resize.
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+// Types each text into the box digit by digit (over its whole text), then empties it; the
+// window's size after every key is the size it opened with.
+void CheckBox(QWidget* window, QWidget* box, QLineEdit* edit, const std::string& where) {
+  const auto size = [window] { return std::to_string(window->width()) + " x " + std::to_string(window->height()); };
+  const std::string opened = size();
+  const auto same = [&](const std::string& typed) {
+    Settle();
+    EXPECT_EQ(size(), opened) << where << " after \"" << typed << "\" (shows \"" << edit->text().toStdString() << "\")";
+  };
+  for (const char* text : {"0", "1", "4", "33", "100", "999999999999"}) {
+    box->setFocus();
+    edit->selectAll();
+    std::string typed;
+    for (const char* c = text; *c; ++c) {
+      QTest::keyClick(box, *c);
+      typed += *c;
+      same(typed);
+    }
+  }
+  edit->selectAll();
+  QTest::keyClick(box, Qt::Key_Backspace);
+  same("(emptied)");
+  QTest::keyClick(box, Qt::Key_Tab);
+  same("(emptied and left)");
+}
+
+class TypedNumbers : public ::testing::Test {
+ protected:
+  TypedNumbers() : wheel_(test::TwelveOf49()) {
+    RegisterFilterDialogs();
+    filterEnv_.Dialogs = &dialogs_;
+  }
+  ~TypedNumbers() override {
+    RestoreFilterKindEntries();
+    windows::RestoreDefaults();
+  }
+
+  ScopedFormatSettings format_{test::EnglishFormat()};
+  tFilteredWheel wheel_;
+  tRecordingDialogs dialogs_;
+  test::tScopedDialogs scoped_{&dialogs_};
+  tFilterDialogEnv filterEnv_ = test::EnvWith(test::Canada649(), 49);
+  test::tCvhGame game_ = test::SmallGame();
+  test::tCheckEnv checkEnv_{&game_};
+};
+
+TEST_F(TypedNumbers, AWindowKeepsItsSizeWhateverNumberIsTyped) {
+  struct tRow {
+    std::string what;
+    std::function<void()> open;
+  };
+  std::vector<tRow> rows;
+  // Every filter kind's dialog, by the kinds' registry.
+  for (int k = ftSums; k <= ftRandomPct; ++k) {
+    const auto kind = static_cast<tFiltType>(k);
+    rows.push_back({"filter kind " + std::to_string(k), [this, kind] {
+                      tFilterRec f = test::AcceptedRecord(kind, wheel_);
+                      FilterKindEntry(kind).Execute(f, filterEnv_);
+                    }});
+  }
+  rows.push_back({"number range", [] {
+                    std::int32_t low = 1, high = 49;
+                    windows::NumberRange()(low, high, 99, 12);
+                  }});
+  rows.push_back({"draw range", [this] {
+                    std::int32_t start = 1, end = 5;
+                    bool hide = false;
+                    windows::DrawRange()(checkEnv_.History(), start, end, hide);
+                  }});
+  rows.push_back({"prize settings", [] {
+                    tWinSet set;
+                    WinSetFromText(set, "1 (6) (5)");
+                    windows::PrizeSettings()(true, set);
+                  }});
+  rows.push_back({"export", [] {
+                    tExportRules rules;
+                    ExportRulesFromText(rules, "[MultiColumn,PageHeadings,notepad],Comma,80,0,60");
+                    TExportForm::Execute(rules);
+                  }});
+
+  // The listed windows the rows opened.
+  std::set<std::string> opened;
+  for (const tRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    test::OnNextModal([&](QWidget* window) {
+      if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "the window never became the active window";
+      Settle();
+      for (const char* name : test::kNumberBoxWindows)
+        if (window->inherits(name)) opened.insert(name);
+      const std::string name = window->metaObject()->className();
+      for (QAbstractSpinBox* box : test::SpinBoxesOf(window)) {
+        if (!box->isVisible() || !box->isEnabled()) continue;
+        CheckBox(window, box, box->findChild<QLineEdit*>(), name + " " + box->objectName().toStdString());
+      }
+      for (QLineEdit* edit : test::NumberEditsOf(window)) {
+        if (!edit->isVisible() || !edit->isEnabled()) continue;
+        CheckBox(window, edit, edit, name + " " + edit->objectName().toStdString());
+      }
+      test::EndModalWindows();
+    });
+    row.open();
+  }
+  for (const char* name : test::kNumberBoxWindows)
+    EXPECT_TRUE(opened.count(name)) << name << " is listed as a window with number boxes, but no row opens it";
+}
+
+}  // namespace
+}  // namespace tavo
