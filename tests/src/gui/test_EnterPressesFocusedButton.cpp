@@ -14,26 +14,22 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CheckTestWheels.h"
 #include "EnterKeyWindows.h"
-#include "FilterUiTestSupport.h"
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
-#include "RecordingDialogs.h"
 #include "ScopedEngineSettings.h"
-#include "ScopedSeams.h"
 #include "TestSupport.h"
 #include "WinCheckTestEnv.h"
+#include "WindowTableTest.h"
 #include "app/ExportRules.h"
 #include "app/PickTestSupport.h"
 #include "app/WorkflowTestSupport.h"
 #include "engine/uWheel.h"
-#include "filterui/FilterKinds.h"
 #include "gui/FolderPicker.h"
 #include "gui/app/fmAbout.h"
 #include "gui/app/fmExport.h"
@@ -50,7 +46,6 @@
 #include "gui/check/fmWinCheck.h"
 #include "gui/check/fmWinSets.h"
 #include "gui/common/WindowSeams.h"
-#include "gui/filterui/FilterDialogs.h"
 #include "gui/filterui/fmFilter.h"
 #include "gui/filterui/fmProgress.h"
 #include "gui/fmDlProgress.h"
@@ -58,7 +53,6 @@
 #include "gui/fmOpencvh.h"
 #include "gui/fmPrintDlg.h"
 #include "gui/fmViewAlert.h"
-#include "platform/Locale.h"
 #include "platform/QtText.h"
 #include "settings/uBaseData.h"
 #include "store/uwinsets.h"
@@ -138,22 +132,8 @@ std::vector<std::string> EnterOn(QWidget* window, const std::string& name, std::
   return clicked;
 }
 
-class EnterKey : public ::testing::Test {
+class EnterKey : public test::tWindowTableTest {
  protected:
-  EnterKey() : wheel_(test::TwelveOf49()) {
-    RegisterFilterDialogs();
-    filterEnv_.Dialogs = &dialogs_;
-  }
-  ~EnterKey() override {
-    RestoreFilterKindEntries();
-    windows::RestoreDefaults();
-  }
-
-  ScopedFormatSettings format_{test::EnglishFormat()};
-  tFilteredWheel wheel_;
-  tRecordingDialogs dialogs_;
-  test::tScopedDialogs scoped_{&dialogs_};
-  tFilterDialogEnv filterEnv_ = test::EnvWith(test::Canada649(), 49);
   tSimpleEngineSettings settings_;
   test::tScopedEngineSettings engineGuard_{&settings_};
 };
@@ -168,10 +148,7 @@ TEST_F(EnterKey, EnterPressesTheFocusedButton) {
   for (int k = ftSums; k <= ftRandomPct; ++k) {
     const auto kind = static_cast<tFiltType>(k);
     rows.push_back({"filter kind " + std::to_string(k), [this, kind](const tAct& act) {
-                      OpenModal(act, [&] {
-                        tFilterRec f = test::AcceptedRecord(kind, wheel_);
-                        FilterKindEntry(kind).Execute(f, filterEnv_);
-                      });
+                      OpenModal(act, [&] { ExecuteFilterKind(kind); });
                     }});
   }
   rows.push_back({"filter manager", [this](const tAct& act) {

@@ -13,20 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "FilterUiTestSupport.h"
 #include "GuiTest.h"
 #include "NumberBoxWindows.h"
-#include "RecordingDialogs.h"
-#include "ScopedSeams.h"
-#include "TestSupport.h"
 #include "WinCheckTestEnv.h"
+#include "WindowTableTest.h"
 #include "app/ExportRules.h"
-#include "engine/uWheel.h"
-#include "filterui/FilterKinds.h"
 #include "gui/app/fmExport.h"
 #include "gui/common/WindowSeams.h"
-#include "gui/filterui/FilterDialogs.h"
-#include "platform/Locale.h"
 #include "store/uwinsets.h"
 
 namespace tavo {
@@ -66,22 +59,8 @@ void CheckBox(QWidget* window, QWidget* box, QLineEdit* edit, const std::string&
   same("(emptied and left)");
 }
 
-class TypedNumbers : public ::testing::Test {
+class TypedNumbers : public test::tWindowTableTest {
  protected:
-  TypedNumbers() : wheel_(test::TwelveOf49()) {
-    RegisterFilterDialogs();
-    filterEnv_.Dialogs = &dialogs_;
-  }
-  ~TypedNumbers() override {
-    RestoreFilterKindEntries();
-    windows::RestoreDefaults();
-  }
-
-  ScopedFormatSettings format_{test::EnglishFormat()};
-  tFilteredWheel wheel_;
-  tRecordingDialogs dialogs_;
-  test::tScopedDialogs scoped_{&dialogs_};
-  tFilterDialogEnv filterEnv_ = test::EnvWith(test::Canada649(), 49);
   test::tCvhGame game_ = test::SmallGame();
   test::tCheckEnv checkEnv_{&game_};
 };
@@ -95,10 +74,7 @@ TEST_F(TypedNumbers, AWindowKeepsItsSizeWhateverNumberIsTyped) {
   // Every filter kind's dialog, by the kinds' registry.
   for (int k = ftSums; k <= ftRandomPct; ++k) {
     const auto kind = static_cast<tFiltType>(k);
-    rows.push_back({"filter kind " + std::to_string(k), [this, kind] {
-                      tFilterRec f = test::AcceptedRecord(kind, wheel_);
-                      FilterKindEntry(kind).Execute(f, filterEnv_);
-                    }});
+    rows.push_back({"filter kind " + std::to_string(k), [this, kind] { ExecuteFilterKind(kind); }});
   }
   rows.push_back({"number range", [] {
                     std::int32_t low = 1, high = 49;

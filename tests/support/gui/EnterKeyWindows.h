@@ -4,8 +4,9 @@
 // button; every window test's main fails a test that shows another window with buttons,
 // so a window added later joins that table.
 #include <QWidget>
-#include <string>
 #include <vector>
+
+#include "ProgramWindowWatch.h"
 
 class QAbstractButton;
 
@@ -22,11 +23,6 @@ inline constexpr const char* kEnterKeyWindows[] = {
     "tavo::TTestDriveForm",      "tavo::Tmessageform",      "tavo::TViewAlertForm",  "tavo::TTavMainForm",
     "tavo::TFolderPickerDialog",
 };
-
-// The window's own class as C++ names it ("tavo::TAboutForm"), also for a class without
-// Qt's meta-object; a window of the program is one whose class is the program's.
-std::string WindowClassName(const QWidget* window);
-bool IsProgramWindow(const QWidget* window);
 
 // The window's buttons a user can give the focus to and press (visible, enabled, taking
 // the focus by Tab), in the window's own order.
