@@ -20,6 +20,7 @@
 
 #include "core/Errors.h"
 #include "files/uLogging.h"
+#include "platform/FileLocks.h"
 #include "platform/PosixFiles.h"
 #include "platform/QtText.h"
 #include "platform/TempFiles.h"
@@ -272,8 +273,7 @@ bool tQtPrintDevice::BeginDoc() {
       pdfTemp_.clear();
       return false;
     }
-    struct stat old{};
-    if (::stat(pdfFile_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
+    if (const std::optional<mode_t> mode = KeptFileMode(pdfFile_)) (void)::fchmod(fd, *mode);
     ::close(fd);
     printer_->setOutputFileName(ToQString(pdfTemp_));
   }

@@ -23,7 +23,9 @@
 
 #include "core/Format.h"
 #include "files/uLogging.h"
+#include "gui/CappedNumber.h"
 #include "gui/QtPrinter.h"
+#include "gui/uPrintSupport.h"
 #include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
@@ -140,6 +142,9 @@ void TPrintDialogForm::BuildControls() {
       auto* e = new QLineEdit;
       e->setObjectName(QString::fromLatin1(name));
       e->setMaximumWidth(70);
+      auto* numbers = new tCappedNumber(0, MarginLimit(true), 3, false, e);
+      e->setValidator(numbers);
+      marginNumbers_[static_cast<size_t>((row - 1) * 2 + col / 2)] = numbers;
       auto* label = new QLabel(QString::fromLatin1(caption));
       label->setBuddy(e);
       grid->addWidget(label, row, col);
@@ -168,6 +173,10 @@ void TPrintDialogForm::BuildControls() {
     edStop = new QLineEdit;
     edStop->setObjectName("edStop");
     edStop->setMaximumWidth(50);
+    // Pages 1 to the printout's last.
+    pageNumbers_ = {new tCappedNumber(1, 1, 0, false, edStart), new tCappedNumber(1, 1, 0, false, edStop)};
+    edStart->setValidator(pageNumbers_[0]);
+    edStop->setValidator(pageNumbers_[1]);
     row->addWidget(edStart);
     row->addWidget(new QLabel("to"));
     row->addWidget(edStop);
@@ -254,8 +263,15 @@ void TPrintDialogForm::BuildControls() {
   root->addLayout(footer);
   setMinimumSize(349, 371);
 
-  connect(edLeft, &QLineEdit::editingFinished, this, [this] { StoreLeftEdit(); });
-  connect(ckBxAllEqual, &QCheckBox::clicked, this, [this] { ApplyAllEqual(); });
+  connect(edLeft, &QLineEdit::editingFinished, this, [this] {
+    StoreLeftEdit();
+    Recount();
+  });
+  for (QLineEdit* e : {edRight, edTop, edbottom}) connect(e, &QLineEdit::editingFinished, this, [this] { Recount(); });
+  connect(ckBxAllEqual, &QCheckBox::clicked, this, [this] {
+    ApplyAllEqual();
+    Recount();
+  });
   connect(rbInches, &QRadioButton::clicked, this, [this] {
     model_.ChooseUnit(true);
     ShowMargins(true);
@@ -264,6 +280,8 @@ void TPrintDialogForm::BuildControls() {
     model_.ChooseUnit(false);
     ShowMargins(false);
   });
+  for (QRadioButton* b : {rbPortrait, rbLandscape}) connect(b, &QRadioButton::clicked, this, [this] { Recount(); });
+  connect(cbxPrinters, &QComboBox::activated, this, [this] { Recount(); });
   connect(edStart, &QLineEdit::textEdited, this, [this] { rbPages->setChecked(true); });
   connect(edStop, &QLineEdit::textEdited, this, [this] { rbPages->setChecked(true); });
   connect(rbColor, &QRadioButton::clicked, this, [this] {
@@ -283,6 +301,8 @@ void TPrintDialogForm::BuildControls() {
     model_.LoadDefaults();
     LoadControls();
   });
+  // A choice on the other page (fonts, lines) may change the pages too.
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { Recount(); });
   connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintClicked(); });
   connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -306,6 +326,7 @@ void TPrintDialogForm::LoadControls() {
   rbPortrait->setChecked(s.Portrait);
   rbLandscape->setChecked(!s.Portrait);
 
+  SetPageLimit();
   edStart->setText("1");
   edStop->setText(QString::number(model_.PageCount));
   rbFullDoc->setChecked(true);
@@ -316,6 +337,7 @@ void TPrintDialogForm::LoadControls() {
   cbLinesVert->setChecked(s.VertLines);
   cbLinesHorz->setChecked(s.HorzLines > 0);
   cbLinesAround->setChecked(s.LinesAround);
+  Recount();
 }
 
 void TPrintDialogForm::SelectListedPrinter(const std::string& name) {
@@ -325,7 +347,10 @@ void TPrintDialogForm::SelectListedPrinter(const std::string& name) {
 void TPrintDialogForm::ShowMargins(bool inches) {
   const auto texts = model_.ShowMargins(inches);
   QLineEdit* edits[4] = {edLeft, edRight, edTop, edbottom};
-  for (int i = 0; i < 4; ++i) edits[i]->setText(ToQString(texts[static_cast<size_t>(i)]));
+  for (int i = 0; i < 4; ++i) {
+    marginNumbers_[static_cast<size_t>(i)]->SetRange(0, MarginLimit(model_.Settings.Inches));
+    edits[i]->setText(ToQString(texts[static_cast<size_t>(i)]));
+  }
   rbInches->setChecked(model_.Settings.Inches);
   rbCentimeters->setChecked(!model_.Settings.Inches);
 }
@@ -368,6 +393,7 @@ void TPrintDialogForm::ChooseFont(bool mainFont) {
   if (!ok) return;
   (mainFont ? model_.Settings.MainFont : model_.Settings.ColHdgFont) = font;
   ShowFonts();
+  Recount();
 }
 
 void TPrintDialogForm::SelectColorBox(tColorRef color) {
@@ -384,27 +410,14 @@ void TPrintDialogForm::SetupClicked() {
   rbPortrait->setChecked(printer.Portrait());
   rbLandscape->setChecked(!printer.Portrait());
   SelectListedPrinter(printer.CurrentPrinter());
+  Recount();
 }
 
-void TPrintDialogForm::PrintClicked() {
-  tQtPrintDevice& printer = SystemPrinter();
-  const std::string name =
-      cbxPrinters->currentIndex() >= 0 ? FromQString(cbxPrinters->currentText()) : printer.DefaultPrinter();
-  if (name == kPdfPrinterName) {
-    std::string path = printer.PdfFileName();
-    if (path.empty()) path = DefaultPdfPath();
-    if (!UserDialogs().SaveFileName(kPdfPrinterName, "PDF files (*.pdf)", path)) return;
-    printer.SelectPrinter(name);
-    printer.SetPdfFileName(path);
-  } else {
-    printer.SelectPrinter(name);
-  }
-  if (!printer.TrialJob()) {
-    ShowPrintingCannotStart(name);
-    return;
-  }
-  model_.Settings.PrinterID = printer.CurrentPrinter();
+std::string TPrintDialogForm::ListedPrinter() const {
+  return cbxPrinters->currentIndex() >= 0 ? FromQString(cbxPrinters->currentText()) : SystemPrinter().DefaultPrinter();
+}
 
+tPrintChoices TPrintDialogForm::Choices() const {
   tPrintChoices c;
   c.Margins = {FromQString(edLeft->text()), FromQString(edRight->text()), FromQString(edTop->text()),
                FromQString(edbottom->text())};
@@ -419,7 +432,92 @@ void TPrintDialogForm::PrintClicked() {
   c.VertLines = cbLinesVert->isChecked();
   c.HorzLines = cbLinesHorz->isChecked();
   c.LinesAround = cbLinesAround->isChecked();
-  model_.Collect(c);
+  return c;
+}
+
+tPrintSettings TPrintDialogForm::ChosenSettings() const {
+  tPrintSettings s = model_.Chosen(Choices());
+  s.PrinterID = ListedPrinter();
+  return s;
+}
+
+void TPrintDialogForm::Recount() {
+  if (!counter_) return;
+  const std::int64_t pages = counter_(ChosenSettings());
+  if (pages <= 0) return;  // no room: "Print" says so
+  model_.PageCount = static_cast<int>(std::min<std::int64_t>(pages, 2147483647));
+  SetPageLimit();
+  if (rbFullDoc->isChecked()) edStop->setText(QString::number(model_.PageCount));
+}
+
+void TPrintDialogForm::SetPageLimit() {
+  for (tCappedNumber* numbers : pageNumbers_) numbers->SetRange(1, std::max(1, model_.PageCount));
+}
+
+void TPrintDialogForm::FixUpFields() {
+  for (QLineEdit* e : {edLeft, edRight, edTop, edbottom, edStart, edStop}) {
+    if (e->hasAcceptableInput() || !e->validator()) continue;
+    QString text = e->text();
+    e->validator()->fixup(text);
+    e->setText(text);
+  }
+}
+
+void TPrintDialogForm::Refuse(const tPrintRefusal& refusal) {
+  tMessageRequest request;
+  request.Text = refusal.Text;
+  request.Detail = refusal.Detail;
+  UserDialogs().ShowMessage(request);
+}
+
+bool TPrintDialogForm::RefuseNoRoom(const tPrintSettings& chosen, std::int64_t pages) {
+  tQtPrintDevice& printer = SystemPrinter();
+  tPrintSupport job;
+  job.BeginPrint(printer, chosen, title_, nullptr, chosen.MainFont, chosen.MainFont);
+  const double dpiX = std::max(1, job.DpiX), dpiY = std::max(1, job.DpiY);
+  tPaperRoom room;
+  room.PaperWidth = printer.PageWidth() / dpiX;
+  room.PaperHeight = printer.PageHeight() / dpiY;
+  room.Width = (job.mRight - job.mleft) / dpiX;
+  room.Height = (job.mbottom - job.mtop) / dpiY;
+  if (LeastRoomLeft(room) && pages > 0) return false;
+  Refuse(NoRoomRefusal(chosen.Inches, room));
+  return true;
+}
+
+void TPrintDialogForm::PrintClicked() {
+  FixUpFields();
+  if (!rbFullDoc->isChecked()) {
+    const std::string fault = model_.PageRangeFault(Choices());
+    if (!fault.empty()) {
+      Refuse({fault, "Choose the first and the last page to print again."});
+      return;
+    }
+  }
+  tQtPrintDevice& printer = SystemPrinter();
+  const std::string name = ListedPrinter();
+  {
+    const tPrintSettings chosen = ChosenSettings();
+    const std::int64_t pages = counter_ ? counter_(chosen) : 1;
+    if (RefuseNoRoom(chosen, pages)) return;
+    // "Entire Document" prints every page of the choices made.
+    if (counter_) model_.PageCount = static_cast<int>(std::min<std::int64_t>(pages, 2147483647));
+  }
+  if (name == kPdfPrinterName) {
+    std::string path = printer.PdfFileName();
+    if (path.empty()) path = DefaultPdfPath();
+    if (!UserDialogs().SaveFileName(kPdfPrinterName, "PDF files (*.pdf)", path)) return;
+    printer.SelectPrinter(name);
+    printer.SetPdfFileName(path);
+  } else {
+    printer.SelectPrinter(name);
+  }
+  if (!printer.TrialJob()) {
+    ShowPrintingCannotStart(name);
+    return;
+  }
+  model_.Collect(Choices());
+  model_.Settings.PrinterID = printer.CurrentPrinter();
   QCoreApplication::processEvents();
   accept();
 }
@@ -447,8 +545,9 @@ bool TPrintDialogForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TPrintDialogForm::ShowPrintDialog(int pageCount, int helpContext, const std::string& title,
-                                       tPrintSettings& settings) {
+                                       tPrintSettings& settings, const tPageCounter& counter) {
   TPrintDialogForm form(pageCount, helpContext, title, settings, DialogOwner());
+  form.SetPageCounter(counter);
   form.LoadControls();
   if (form.exec() != QDialog::Accepted) return false;
   settings = form.Settings();

@@ -2,6 +2,7 @@
 // The "Print" dialog that every printing window shows before it prints: printer,
 // margins and their unit, colour, orientation, pages, fonts and grid lines.
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,8 @@ class QTabWidget;
 
 namespace tavo {
 
+class tCappedNumber;
+
 // Where the first PDF of a run is proposed: "Tavo.pdf" in the documents folder, else in
 // the home folder.
 std::string DefaultPdfPath();
@@ -28,14 +31,21 @@ void ShowPrintingCannotStart(const std::string& printer);
 void ShowPageRangeHoldsNoPage(std::int64_t first, std::int64_t last, std::int64_t pages);
 
 class TPrintDialogForm final : public QDialog {
+  Q_OBJECT
+
  public:
   TPrintDialogForm(int pageCount, int helpContext, const std::string& title, const tPrintSettings& settings,
                    QWidget* parent = nullptr);
   ~TPrintDialogForm() override;
 
   // Shows the dialog modally; true when "Print" was pressed, and only then are the
-  // settings changed.
-  static bool ShowPrintDialog(int pageCount, int helpContext, const std::string& title, tPrintSettings& settings);
+  // settings changed. With a page counter the pages follow every choice made in the
+  // dialog, and margins that leave the printout no room are refused.
+  static bool ShowPrintDialog(int pageCount, int helpContext, const std::string& title, tPrintSettings& settings,
+                              const tPageCounter& counter = {});
+
+  // Counts the pages of the printout as the choices change (before LoadControls).
+  void SetPageCounter(tPageCounter counter) { counter_ = std::move(counter); }
 
   // Fills the controls from the dialog's copy of the settings.
   void LoadControls();
@@ -61,8 +71,27 @@ class TPrintDialogForm final : public QDialog {
   void SetupClicked();
   void PrintClicked();
   void SelectListedPrinter(const std::string& name);
+  // The name of the printer chosen in the list (the default printer with none).
+  std::string ListedPrinter() const;
+  tPrintChoices Choices() const;
+  // The settings the controls make, on the listed printer.
+  tPrintSettings ChosenSettings() const;
+  // The pages of the choices made, shown as the last page while "Entire Document" is chosen.
+  void Recount();
+  // Each field shows what it takes ("Print" may come with a field not yet left).
+  void FixUpFields();
+  // Refuses margins that leave the printout no room; true when it did.
+  bool RefuseNoRoom(const tPrintSettings& chosen, std::int64_t pages);
+  void Refuse(const tPrintRefusal& refusal);
+
+  // The pages the page fields take: 1 to the page count.
+  void SetPageLimit();
 
   tPrintDialogModel model_;
+  tPageCounter counter_;
+  // The limits of the margin fields (left, right, top, bottom) and the page fields.
+  std::array<tCappedNumber*, 4> marginNumbers_{};
+  std::array<tCappedNumber*, 2> pageNumbers_{};
   int helpContext_;
   std::string title_;
 

@@ -14,11 +14,21 @@ namespace {
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The write end of the pipe the handler writes to; -1 while no one listens.
 volatile sig_atomic_t gWriteEnd = -1;
+// No event loop reads the pipe yet: a signal ends the program.
+volatile sig_atomic_t gAtOnce = 1;
 struct sigaction gPrevious[sizeof kEndSignals / sizeof kEndSignals[0]];
 
-// Async-signal-safe: one write of one byte, errno kept.
+// Async-signal-safe: the signal as it was before it was caught (its default action, an end,
+// taken once the handler returns), or one write of one byte; errno kept.
 void OnSignal(int signal) {
   const int saved = errno;
+  if (gAtOnce) {
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+      if (kEndSignals[i] == signal) ::sigaction(signal, &gPrevious[i], nullptr);
+    ::raise(signal);
+    errno = saved;
+    return;
+  }
   const int fd = gWriteEnd;
   if (fd >= 0) {
     const unsigned char byte = static_cast<unsigned char>(signal);
@@ -43,6 +53,7 @@ tEndSignals::tEndSignals() {
   notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Read(); });
   gWriteEnd = pipe_[1];
+  gAtOnce = 1;
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
     struct sigaction action{};
     action.sa_handler = OnSignal;
@@ -62,6 +73,8 @@ tEndSignals::~tEndSignals() {
   for (int& fd : pipe_)
     if (fd >= 0) ::close(fd), fd = -1;
 }
+
+void tEndSignals::ThroughEventLoop() { gAtOnce = 0; }
 
 void tEndSignals::Read() {
   unsigned char bytes[16];

@@ -20,6 +20,12 @@ bool IsReadOnly(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mo
 
 }  // namespace
 
+std::optional<mode_t> KeptFileMode(const std::string& fileName) {
+  struct stat st{};
+  if (fileName.empty() || ::lstat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
 bool FileIsLocked(const std::string& fileName) {
   struct stat st{};
   if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
@@ -148,13 +154,16 @@ bool tAtomicFileWriter::Begin(const std::string& fileName) {
   // Hold the old file's lock while it is replaced; a file another writer holds, or one
   // we may not write, stays as it is.
   struct stat old{};
-  const bool exists = ::stat(fileName.c_str(), &old) == 0;
-  if (exists) {
+  if (::stat(fileName.c_str(), &old) == 0) {
     if (IsReadOnly(old)) return Fail(tReplaceResult::tStage::Locked, EACCES);
-    targetFd_ = OpenNoIntr(fileName, O_RDWR | O_NONBLOCK);
-    if (targetFd_ < 0) return Fail(tReplaceResult::tStage::Locked, errno);
-    if (FlockNoIntr(targetFd_, LOCK_EX | LOCK_NB) != 0) return Fail(tReplaceResult::tStage::Locked, errno);
+    // A device or a FIFO that a link points to is not opened: that could wait, or act.
+    if (S_ISREG(old.st_mode) || S_ISDIR(old.st_mode)) {
+      targetFd_ = OpenNoIntr(fileName, O_RDWR | O_NONBLOCK);
+      if (targetFd_ < 0) return Fail(tReplaceResult::tStage::Locked, errno);
+      if (FlockNoIntr(targetFd_, LOCK_EX | LOCK_NB) != 0) return Fail(tReplaceResult::tStage::Locked, errno);
+    }
   }
+  const std::optional<mode_t> mode = KeptFileMode(fileName);
 
   folder_ = FolderOf(fileName);
   // What a killed writer of this file left goes first.
@@ -162,7 +171,7 @@ bool tAtomicFileWriter::Begin(const std::string& fileName) {
   const int fd = CreateTemporaryBeside(fileName, 0666, temp_);
   if (fd < 0) return Fail(tReplaceResult::tStage::CreateTemp, errno);
   fd_ = fd;
-  if (exists) (void)::fchmod(fd_, old.st_mode & 07777);
+  if (mode) (void)::fchmod(fd_, *mode);
   return true;
 }
 

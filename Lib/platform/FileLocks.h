@@ -1,8 +1,11 @@
 #pragma once
 // Files under flock: our own writers hold an exclusive lock while they write, and a
 // file held by another writer counts as locked. Also the atomic replace of a file.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +45,11 @@ class tLockedFile {
   int fd_;
   int lastError_ = 0;
 };
+
+// The mode a rewrite of FileName keeps: that of the plain file that has the name, never
+// that of what a link there points to (a device, another file); none when no plain file
+// has it, and the new file gets the program's own mode, as a fresh one does.
+std::optional<mode_t> KeptFileMode(const std::string& fileName);
 
 struct tReplaceResult {
   enum class tStage { None, Locked, CreateTemp, Write, Sync, Rename };

@@ -82,8 +82,11 @@ std::FILE* FopenRegularFile(const std::string& path) {
   return f;
 }
 
-int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
-  const int fd = OpenNoIntr(path, flags | O_NONBLOCK, mode);
+namespace {
+
+// Keeps Fd when it is a regular file (blocking again unless the caller asked otherwise);
+// otherwise closes it and gives -1 with EINVAL.
+int KeepRegular(int fd, int flags) {
   if (fd < 0) return -1;
   struct stat st{};
   const bool stated = ::fstat(fd, &st) == 0;
@@ -98,6 +101,19 @@ int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
     if (fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   }
   return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+  return KeepRegular(OpenNoIntr(path, flags | O_NONBLOCK, mode), flags);
+}
+
+int OpenRegularFileAt(int folder, const std::string& name, int flags, mode_t mode) {
+  int fd;
+  do fd = ::openat(folder, name.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return KeepRegular(fd, flags);
 }
 
 int OpenNoIntr(const std::string& path, int flags, mode_t mode) {

@@ -20,6 +20,10 @@ int FlockNoIntr(int fd, int op);
 // then blocking as usual. -1 with errno on failure.
 int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
 
+// OpenRegularFile for the file Name in an open folder, never through a link in its place
+// (ELOOP, a dangling link too).
+int OpenRegularFileAt(int folder, const std::string& name, int flags, mode_t mode = 0666);
+
 // OpenRegularFile for reading, as a stdio stream; nullptr with errno on failure.
 std::FILE* FopenRegularFile(const std::string& path);
 

@@ -51,6 +51,14 @@ const std::array<tExportField, 3>& ExportNumberFields() {
   return fields;
 }
 
+std::int32_t ExportFieldLimit(int field) {
+  switch (field) {
+    case efLineWidth: return kMaxExportLineWidth;
+    case efMargin: return kMaxExportMargin;
+    default: return kMaxExportLinesPerPage;
+  }
+}
+
 void tExportFormModel::Show(const tExportRules& rules) {
   flags_ = rules.Flags;
   separator_ = rules.Separator <= esNothing ? static_cast<int>(rules.Separator) : static_cast<int>(esComma);

@@ -27,6 +27,8 @@ struct tExportField {
   const char* Hint;
 };
 const std::array<tExportField, 3>& ExportNumberFields();
+// The greatest number a field takes: what the export keeps of a larger one.
+std::int32_t ExportFieldLimit(int field);
 
 inline constexpr const char* kExportFormCaption = "Export Wheel";
 inline constexpr const char* kExportFormIntro = "Adjust these settings to control the layout of the exported text file.";

@@ -104,6 +104,7 @@ void LimitExportRules(tExportRules& rules) {
   if (rules.Margin < 0) rules.Margin = defaults.Margin;
   rules.Margin = std::min(rules.Margin, kMaxExportMargin);
   if (rules.LinesPerPage < 0) rules.LinesPerPage = defaults.LinesPerPage;
+  rules.LinesPerPage = std::min(rules.LinesPerPage, kMaxExportLinesPerPage);
 }
 
 }  // namespace tavo

@@ -22,6 +22,7 @@ enum tExportSeparator : std::uint8_t { esComma = 0, esDash = 1, esSpace = 2, esT
 // The limits a line width and a margin are kept in, wherever they are read or typed.
 inline constexpr std::int32_t kMaxExportLineWidth = 10000;
 inline constexpr std::int32_t kMaxExportMargin = 10000;
+inline constexpr std::int32_t kMaxExportLinesPerPage = 999999999;
 
 struct tExportRules {
   std::uint16_t Flags = erNotepad | erClipboard;
@@ -44,7 +45,7 @@ std::string SeparatorText(const tExportRules& rules);
 
 // Keeps the numbers where the writer can use them: a line width of 0 becomes 80, one
 // below 0 its default, at most 10,000; a margin below 0 its default, at most 10,000; lines
-// per page below 0 its default.
+// per page below 0 its default, at most 999,999,999.
 void LimitExportRules(tExportRules& rules);
 
 }  // namespace tavo

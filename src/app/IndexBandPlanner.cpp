@@ -16,6 +16,7 @@ tBandPlan PlanBands(const tBandPlanInput& in) {
   const int h = std::max(in.RowHeight, 1);
   // Rows per band, measured once with the row height that is printed.
   std::int64_t r = (static_cast<std::int64_t>(in.Bottom) - in.Top0) / h - 1;
+  plan.Fits = w <= width && r >= 1;
   // A short grid is spread evenly over the bands.
   if (in.RowCount < r) r = (static_cast<std::int64_t>(in.RowCount) + plan.Bands - 1) / plan.Bands;
   plan.RowsPerBand = static_cast<int>(std::clamp<std::int64_t>(r, 1, 1 << 30));

@@ -38,6 +38,7 @@ struct tBandPlan {
   std::int64_t FirstRow = 1;     // first and last row printed, within the grid
   std::int64_t LastRow = 0;
   int RowTop = 0;                // top of the first row of a band on each page
+  bool Fits = true;              // the grid fits across the page and a row below its heading
   std::vector<tBandRow> Rows;    // in print order; empty when nothing is printed
 };
 

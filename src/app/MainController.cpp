@@ -166,9 +166,13 @@ void tMainController::Print() {
   config_.LoadPrintSettings(settings);
   const bool savedList = view_.SavedTabActive();
   const std::string title = savedList ? "Saved Wheel Index" : "Full Wheel Index";
-  // The dialog proposes every page, so printing the whole list prints all of it.
+  // The dialog proposes every page and counts them again for every choice made in it, so
+  // printing the whole list prints all of it.
+  const tPageCounter counter = [this, savedList](const tPrintSettings& chosen) {
+    return std::int64_t{view_.IndexPageCount(savedList, chosen)};
+  };
   const int pages = std::max(1, view_.IndexPageCount(savedList, settings));
-  if (!windows_.PrintDialog || !windows_.PrintDialog(pages, 0, title, settings)) return;
+  if (!windows_.PrintDialog || !windows_.PrintDialog(pages, 0, title, settings, counter)) return;
   view_.PrintIndex(savedList, settings, title);
   config_.SavePrintSettings(settings);
 }

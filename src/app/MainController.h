@@ -9,6 +9,7 @@
 
 #include "app/FullWheelIndex.h"
 #include "app/WheelStep.h"
+#include "print/PrintDialogModel.h"
 #include "print/PrintSettings.h"
 
 namespace tavo {
@@ -34,7 +35,8 @@ class tMainView {
   virtual void SetHelpContext(int context) = 0;
   // Sets up the saved-wheels list for a pick size.
   virtual void InitSavedWheelList(int pickSize) = 0;
-  // The pages the saved-wheels list or the full-wheel index takes with these settings.
+  // The pages the saved-wheels list or the full-wheel index takes with these settings; 0
+  // when they leave it no room.
   virtual int IndexPageCount(bool savedList, const tPrintSettings& settings) = 0;
   // Prints the saved-wheels list or the full-wheel index.
   virtual void PrintIndex(bool savedList, const tPrintSettings& settings, const std::string& title) = 0;
@@ -57,8 +59,10 @@ struct tMainWindows {
   std::function<bool(tCvh& history, std::int32_t& start, std::int32_t& end, bool& hideBonus)> DrawRange;
   // Preferences: true when saved.
   std::function<bool()> Preferences;
-  // The print dialog: true on Print with the settings replaced.
-  std::function<bool(int pageCount, int helpContext, const std::string& title, tPrintSettings& settings)>
+  // The print dialog: true on Print with the settings replaced; the counter gives the pages
+  // of the choices made in it.
+  std::function<bool(int pageCount, int helpContext, const std::string& title, tPrintSettings& settings,
+                     const tPageCounter& counter)>
       PrintDialog;
   // Hands a favourites change to the open history-selection dialog; false when none is
   // open.

@@ -25,11 +25,6 @@ std::string InstanceSocketName(const std::string& runtimeFolder, int folderDescr
   return path.size() <= kMaxSocketNameLength ? path : std::string();
 }
 
-tInstanceRole InstanceRole(bool lockTaken, bool heldByAnother) {
-  if (lockTaken) return tInstanceRole::First;
-  return heldByAnother ? tInstanceRole::Second : tInstanceRole::Alone;
-}
-
 bool tRaiseRequestReader::Add(const std::string& bytes) {
   if (refused_ || complete_) return complete_ && bytes.empty();
   const std::size_t wordLength = std::strlen(kRaiseWord);

@@ -32,9 +32,8 @@ std::string InstanceSocketName(const std::string& runtimeFolder, int folderDescr
 enum class tInstanceRole {
   First,   // took the lock (perhaps from a crashed instance): run, and listen
   Second,  // another instance holds it: send the word and end without a window
-  Alone,   // no lock can be had (no private folder): run without the check, and say so
+  Alone,   // no lock can be had (no private folder, no file at its name): run without the check, and say so
 };
-tInstanceRole InstanceRole(bool lockTaken, bool heldByAnother);
 
 // Reads what a peer sends, a little at a time; it never holds more than the word's length.
 class tRaiseRequestReader {

@@ -4,6 +4,7 @@
 
 #include "app/SavedWheelListModel.h"
 #include "app/WheelPrintPlan.h"
+#include "check/DrawRangeModel.h"
 #include "core/Format.h"
 #include "core/Lottery.h"
 #include "core/QorUtilsText.h"
@@ -136,14 +137,15 @@ std::vector<tViewRow> tViewPrintModel::PaintRows(int position) {
   const std::int64_t top = TopOf(position);
   const int k = wheel_.Definition().PickSize;
   std::vector<tViewRow> rows(static_cast<std::size_t>(rowsVisible_));
-  if (top < count) wheel_.SeekCombination(top + 1);
+  tWheelReader reader(wheel_);
+  if (top < count) reader.SeekCombination(top + 1);
   tCombination c{};
   for (int slot = 0; slot < rowsVisible_; ++slot) {
     tViewRow& row = rows[static_cast<std::size_t>(slot)];
     row.Top = rowsTop_ + slot * rowHeight_;
     const std::int64_t i = top + 1 + slot;
     if (i > count) continue;
-    wheel_.GetCombination(c, i);
+    reader.GetCombination(c, i);
     row.Index = i;
     row.Fill = slot % 2 == 0 ? tViewSlotFill::White : tViewSlotFill::Yellow;
     row.LineText = Format("%.0n:", {i});
@@ -184,7 +186,12 @@ bool tViewPrintModel::WinInfoAllowed() const {
 
 bool tViewPrintModel::TestDriveAllowed(const tConfigdata& config) const {
   if (config.HistoryLoaded()) return true;
-  InfoBox("This feature requires access to a history file from Pellion Plus or Pellion Brennock history files.");
+  // A history that is there but empty: said as the range button says it.
+  const tCvh* history = config.Getcvh();
+  if (history && history->IsLoaded())
+    InfoBox(kNoDrawingsText);
+  else
+    InfoBox("This feature requires access to a history file from Pellion Plus or Pellion Brennock history files.");
   return false;
 }
 

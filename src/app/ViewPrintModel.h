@@ -126,7 +126,7 @@ class tViewPrintModel {
 
   // Win Info only for a wheel without filters; otherwise the reason is shown.
   bool WinInfoAllowed() const;
-  // Test Drive only with a loaded history; otherwise the reason is shown.
+  // Test Drive only with a history with drawings; otherwise the reason is shown.
   bool TestDriveAllowed(const tConfigdata& config) const;
 
   // The save flow; true when the wheel was stored.

@@ -34,6 +34,7 @@ tWheelPrintPlan PlanWheelPrint(const tWheelPrintMetrics& m) {
 
   plan.RowsFirst = std::max(0, (height - plan.HeadingHeight - plan.NumbersBlock) / h);
   plan.RowsLater = std::max(1, (height - plan.HeadingHeight) / h);
+  plan.Fits = plan.BlockWidth <= width && (height - plan.HeadingHeight) / h >= 1;
 
   const std::int64_t count = std::max<std::int64_t>(0, m.Count);
   const std::int64_t first = std::int64_t{plan.RowsFirst} * plan.Blocks;

@@ -44,6 +44,8 @@ struct tWheelPrintPlan {
   std::int64_t FirstCombination = 1;  // 1-based
   std::int64_t LastCombination = 0;   // below FirstCombination when no combination prints
   bool NumbersPage = true;  // page 1 (with the numbers block) is printed
+  // A block fits across the page and a row below the heading of a later page.
+  bool Fits = true;
 
   bool PrintsNothing() const { return !NumbersPage && FirstCombination > LastCombination; }
   std::int64_t CombinationsPerPage(std::int64_t page) const {

@@ -92,6 +92,7 @@ tDrivePrintPlan PlanDrivePrint(const tDrivePrintMetrics& m) {
   plan.TotalsBox = plan.TotalsRule + rh + (std::max(1, m.TotalsLines) - 1) * rh + 2 * rh;
   const int firstRowsTop = plan.TotalsBox + m.DpiY / 6 + rh;
   const int laterRowsTop = bodyTop + rh;
+  plan.Fits = block <= width && (std::int64_t{m.Bottom} - laterRowsTop) / rh - 1 >= 1;
 
   const std::int64_t rows = std::max<std::int64_t>(0, m.Rows);
   // Every page of the whole print, so a page prints the same rows in any range.

@@ -53,6 +53,8 @@ struct tDrivePrintPlan {
   // The summary on page 1: the numbers' rule, box bottom, the totals' rule, box bottom.
   int NumbersRule = 0, NumbersBox = 0, TotalsRule = 0, TotalsBox = 0;
   std::int64_t Pages = 1;                 // of the whole print
+  // A block fits across the page and a row below the heading of a later page.
+  bool Fits = true;
   std::vector<tDrivePrintPage> Printed;   // the pages the dialog's range prints
 };
 

@@ -75,10 +75,15 @@ std::string PickerDateFormat(const std::string& shortDateFormat, char dateSepara
 
 tWinCheckModel::tWinCheckModel(tFilteredWheel& wheel, tConfigdata& config, std::int64_t storeCap)
     : wheel_(wheel), config_(config), history_(config.Getcvh()), storeCap_(storeCap), list_(storeCap) {
+  LoadPrizeSet();
+  checkedPrize_ = prize_;
+}
+
+void tWinCheckModel::LoadPrizeSet() {
   config_.LoadWinSet(prize_);
   prize_.BonusLevels = static_cast<std::uint8_t>(std::min<int>(prize_.BonusLevels, kWinSetMaxBonus));
   if (history_) history_->SetBonusUsed(prize_.BonusLevels);
-  checkedPrize_ = prize_;
+  prizeFile_ = HistoryLoaded() ? history_->FileName() : std::string();
 }
 
 tWinCheckModel::~tWinCheckModel() = default;
@@ -419,16 +424,15 @@ void tWinCheckModel::ChangeHistory(const tSelectHistoryFn& select) {
         if (state != config_.LastState()) config_.SetLastState(state);
         config_.SetHistory(path);
         changed = true;
-        if (HistoryLoaded()) {
-          drawNumber_ = NewestDraw();
-          const int bonus = std::clamp(history_->BonusCount(), 0, kWinSetMaxBonus);
-          if (bonus < prize_.BonusLevels) prize_.BonusLevels = static_cast<std::uint8_t>(bonus);
-        }
+        if (HistoryLoaded()) drawNumber_ = NewestDraw();
       }
     }
   }
   // Whatever the dialog returned, the history may have changed under the window (the
-  // look-up of the pick's last history reloads or clears it): read it again.
+  // look-up of the pick's last history reloads or clears it): read it again. Another
+  // history is checked under its own prizes, as a window opened on it would be.
+  const std::string file = HistoryLoaded() ? history_->FileName() : std::string();
+  if (!SameText(file, prizeFile_)) LoadPrizeSet();
   if (!HistoryLoaded()) {
     Log("Win Check: no history with draws after the history dialog");
     if (historyMode_) SetHistoryMode(false);

@@ -61,7 +61,7 @@ std::string PickerDateFormat(const std::string& shortDateFormat, char dateSepara
 class tWinCheckModel {
  public:
   // Takes the current history and the stored prize set; the history's bonus numbers in
-  // use become the set's bonus count.
+  // use become the set's bonus count. A change of history takes that history's set.
   tWinCheckModel(tFilteredWheel& wheel, tConfigdata& config, std::int64_t storeCap = kMaxStoredWinners);
   ~tWinCheckModel();
 
@@ -154,6 +154,9 @@ class tWinCheckModel {
   void WriteMemo();
   int WheelMatched(const std::vector<std::uint8_t>& numbers) const;
   bool HistoryLoaded() const;
+  // The prize set stored for the current history (else the default); the history's bonus
+  // numbers in use become its bonus count.
+  void LoadPrizeSet();
   void ClearResults();
   std::int32_t NewestDraw() const;
 
@@ -165,6 +168,7 @@ class tWinCheckModel {
   bool ready_ = false;
   int helpContext_ = 10500;
   tWinSet prize_{};
+  std::string prizeFile_;  // the history the prize set is of
   std::int32_t drawNumber_ = 0;
   tTypedEntry entry_;
 

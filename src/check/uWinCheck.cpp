@@ -97,8 +97,8 @@ bool CheckWinners(const tTicketMasks& tickets, const tNumberSet& main, const tNu
   return done;
 }
 
-std::string WinGridText(tFilteredWheel& wheel, const tWinList& list, const tNumberSet& main, const tNumberSet& bonus,
-                        int col, std::int64_t row) {
+std::string WinGridText(const tFilteredWheel& wheel, const tWinList& list, const tNumberSet& main,
+                        const tNumberSet& bonus, int col, std::int64_t row) {
   static const char* const kHeadings[] = {"Win #", "Ticket", "Match", "Combinations"};
   if (col < 0 || col > 3 || row < 0) return {};
   if (row == 0) return kHeadings[col];

@@ -80,7 +80,7 @@ bool CheckWinners(const tTicketMasks& tickets, const tNumberSet& main, const tNu
 // numbers bold, bonus numbers blue and bold). Rows past the stored winners are blank;
 // without winners row 1 reads "No tickets matched".
 inline constexpr const char* kNoTicketsMatched = "No tickets matched";
-std::string WinGridText(tFilteredWheel& wheel, const tWinList& list, const tNumberSet& main, const tNumberSet& bonus,
-                        int col, std::int64_t row);
+std::string WinGridText(const tFilteredWheel& wheel, const tWinList& list, const tNumberSet& main,
+                        const tNumberSet& bonus, int col, std::int64_t row);
 
 }  // namespace tavo

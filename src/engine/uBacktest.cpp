@@ -120,15 +120,20 @@ void tFilteredWheel::PrepareFilters() {
 
 void tFilteredWheel::BacktestFilters() { BacktestFilters(CurrentFilterContext()); }
 
-void tFilteredWheel::BacktestFilters(const tFilterContext& x) {
-  filtered_ = false;
-  if (!historyBacktest_ || filters_.size() < 2) return;
-  if (!x.historyLoaded || x.draws.Empty() || x.draws.mainCount != filters_[0].PickSize) return;
-  for (tFilterRec& f : filters_) PrepareFilter(f, x);
+namespace {
+
+// The list's pick size is that of its first filter.
+bool ListMeasurable(const tFilterList& filters, const tFilterContext& x) {
+  return !filters.empty() && x.historyLoaded && !x.draws.Empty() && x.draws.mainCount == filters[0].PickSize;
+}
+
+// Each draw of the range is charged to the first filter that omits it.
+void CountListOnDraws(tFilterList& filters, const tFilterContext& x) {
+  for (tFilterRec& f : filters) PrepareFilter(f, x);
   tCombination c;
   for (int i = x.draws.first; i <= x.draws.last; ++i) {
     DrawCombination(x.draws, i, c);
-    for (tFilterRec& f : filters_) {
+    for (tFilterRec& f : filters) {
       const bool omits = f.FilterType != ftInPast && FilterRejects(f, c, x);
       ++f.HistTested;
       ++f.Tested;
@@ -138,7 +143,33 @@ void tFilteredWheel::BacktestFilters(const tFilterContext& x) {
       }
     }
   }
-  for (tFilterRec& f : filters_) f.Tested = 0;
+  for (tFilterRec& f : filters) f.Tested = 0;
+}
+
+}  // namespace
+
+void tFilteredWheel::BacktestFilters(const tFilterContext& x) {
+  filtered_ = false;
+  if (!historyBacktest_ || filters_.size() < 2) return;
+  if (!ListMeasurable(filters_, x)) return;
+  CountListOnDraws(filters_, x);
+}
+
+void tFilteredWheel::RecountFilters(const tFilterContext& x) {
+  const tFilterList before = filters_;
+  if (ListMeasurable(filters_, x)) {
+    CountListOnDraws(filters_, x);
+  } else {
+    for (tFilterRec& f : filters_) f.HistOmitted = f.HistTested = 0;
+  }
+  bool sameNumbers = true;
+  for (std::size_t i = 0; i < filters_.size(); ++i) {
+    filters_[i].Omitted = before[i].Omitted;
+    filters_[i].Tested = before[i].Tested;
+    sameNumbers = sameNumbers && filters_[i].Choices == before[i].Choices;
+  }
+  // The results were made with the numbers as they were.
+  if (!sameNumbers) filtered_ = false;
 }
 
 }  // namespace tavo

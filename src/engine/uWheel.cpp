@@ -148,12 +148,28 @@ inline void NumbersOf(const tCombination& cursor, const tWheelNumbers& numbers, 
 }
 }  // namespace
 
-void tFilteredWheel::GetCombination(tCombination& combination, std::int64_t i) {
+void tFilteredWheel::GetCombinationAt(tCombination& combination, std::int64_t i) const {
   const int k = def_.PickSize;
-  const int n = def_.NumberCount;
+  CheckRange(k, 1, 25, "GetCombinationAt pick size");
+  std::int64_t ordinal = i;
+  if (ReadsResults()) {
+    if (i < 1 || i > static_cast<std::int64_t>(results_.size())) {
+      combination.fill(0);
+      return;
+    }
+    ordinal = results_[static_cast<size_t>(i - 1)];
+  }
+  tCombination index{};
+  CombinationAt(def_.NumberCount, k, index, ordinal);
+  NumbersOf(index, def_.Numbers, k, combination);
+}
+
+void tWheelReader::GetCombination(tCombination& combination, std::int64_t i) {
+  const tWheelDef& def = wheel_.def_;
+  const int k = def.PickSize;
+  const int n = def.NumberCount;
   CheckRange(k, 1, 25, "GetCombination pick size");
-  const bool useResults = !results_.empty() || passed_ == 0;
-  if (!useResults) {
+  if (!wheel_.ReadsResults()) {
     if (i == 1) {
       combination.fill(0);
       cursor_.fill(0);
@@ -161,35 +177,21 @@ void tFilteredWheel::GetCombination(tCombination& combination, std::int64_t i) {
     } else {
       NextCombination(cursor_, n, k);
     }
-  } else if (i >= 1 && i <= static_cast<std::int64_t>(results_.size())) {
-    CombinationAt(n, k, cursor_, results_[static_cast<size_t>(i - 1)]);
+  } else if (i >= 1 && i <= static_cast<std::int64_t>(wheel_.results_.size())) {
+    CombinationAt(n, k, cursor_, wheel_.results_[static_cast<size_t>(i - 1)]);
   }
-  NumbersOf(cursor_, def_.Numbers, k, combination);
+  NumbersOf(cursor_, def.Numbers, k, combination);
 }
 
-void tFilteredWheel::GetCombinationAt(tCombination& combination, std::int64_t i) {
-  const int k = def_.PickSize;
-  CheckRange(k, 1, 25, "GetCombinationAt pick size");
-  std::int64_t ordinal = i;
-  if (!results_.empty() || passed_ == 0) {
-    if (i < 1 || i > static_cast<std::int64_t>(results_.size())) {
-      combination.fill(0);
-      return;
-    }
-    ordinal = results_[static_cast<size_t>(i - 1)];
-  }
-  CombinationAt(def_.NumberCount, k, cursor_, ordinal);
-  NumbersOf(cursor_, def_.Numbers, k, combination);
-}
-
-void tFilteredWheel::SeekCombination(std::int64_t i) {
-  CheckRange(i, 1, Combinations(def_.NumberCount, def_.PickSize), "SeekCombination index");
-  CombinationAt(def_.NumberCount, def_.PickSize, cursor_, i);
-  --cursor_[static_cast<size_t>(def_.PickSize - 1)];
+void tWheelReader::SeekCombination(std::int64_t i) {
+  const tWheelDef& def = wheel_.def_;
+  CheckRange(i, 1, Combinations(def.NumberCount, def.PickSize), "SeekCombination index");
+  CombinationAt(def.NumberCount, def.PickSize, cursor_, i);
+  --cursor_[static_cast<size_t>(def.PickSize - 1)];
 }
 
 std::string tFilteredWheel::Title() const {
-  if (!results_.empty() || passed_ == 0)
+  if (ReadsResults())
     return Format("Filtered Wheel %s in %.0n combinations",
                   {WheelCode(def_.PickSize, def_.NumberCount, def_.PowerCount), results_.size()});
   return FullWheelTitle(def_);

@@ -97,10 +97,10 @@ class tFilteredWheel {
   const tFilterList& Filters() const { return filters_; }
   void PrepareFilters();
 
-  // Access to combinations (numbers in positions 1..k).
-  void GetCombination(tCombination& combination, std::int64_t i);
-  void GetCombinationAt(tCombination& combination, std::int64_t i);
-  void SeekCombination(std::int64_t i);
+  // Combination i (numbers in positions 1..k): of the results when the wheel has them,
+  // else of the full wheel; zeros past the results. Sequential reads go through a
+  // tWheelReader.
+  void GetCombinationAt(tCombination& combination, std::int64_t i) const;
 
   // Texts.
   std::string Title() const;
@@ -115,8 +115,16 @@ class tFilteredWheel {
   // The list back-test over the current history's range.
   void BacktestFilters();
   void BacktestFilters(const tFilterContext& context);
+  // The history counts again on the range in use, for a list of any length (one filter is
+  // counted as the first of a list); a history that cannot measure the list (none, no
+  // draws, another pick size) leaves them 0. The combination counters stay, and so does
+  // the filtered flag unless the numbers of a history kind were rebuilt otherwise.
+  void RecountFilters(const tFilterContext& context);
 
  private:
+  friend class tWheelReader;
+  // Combinations are read from the results (also when a completed run kept none).
+  bool ReadsResults() const { return !results_.empty() || passed_ == 0; }
   void ListChanged();
   void SetOwners();
 
@@ -129,9 +137,26 @@ class tFilteredWheel {
   bool filtered_ = false;
   bool historyBacktest_ = false;
   std::int32_t savedIndex_ = 0;
-  tCombination cursor_{};
   double savedDate_ = 0;
   std::int64_t passed_ = -1;
+};
+
+// Reads a wheel's combinations in order from a place of its own, so that two readers of
+// one wheel (the viewer's paint and a printout that lets events through) never move each
+// other. The wheel must outlive it.
+class tWheelReader {
+ public:
+  explicit tWheelReader(const tFilteredWheel& wheel) : wheel_(wheel) {}
+  // Full wheel: i = 1 starts at the first combination, any other i steps to the next (i
+  // itself is not used). Wheel with results: combination i of the results; past them the
+  // last one read stays.
+  void GetCombination(tCombination& combination, std::int64_t i);
+  // Places the reader so that the next step of a full wheel yields combination i.
+  void SeekCombination(std::int64_t i);
+
+ private:
+  const tFilteredWheel& wheel_;
+  tCombination cursor_{};  // indexes 1..n into the wheel's numbers
 };
 
 }  // namespace tavo

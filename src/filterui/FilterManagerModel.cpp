@@ -118,32 +118,7 @@ void tFilterManagerModel::Init() {
   ready_ = true;
 }
 
-namespace {
-
-// The settings of two lists alike, their counters aside.
-bool SameSettings(const tFilterList& a, const tFilterList& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    tFilterRec x = a[i];
-    tFilterRec y = b[i];
-    for (tFilterRec* f : {&x, &y}) f->Omitted = f->Tested = f->HistOmitted = f->HistTested = f->LastValue = 0;
-    if (!(x == y)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-void tFilterManagerModel::RecountHistory() {
-  if (FilterCount() < 2 || !wheel_.HistoryBacktest()) return;
-  const bool filtered = wheel_.Filtered();
-  const tFilterList before = wheel_.Filters();
-  const std::vector<tRunCounters> kept = Counters();
-  wheel_.BacktestFilters();
-  RestoreCounters(kept);
-  // The results still follow the list unless the recount rebuilt a filter's numbers.
-  wheel_.SetFiltered(filtered && SameSettings(before, wheel_.Filters()));
-}
+void tFilterManagerModel::RecountHistory() { wheel_.RecountFilters(env_.Dialog.Context()); }
 
 void tFilterManagerModel::FillSavedItems() {
   savedItems_.clear();
@@ -438,7 +413,8 @@ bool tFilterManagerModel::AddAllDefaults() {
     throw;
   }
   wheel_.SetHistoryBacktest(true);
-  if (added > 0) wheel_.BacktestFilters();
+  // Over the whole list, a list of one included.
+  if (added > 0) RecountHistory();
   wheel_.ResetResults();
   return true;
 }
@@ -469,6 +445,8 @@ bool tFilterManagerModel::Delete(const std::set<int>& rows) {
     ++removed;
   }
   if (removed == 0) return false;
+  // The one filter left was counted on the draws the filters above let through.
+  if (FilterCount() == 1) RecountHistory();
   // The grid keeps its least height, so the printout keeps its nine data rows.
   rowCount_ = std::max({kMinRowCount, rowCount_ - removed, FilterCount() + 1});
   if (current_ > FilterCount()) current_ = std::max(1, FilterCount());
@@ -536,6 +514,8 @@ bool tFilterManagerModel::Import(int tag) {
         kept.push_back({f.Omitted, f.Tested});
       }
       RestoreCounters(kept);
+      // The imported counts are of the history and range that wheel was saved with.
+      RecountHistory();
     }
   }
   if (!loaded) return false;

@@ -164,8 +164,10 @@ class tFilterManagerModel {
   void RestoreCounters(const std::vector<tRunCounters>& counters);
   void AddFilter(const tFilterRec& filter);
   void ReadStandardTypes();
-  // The list back-test over the history and range in use, at opening: a loaded or rebuilt
-  // wheel's counters may be of another. The combination counters stay.
+  // The history counts of the whole list, a list of one included, on the history and
+  // range in use: at opening a loaded or rebuilt wheel's may be of another, and so may
+  // those a list of one keeps after a delete, an import or All Defaults (only right after
+  // its dialog are they its own). The combination counters stay.
   void RecountHistory();
   void FillSavedItems();
   bool Usable(const tFilterRec& filter) const;

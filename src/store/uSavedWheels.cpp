@@ -16,6 +16,7 @@
 #include "core/Format.h"
 #include "engine/uWheel.h"
 #include "files/uLogging.h"
+#include "platform/FileLocks.h"
 #include "platform/PosixFiles.h"
 #include "platform/TempFiles.h"
 #include "platform/UserDialogs.h"
@@ -211,7 +212,8 @@ bool tSavedWheels::CreateBlank() {
 }
 
 bool tSavedWheels::KeepBadAndStartNew(const std::string& reason) {
-  const std::optional<unsigned> mode = ModeNow();  // the new store keeps the old one's
+  // The new store keeps the old one's mode, not that of a file a link in its place points to.
+  const std::optional<unsigned> mode = KeptFileMode(fileName_);
   CloseFile();
   ResetMemory();
   std::string bad = fileName_ + ".bad";
@@ -605,7 +607,7 @@ bool tSavedWheels::CopyFromBackup(const std::string& backupName) {
     ShowMessage("The file " + backupName + " is not a usable Saved Wheels backup. Your saved wheels have not been changed.");
     return false;
   }
-  const std::string temp = WriteTempBeside(fileName_, bytes, "Restore", ModeNow());
+  const std::string temp = WriteTempBeside(fileName_, bytes, "Restore", KeptFileMode(fileName_));
   if (temp.empty()) {
     const int err = errno;
     LogFmt("SavedWheels - restore from %s failed: %s", {backupName, std::strerror(err)});

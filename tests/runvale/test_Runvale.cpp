@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "WebTestServer.h"
+#include "WriterSources.h"
 #include "GuiTest.h"
 #include "RecordingDialogs.h"
 #include "ScopedSeams.h"
@@ -290,6 +293,35 @@ TEST_F(RunvaleProgram, WriteFailureIsReported) {
             "QorUtils: Savestring: " + Saved("setup.exe").string() + "\nFailed to write with error code=" +
                 std::to_string(EISDIR));
   EXPECT_TRUE(dialogs_.Started.empty());
+}
+
+// The installer saved where a link stood (to /dev/zero, /dev/stdin, a file of the user's)
+// gets the mode of one saved where nothing stood, never that of what the link pointed to,
+// which stays as it was. This is the program's one writer.
+TEST_F(RunvaleProgram, AnInstallerSavedWhereALinkStoodGetsItsOwnMode) {
+  struct tUmask {
+    mode_t old = ::umask(022);
+    ~tUmask() { ::umask(old); }
+  } umask;
+  const fs::path mine = docs_.Path() / "mine.txt";
+  test::WriteFileBytes(mine, "the user's own\n");
+  ::chmod(mine.c_str(), 0640);
+  for (const fs::path& linked : {fs::path(), fs::path("/dev/zero"), fs::path("/dev/stdin"), mine}) {
+    SCOPED_TRACE(linked.empty() ? "nothing" : linked.string());
+    fs::create_directories(Saved(""));
+    fs::remove(Saved("setup.exe"));
+    if (!linked.empty()) fs::create_symlink(linked, Saved("setup.exe"));
+    EXPECT_EQ(Run({"Tavo", "exes", "setup.exe"}), 0);
+    struct stat st{};
+    ASSERT_EQ(::lstat(Saved("setup.exe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0744u);
+  }
+  EXPECT_EQ(test::ReadFileBytes(mine), "the user's own\n");
+  struct stat own{};
+  ASSERT_EQ(::stat(mine.c_str(), &own), 0);
+  EXPECT_EQ(own.st_mode & 07777, 0640u);
+  EXPECT_EQ(test::FileMakingSources({"runvale"}), std::set<std::string>{"runvale/uMainRun.cpp"});
 }
 
 TEST_F(RunvaleProgram, StartFailureIsReported) {

@@ -44,4 +44,17 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::set<std::string> SourcesHolding(const std::filesystem::path& root, const std::vector<std::string>& texts) {
+  std::set<std::string> found;
+  for (const char* folder : {"src", "Lib", "runvale"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+      const std::string text = ReadFileBytes(entry.path());
+      for (const std::string& t : texts)
+        if (text.find(t) != std::string::npos) found.insert(std::filesystem::relative(entry.path(), root).string());
+    }
+  }
+  return found;
+}
+
 }  // namespace tavo::test

@@ -1,7 +1,9 @@
 #pragma once
 // Shared test helpers.
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Locale.h"
@@ -30,6 +32,10 @@ std::filesystem::path TestDataDir();
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// The program's source files (".cpp" under src, Lib and runvale of root) that hold one of
+// the texts, as paths relative to root.
+std::set<std::string> SourcesHolding(const std::filesystem::path& root, const std::vector<std::string>& texts);
 
 // A process id that no process has (the kernel's limit).
 long UnusedPid();

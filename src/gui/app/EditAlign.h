@@ -12,9 +12,9 @@ class TEditAlign : public QLineEdit {
   void SetAlignment(Qt::Alignment alignment) { setAlignment(alignment | Qt::AlignVCenter); }
   bool ExitOnEnterKey() const { return exitOnEnter_; }
   void SetExitOnEnterKey(bool on) { exitOnEnter_ = on; }
-  // Accepts only the digits 0 to 9 (and the editing keys); a number of more than maxDigits
-  // digits comes back to the greatest of maxDigits digits when it is taken.
-  void SetDigitsOnly(int maxDigits = 9);
+  // Accepts only the digits 0 to 9 (and the editing keys); a number above greatest comes
+  // back to greatest when it is taken.
+  void SetDigitsOnly(qlonglong greatest);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

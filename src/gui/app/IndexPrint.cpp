@@ -130,7 +130,8 @@ tBandPlanInput BandInput(tPrintSupport& job, const tPrintGrid& grid, tIndexGridK
 }  // namespace
 
 std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind) {
-  return std::max<std::int64_t>(1, PlanBands(BandInput(job, grid, kind)).Pages);
+  const tBandPlan plan = PlanBands(BandInput(job, grid, kind));
+  return plan.Fits ? std::max<std::int64_t>(1, plan.Pages) : 0;
 }
 
 bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,

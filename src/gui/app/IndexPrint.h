@@ -22,7 +22,8 @@ struct tIndexPrintTexts {
 // page; the document is started and ended here. False when the document cannot start.
 bool PrintIndexBands(tPrintSupport& job, tPrintDocument& document, const tPrintGrid& grid, tIndexGridKind kind,
                      const tIndexPrintTexts& texts);
-// The pages the grid takes on a job that BeginPrint set up (at least 1).
+// The pages the grid takes on a job that BeginPrint set up (at least 1); 0 when the grid
+// has no room on the page (wider than it at the smallest text, or no row below the heading).
 std::int64_t IndexPrintPages(tPrintSupport& job, const tPrintGrid& grid, tIndexGridKind kind);
 
 // The full-wheel index as a print grid (row 0 the headings, column 0 the counts).

@@ -44,7 +44,7 @@ int tMainFormView::IndexPageCount(bool savedList, const tPrintSettings& settings
                  config->PrnTitleFont());
   const tIndexPrintGrid index(form_.Index());
   const tPrintGrid& grid = savedList ? form_.SavedWheelList()->PrintGrid() : static_cast<const tPrintGrid&>(index);
-  return static_cast<int>(std::clamp<std::int64_t>(IndexPrintPages(job, grid, savedList ? tIndexGridKind::SavedList : tIndexGridKind::FullIndex), 1, INT_MAX));
+  return static_cast<int>(std::clamp<std::int64_t>(IndexPrintPages(job, grid, savedList ? tIndexGridKind::SavedList : tIndexGridKind::FullIndex), 0, INT_MAX));
 }
 
 void tMainFormView::PrintIndex(bool savedList, const tPrintSettings& settings, const std::string& title) {

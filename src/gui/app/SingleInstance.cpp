@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -11,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/uLogging.h"
+#include "platform/PosixFiles.h"
 #include "platform/PrivateFolder.h"
 #include "platform/QtText.h"
 #include "settings/uBaseData.h"
@@ -28,6 +29,9 @@ constexpr char kAnswer[] = "ok\n";
 constexpr int kPeerTimeoutMs = 2000;
 // The private folder made in the user's runtime or cache folder.
 constexpr char kFolderName[] = "tavo";
+// Takes of the lock file's name before a start gives up (each one removed what stood there,
+// or met a name another start took over meanwhile).
+constexpr int kLockTries = 5;
 
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -54,8 +58,13 @@ std::string WhatStandsThere(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return "a folder";
   if (S_ISLNK(st.st_mode)) return "a link";
   if (S_ISREG(st.st_mode)) return "a file";
-  return "something that is no socket";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  return "something that is no file";
 }
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 }  // namespace
 
 int OpenUserInstanceFolder(std::string& folder, std::string& why) {
@@ -123,12 +132,74 @@ tSingleInstance::tSingleInstance(const std::string& folder) {
 tSingleInstance::~tSingleInstance() {
   // Both are reached through the folder's handle, so it closes last.
   if (server_) server_->close();
-  if (lock_) lock_->unlock();
-  lock_.reset();
+  if (lockFd_ >= 0) {
+    // Removed while still held, and only when the name is still this lock.
+    const std::string name = FileName(InstanceLockPath(folder_));
+    struct stat held{}, named{};
+    if (::fstat(lockFd_, &held) == 0 && ::fstatat(folderFd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(held, named))
+      (void)::unlinkat(folderFd_, name.c_str(), 0);
+    ::close(lockFd_);
+  }
   if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-std::string tSingleInstance::LockName() const { return PathThrough(folderFd_, FileName(InstanceLockPath(folder_))); }
+tInstanceRole tSingleInstance::TakeLock(std::string& why) {
+  const std::string name = FileName(InstanceLockPath(folder_));
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    // Never through a link, never waiting on a FIFO or a device, only a plain file.
+    const int fd = OpenRegularFileAt(folderFd_, name, O_RDWR | O_CREAT, 0600);
+    if (fd < 0) {
+      const int err = errno;
+      struct stat st{};
+      const bool there = ::fstatat(folderFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      // A link (dangling or not) or a file that cannot be opened is no running instance's
+      // lock: it goes, and the lock is made afresh.
+      if (there && (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && err == EACCES)) &&
+          ::unlinkat(folderFd_, name.c_str(), 0) == 0)
+        continue;
+      why = there && !S_ISREG(st.st_mode) ? WhatStandsThere(st) + " stands in its place. "
+                                          : std::string(std::strerror(err)) + ". ";
+      return tInstanceRole::Alone;
+    }
+    // Held only by a running instance: whatever the file holds, a lock no one holds is free.
+    if (FlockNoIntr(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int err = errno;
+      ::close(fd);
+      if (err == EWOULDBLOCK) return tInstanceRole::Second;
+      why = std::string("it cannot be locked: ") + std::strerror(err) + ". ";
+      return tInstanceRole::Alone;
+    }
+    struct stat held{}, named{};
+    const bool same = ::fstat(fd, &held) == 0 &&
+                      ::fstatat(folderFd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named);
+    // The name went to another start meanwhile (its holder removed it as it ended), or it
+    // is a second name of a file elsewhere, which is not ours to write: again, afresh.
+    if (!same || held.st_nlink != 1) {
+      if (same) (void)::unlinkat(folderFd_, name.c_str(), 0);
+      ::close(fd);
+      continue;
+    }
+    // For a second start's message; the lock holds without it.
+    const std::string holder = std::to_string(::getpid()) + "\nnessatavo\n";
+    if (::ftruncate(fd, 0) == 0) (void)PwriteAll(fd, holder.data(), holder.size(), 0);
+    lockFd_ = fd;
+    return tInstanceRole::First;
+  }
+  why = "other starts keep taking its name. ";
+  return tInstanceRole::Alone;
+}
+
+long tSingleInstance::LockHolder() const {
+  const int fd = OpenRegularFileAt(folderFd_, FileName(InstanceLockPath(folder_)), O_RDONLY);
+  if (fd < 0) return 0;
+  char head[24] = {};
+  const ssize_t n = ::pread(fd, head, sizeof head - 1, 0);
+  ::close(fd);
+  long pid = 0;
+  for (ssize_t i = 0; i < n && head[i] >= '0' && head[i] <= '9' && pid < 100000000; ++i) pid = pid * 10 + (head[i] - '0');
+  return pid < 100000000 ? pid : 0;
+}
 
 std::string tSingleInstance::SocketName() const { return InstanceSocketName(folder_, folderFd_); }
 
@@ -156,21 +227,16 @@ tInstanceRole tSingleInstance::Start() {
     LogFmt("SingleInstance: %s", {problem_});
     return tInstanceRole::Alone;
   }
-  lock_ = std::make_unique<QLockFile>(ToQString(LockName()));
-  // Never stale by age: only a lock whose process is gone is taken over.
-  lock_->setStaleLockTime(0);
-  const bool taken = lock_->tryLock(0);
-  const tInstanceRole role = InstanceRole(taken, !taken && lock_->error() == QLockFile::LockFailedError);
+  std::string why;
+  const tInstanceRole role = TakeLock(why);
   if (role != tInstanceRole::First) {
     if (role == tInstanceRole::Alone) {
-      problem_ = folderWhy_ + "The lock file " + InstanceLockPath(folder_) +
-                 " cannot be made. Tavo cannot check that it runs only once and starts without that check.";
+      problem_ = folderWhy_ + "The lock file " + InstanceLockPath(folder_) + " cannot be made: " + why +
+                 "Tavo cannot check that it runs only once and starts without that check.";
       LogFmt("SingleInstance: %s", {problem_});
     }
-    lock_.reset();
     return role;
   }
-  std::string why;
   if (ClearSocketPlace(why)) {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -224,18 +290,17 @@ bool tSingleInstance::SignalFirst(int timeoutMs) {
     }
   }
   if (!answered) {
-    qint64 pid = 0;
-    QString host, app;
-    QLockFile(ToQString(LockName())).getLockInfo(&pid, &host, &app);
+    const long pid = LockHolder();
+    const std::string holder =
+        (pid > 0 ? "process " + std::to_string(pid) + ", " : std::string()) + "lock file " + InstanceLockPath(folder_);
     struct stat st{};
     if (::fstatat(folderFd_, FileName(InstanceSocketPath(folder_)).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISSOCK(st.st_mode)) {
       // It runs (it holds the lock) but does not listen, and has told its user so.
-      problem_ = folderWhy_ + "Tavo is running already (process " + std::to_string(pid) + ", lock file " +
-                 InstanceLockPath(folder_) + "), but it cannot be asked to come to the front. Switch to its window.";
+      problem_ = folderWhy_ + "Tavo is running already (" + holder +
+                 "), but it cannot be asked to come to the front. Switch to its window.";
     } else {
-      problem_ = folderWhy_ + "Tavo seems to be running already (process " + std::to_string(pid) + ", lock file " +
-                 InstanceLockPath(folder_) +
+      problem_ = folderWhy_ + "Tavo seems to be running already (" + holder +
                  "), but it does not answer. Close that copy of Tavo, or end that process, and start Tavo again.";
     }
   }

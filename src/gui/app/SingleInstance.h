@@ -11,7 +11,6 @@
 #include "app/SingleInstanceProtocol.h"
 
 class QLocalServer;
-class QLockFile;
 
 namespace tavo {
 
@@ -23,9 +22,10 @@ class tSingleInstance final : public QObject {
   explicit tSingleInstance(const std::string& folder = {});
   ~tSingleInstance() override;
 
-  // Tries the lock. First: this instance now holds it (a lock left by a crashed instance
-  // is taken over) and listens. Second: a running instance holds it. Alone: no lock can
-  // be had here (Problem says why).
+  // Tries the lock. First: this instance now holds it and listens; a lock that no running
+  // instance holds (left by a crashed one, empty, garbage, a link) is taken over. Second: a
+  // running instance holds it. Alone: no lock can be had here (something that is no file
+  // stands at its name, or no private folder; Problem says why).
   tInstanceRole Start();
   // As a second start: sends the raise word; true when the first took it within the time.
   // Otherwise Problem says why.
@@ -45,9 +45,12 @@ class tSingleInstance final : public QObject {
 
  private:
   void Accept();
-  // The lock and the socket, reached through the folder's handle.
-  std::string LockName() const;
+  // The socket's name, reached through the folder's handle.
   std::string SocketName() const;
+  // Takes the lock file (see Start); Why says why it cannot be had.
+  tInstanceRole TakeLock(std::string& why);
+  // The process that the lock file names, 0 when it names none.
+  long LockHolder() const;
   // Removes what a crashed instance left at the socket's name; false, with the reason,
   // when something stays there (a folder).
   bool ClearSocketPlace(std::string& why);
@@ -61,7 +64,9 @@ class tSingleInstance final : public QObject {
   // before every later problem.
   std::string folderWhy_;
   bool refused_ = false;
-  std::unique_ptr<QLockFile> lock_;
+  // The lock file, held under flock for this instance's life: the kernel lets go of it
+  // when the process ends, however it ends.
+  int lockFd_ = -1;
   QLocalServer* server_ = nullptr;
 };
 

@@ -35,14 +35,9 @@ void ReportUnhandledError(const char* what) {
 }
 
 int RunProgram(int argc, char** argv) {
-  // Caught from the start; read once an event loop runs. Before the main window is made
-  // there is nothing to keep: a signal only ends the box that waits.
+  // Caught from the start. Until the main window exists no event loop reads them, and
+  // there is nothing to keep: a signal ends the program at once, wherever the start waits.
   tEndSignals endSignals;
-  int early = 0;
-  endSignals.OnEnd = [&early](int signal) {
-    if (!early) early = signal;
-    QCoreApplication::exit(0);
-  };
   tSingleInstance instance;
   const tInstanceRole role = instance.Start();
   if (role == tInstanceRole::Second) {
@@ -54,18 +49,19 @@ int RunProgram(int argc, char** argv) {
   tProgramSeams seams(argc, argv);
   // Outlives the main window: the boxes of its end go to the log on a signal's end too.
   tOrderlyEnd end;
-  endSignals.OnEnd = [&end](int signal) { end.Begin(signal); };
-  if (early) end.Begin(early);
   TTavMainForm form;
   if (form.Terminating()) return 1;
-  // Running without the check, or where a second start cannot find this one: the user
-  // learns why (the start logged it; after a signal no box waits for an answer).
-  if (!end.Begun() && (role == tInstanceRole::Alone || !instance.Listening())) ReportInstanceProblem(instance.Problem());
+  // An event loop runs next (a box's or the program's): from here a signal ends the
+  // program the orderly way.
+  endSignals.OnEnd = [&end](int signal) { end.Begin(signal); };
+  endSignals.ThroughEventLoop();
   instance.OnRaise = [&form] { form.BringToFront(); };
   end.SetMainWindow(&form);
+  // Running without the check, or where a second start cannot find this one: the user
+  // learns why (the start logged it).
+  if (role == tInstanceRole::Alone || !instance.Listening()) ReportInstanceProblem(instance.Problem());
   int code = 0;
-  // A signal read during the start (the splash lets events through) ends the program
-  // now, the orderly way.
+  // A signal read while that box waited ends the program now.
   if (!end.Begun()) {
     form.show();
     code = QApplication::exec();

@@ -52,7 +52,7 @@ tColumns MeasureColumns(tPrintCanvas& canvas, const tPrintSettings& settings, co
 // One wheel printout in progress: the job, the plan and the block geometry.
 class tWheelPage {
  public:
-  tWheelPage(tPrintSupport& job, tFilteredWheel& wheel, const tWheelPrintPlan& plan)
+  tWheelPage(tPrintSupport& job, const tFilteredWheel& wheel, const tWheelPrintPlan& plan)
       : job_(job), canvas_(job.Canvas()), wheel_(wheel), plan_(plan) {
     const tColumns c = MeasureColumns(canvas_, job.Settings, wheel);
     const int cell = 2 * job.CellPad + 2;
@@ -177,7 +177,7 @@ class tWheelPage {
 
   tPrintSupport& job_;
   tPrintCanvas& canvas_;
-  tFilteredWheel& wheel_;
+  const tFilteredWheel& wheel_;
   const tWheelPrintPlan& plan_;
   int widths_[3] = {0, 0, 0};
   int h_ = 1;
@@ -225,8 +225,9 @@ tWheelPrintTexts WheelPrintTexts(const tConfigdata& config, const tFilteredWheel
   return t;
 }
 
-bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWheel& wheel, const tWheelPrintPlan& plan,
-                     const tWheelPrintTexts& texts, tRunProgress* progress, const std::function<bool()>& stop) {
+bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, const tFilteredWheel& wheel,
+                     const tWheelPrintPlan& plan, const tWheelPrintTexts& texts, tRunProgress* progress,
+                     const std::function<bool()>& stop) {
   if (plan.PrintsNothing()) {
     ShowPageRangeHoldsNoPage(job.Settings.FirstPage, job.Settings.LastPage, plan.Pages);
     return true;
@@ -247,7 +248,9 @@ bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWhee
   job.PageNumber = static_cast<std::int32_t>(plan.FirstPageNumber);
   std::int64_t q = plan.FirstCombination;
   const std::int64_t last = plan.LastCombination;
-  if (q <= last) wheel.SeekCombination(q);
+  // A place of its own: the viewer's paints meanwhile read the same wheel.
+  tWheelReader reader(wheel);
+  if (q <= last) reader.SeekCombination(q);
   tCombination c{};
   int pumpCount = 0;
 
@@ -276,7 +279,7 @@ bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWhee
       const int row = static_cast<int>(i % rows);
       const int x = page.BlockLeft(block);
       if (row == 0) page.HeadingBand(x, rowsTop - h);
-      wheel.GetCombination(c, q);
+      reader.GetCombination(c, q);
       page.Row(x, rowsTop + row * h, q, c, row == rows - 1 || q == last);
       if (++pumpCount == kRowsPerPump) {
         pumpCount = 0;
@@ -292,8 +295,9 @@ bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWhee
   return true;
 }
 
-bool PrintWheel(tConfigdata& config, tFilteredWheel& wheel, const tPrintSettings& settings, tPrintDevice& device,
-                tPrintDocument& document, tRunProgress* progress, const std::function<bool()>& stop) {
+bool PrintWheel(tConfigdata& config, const tFilteredWheel& wheel, const tPrintSettings& settings,
+                tPrintDevice& device, tPrintDocument& document, tRunProgress* progress,
+                const std::function<bool()>& stop) {
   tWaitCursor busy;
   const QImage logo = PrintLogo(&config, settings);
   const tWheelPrintTexts texts = WheelPrintTexts(config, wheel);

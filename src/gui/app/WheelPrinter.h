@@ -34,13 +34,14 @@ tWheelPrintTexts WheelPrintTexts(const tConfigdata& config, const tFilteredWheel
 // printed, counts pages and can cancel;
 // Stop is asked between rows. False when cancelled (the job is aborted) or when the
 // document cannot be started.
-bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, tFilteredWheel& wheel, const tWheelPrintPlan& plan,
-                     const tWheelPrintTexts& texts, tRunProgress* progress = nullptr,
+bool PrintWheelPages(tPrintSupport& job, tPrintDocument& document, const tFilteredWheel& wheel,
+                     const tWheelPrintPlan& plan, const tWheelPrintTexts& texts, tRunProgress* progress = nullptr,
                      const std::function<bool()>& stop = {});
 
 // The whole printout on a device: the hourglass, the job set up with the settings, the
 // layout and the pages. False when cancelled or failed.
-bool PrintWheel(tConfigdata& config, tFilteredWheel& wheel, const tPrintSettings& settings, tPrintDevice& device,
-                tPrintDocument& document, tRunProgress* progress = nullptr, const std::function<bool()>& stop = {});
+bool PrintWheel(tConfigdata& config, const tFilteredWheel& wheel, const tPrintSettings& settings,
+                tPrintDevice& device, tPrintDocument& document, tRunProgress* progress = nullptr,
+                const std::function<bool()>& stop = {});
 
 }  // namespace tavo

@@ -91,11 +91,10 @@ TExportForm::TExportForm(const tExportRules& rules, QWidget* parent) : QDialog(p
     edit->setObjectName(QString::fromLatin1(kFieldNames[i]));
     edit->SetAlignment(Qt::AlignRight);
     edit->SetExitOnEnterKey(true);
-    edit->SetDigitsOnly();
+    edit->SetDigitsOnly(ExportFieldLimit(static_cast<int>(i)));
     edit->setGeometry(310, y, 80, 26);
     edit->setToolTip(ToHintText(field.Hint));
     const int index = static_cast<int>(i);
-    // Also the greatest number that a longer one comes back to when the field is left.
     connect(edit, &QLineEdit::textChanged, this, [this, index](const QString& text) {
       if (!showing_) model_.SetFieldText(index, FromQString(text));
     });

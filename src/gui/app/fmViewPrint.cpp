@@ -351,15 +351,17 @@ void TViewPrint::acPrintExecute() {
   tPrintSettings settings;
   config->LoadPrintSettings(settings);
   const std::string title = WheelPrintTitle(config->ProductCodeUpper());
-  int pages = 1;
-  {
+  // The pages of the whole wheel, counted again for every choice made in the dialog.
+  const tPageCounter counter = [config, &wheel, &title](const tPrintSettings& chosen) -> std::int64_t {
     tPrintSupport job;
-    const QImage logo = PrintLogo(config, settings);
-    job.BeginPrint(SystemPrinter(), settings, title, logo.isNull() ? nullptr : &logo, config->PrnHdgFont(),
+    const QImage logo = PrintLogo(config, chosen);
+    job.BeginPrint(SystemPrinter(), chosen, title, logo.isNull() ? nullptr : &logo, config->PrnHdgFont(),
                    config->PrnTitleFont());
-    pages = static_cast<int>(std::clamp<std::int64_t>(LayoutWheelPrint(job, wheel).DialogPages, 1, INT_MAX));
-  }
-  if (!TPrintDialogForm::ShowPrintDialog(pages, kHelpContext, WheelPrintDialogTitle(), settings)) return;
+    const tWheelPrintPlan plan = LayoutWheelPrint(job, wheel);
+    return plan.Fits ? plan.Pages : 0;
+  };
+  const int pages = static_cast<int>(std::clamp<std::int64_t>(counter(settings), 1, INT_MAX));
+  if (!TPrintDialogForm::ShowPrintDialog(pages, kHelpContext, WheelPrintDialogTitle(), settings, counter)) return;
 
   std::unique_ptr<tRunProgress> progress;
   if (const windows::tNewRunProgress& window = windows::RunProgress()) progress = window();

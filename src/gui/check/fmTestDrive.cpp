@@ -661,14 +661,15 @@ void TTestDriveForm::PrintClicked() {
   const tDrivePrintData data = model_->PrintData();
   tPrintSettings settings;
   config.LoadPrintSettings(settings);
-  std::int64_t pages = 1;
-  {
-    const tPrintTestDrive layout(data, settings);
-    pages = layout.Pages();
-  }
+  // The pages of the whole report, counted again for every choice made in the dialog.
+  const tPageCounter counter = [&data](const tPrintSettings& chosen) -> std::int64_t {
+    const tPrintTestDrive layout(data, chosen);
+    return layout.Plan().Fits ? layout.Pages() : 0;
+  };
+  const std::int64_t pages = counter(settings);
   ApplyRows();
   const int dialogPages = static_cast<int>(std::clamp<std::int64_t>(pages, 1, 2147483647));
-  if (!TPrintDialogForm::ShowPrintDialog(dialogPages, kTestDriveHelpContext, data.Title, settings)) return;
+  if (!TPrintDialogForm::ShowPrintDialog(dialogPages, kTestDriveHelpContext, data.Title, settings, counter)) return;
   tPrintTestDrive report(data, settings);
   report.Print();
   config.SavePrintSettings(settings);

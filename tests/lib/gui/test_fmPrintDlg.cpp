@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "GuiTest.h"
@@ -337,6 +338,136 @@ TEST_F(PrintDialogTest, SetupTakesThePrintersOrientation) {
   EXPECT_TRUE(Find<QRadioButton>(*form, "rbLandscape")->isChecked());
   EXPECT_EQ(Find<QComboBox>(*form, "cbxPrinters")->currentText(), kPdfPrinterName);
   SystemPrinter().SetPortrait(true);
+}
+
+// Margins that leave no room are refused with a message that says so: the dialog stays
+// open and nothing is printed. The fields take no more than 100 inches and no letters.
+TEST_F(PrintDialogTest, MarginsThatLeaveNoRoomAreRefused) {
+  struct tCase {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"9", "9"}, {"99", "99"}, {"1e300", "100.000"}, {"99999", "100.000"}};
+  for (const tCase& c : cases) {
+    auto form = Open(tPrintSettings{});
+    auto* left = Edit(*form, "edLeft");
+    form->show();
+    left->setFocus();
+    Type(left, c.typed);
+    dialogs_.Messages.clear();
+    dialogs_.SaveFileCaptions.clear();
+    Print(*form);
+    EXPECT_EQ(left->text(), c.shown) << c.typed;
+    EXPECT_NE(form->result(), QDialog::Accepted) << c.typed;
+    ASSERT_EQ(dialogs_.Messages.size(), 1u) << c.typed;
+    EXPECT_EQ(dialogs_.Messages[0].Text, "The margins leave no room for the printout.");
+    EXPECT_NE(dialogs_.Messages[0].Detail.find("the margins leave 0.000 by 0.000 inches"), std::string::npos)
+        << dialogs_.Messages[0].Detail;
+    EXPECT_TRUE(dialogs_.SaveFileCaptions.empty()) << "no file is asked for";
+    // Margins that leave room print.
+    Type(left, "0.75");
+    Print(*form);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << c.typed;
+  }
+}
+
+// The margin fields take the locale's decimal separator, as they show it.
+TEST_F(PrintDialogTest, MarginsTakeTheLocalesDecimalSeparator) {
+  tFormatSettings german = test::EnglishFormat();
+  german.DecimalSeparator = ',';
+  german.ThousandSeparator = ".";
+  ScopedFormatSettings scoped(german);
+  auto form = Open(tPrintSettings{});
+  auto* left = Edit(*form, "edLeft");
+  EXPECT_EQ(left->text(), "0,500");
+  Type(left, "1.2,75");  // the point is no decimal separator here
+  EXPECT_EQ(left->text(), "12,75");
+  Type(left, "1,25");
+  Print(*form);
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(form->Settings().Margins, (tPrintMargins{1.25, 1.25, 1.25, 1.25}));
+}
+
+TEST_F(PrintDialogTest, ABackwardPageRangeIsRefusedWithWhatIsWrong) {
+  auto form = Open(tPrintSettings{}, 11);
+  Type(Edit(*form, "edStart"), "3");
+  Type(Edit(*form, "edStop"), "2");
+  Print(*form);
+  EXPECT_NE(form->result(), QDialog::Accepted);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text, "Pages 3 to 2 run backwards: the first page comes after the last.");
+  // A page beyond the last comes back to the last.
+  Type(Edit(*form, "edStop"), "40");
+  Print(*form);
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(Edit(*form, "edStop")->text(), "11");
+  EXPECT_EQ(form->Settings().FirstPage, 3);
+  EXPECT_EQ(form->Settings().LastPage, 11);
+}
+
+// With a page counter the pages follow the orientation, the margins and the fonts chosen,
+// and "Entire Document" prints every page of the choices made.
+TEST_F(PrintDialogTest, ThePagesFollowEveryChoiceMade) {
+  std::vector<tPrintSettings> counted;
+  auto counter = [&](const tPrintSettings& s) -> std::int64_t {
+    counted.push_back(s);
+    if (s.Margins.Left > 3) return 0;  // no room for its columns
+    return (s.Portrait ? 2 : 3) + static_cast<std::int64_t>(s.Margins.Top * 4) + (s.MainFont.Size > 9 ? 10 : 0);
+  };
+  tPrintSettings start;
+  start.Margins = {0.5, 0.5, 0.5, 0.5};
+  auto form = std::make_unique<TPrintDialogForm>(1, 0, "Index", start);
+  form->SetPageCounter(counter);
+  form->LoadControls();
+  auto* stop = Edit(*form, "edStop");
+  EXPECT_EQ(stop->text(), "4");
+  EXPECT_EQ(counted.back().PrinterID, kPdfPrinterName);
+  Find<QRadioButton>(*form, "rbLandscape")->click();
+  EXPECT_EQ(stop->text(), "5");
+  Find<QCheckBox>(*form, "ckBxAllEqual")->click();  // unequal: each edit its own
+  auto* top = Edit(*form, "edTop");
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  top->setFocus();
+  Type(top, "1");
+  Find<QPushButton>(*form, "btnDefault")->setFocus();  // the edit is left
+  EXPECT_EQ(stop->text(), "7");
+  TPrintDialogForm::SetFontChooser([](QWidget*, tFontRec& font) {
+    font.Size = 12;
+    return true;
+  });
+  ClickLabel(Find<QLabel>(*form, "lbMainFont"));
+  EXPECT_EQ(stop->text(), "17");
+  Print(*form);
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(form->Settings().FirstPage, 1);
+  EXPECT_EQ(form->Settings().LastPage, 17);
+  EXPECT_FALSE(form->Settings().Portrait);
+
+  // A range chosen stays as typed while the count changes.
+  form = std::make_unique<TPrintDialogForm>(1, 0, "Index", start);
+  form->SetPageCounter(counter);
+  form->LoadControls();
+  Type(Edit(*form, "edStart"), "2");
+  Type(Edit(*form, "edStop"), "3");
+  Find<QRadioButton>(*form, "rbLandscape")->click();
+  EXPECT_EQ(Edit(*form, "edStop")->text(), "3");
+  Print(*form);
+  EXPECT_EQ(form->Settings().FirstPage, 2);
+  EXPECT_EQ(form->Settings().LastPage, 3);
+
+  // Margins the printout's own layout has no room for.
+  start.Margins.Right = 0.25;
+  form = std::make_unique<TPrintDialogForm>(1, 0, "Index", start);
+  form->SetPageCounter(counter);
+  form->LoadControls();
+  Type(Edit(*form, "edLeft"), "3.5");
+  dialogs_.Messages.clear();
+  Print(*form);
+  EXPECT_NE(form->result(), QDialog::Accepted);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_NE(dialogs_.Messages[0].Detail.find("too little for the columns and rows of this printout"), std::string::npos)
+      << dialogs_.Messages[0].Detail;
 }
 
 }  // namespace

@@ -115,5 +115,21 @@ TEST(IndexBandPlanner, APageShorterThanTwoRowsStillPrints) {
   EXPECT_EQ(PlanBands(in).Rows.size(), 89u);
 }
 
+// The plan says when the page has no room for the grid: wider than the page, or no row
+// below the heading row.
+TEST(IndexBandPlanner, ThePlanSaysWhenThePageHasNoRoomForTheGrid) {
+  EXPECT_TRUE(PlanBands(Page(90)).Fits);
+  tBandPlanInput in = Page(90);
+  in.GridWidth = 3001;
+  EXPECT_FALSE(PlanBands(in).Fits);
+  in.GridWidth = 3000;
+  EXPECT_TRUE(PlanBands(in).Fits);
+  in = Page(90);
+  in.Bottom = in.Top0 + 15;
+  EXPECT_FALSE(PlanBands(in).Fits);
+  in.Bottom = in.Top0 + 20;
+  EXPECT_TRUE(PlanBands(in).Fits);
+}
+
 }  // namespace
 }  // namespace tavo

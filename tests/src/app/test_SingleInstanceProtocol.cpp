@@ -35,12 +35,6 @@ TEST(SingleInstanceProtocol, TheSocketNameFitsTheLimit) {
   }
 }
 
-TEST(SingleInstanceProtocol, Roles) {
-  EXPECT_EQ(InstanceRole(true, false), tInstanceRole::First);
-  EXPECT_EQ(InstanceRole(false, true), tInstanceRole::Second);
-  EXPECT_EQ(InstanceRole(false, false), tInstanceRole::Alone);
-}
-
 TEST(SingleInstanceProtocol, TheWordInPieces) {
   tRaiseRequestReader reader;
   const std::string word = kRaiseWord;

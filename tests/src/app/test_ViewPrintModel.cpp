@@ -4,6 +4,7 @@
 
 #include "BaseDataTestSupport.h"
 #include "WheelFixtures.h"
+#include "check/DrawRangeModel.h"
 #include "history/cvhu.h"
 #include "settings/uData.h"
 #include "store/uSavedWheels.h"
@@ -335,6 +336,29 @@ TEST_F(ViewPrintSave, WinInfoAndTestDriveRefusals) {
             "This feature requires access to a history file from Pellion Plus or Pellion Brennock history files.");
   config.SetHistory(test::MakeHistory(env.Hist("pa.cvh"), 30));
   EXPECT_TRUE(m.TestDriveAllowed(config));
+}
+
+// Test Drive needs drawings: what is missing is said as the range button says it.
+TEST_F(ViewPrintSave, TestDriveSaysWhatIsMissing) {
+  tFilteredWheel wheel(WheelDef(6, 12));
+  tViewPrintModel m(wheel);
+  struct {
+    const char* name;
+    int draws;  // -1: no history
+    const char* message;
+  } cases[] = {
+      {"no history", -1,
+       "This feature requires access to a history file from Pellion Plus or Pellion Brennock history files."},
+      {"a history without drawings", 0, kNoDrawingsText},
+      {"a history with drawings", 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    config.SetHistory(c.draws < 0 ? std::string() : test::MakeHistory(env.Hist("em.cvh"), c.draws));
+    env.dialogs.Messages.clear();
+    EXPECT_EQ(m.TestDriveAllowed(config), c.message == nullptr) << c.name;
+    EXPECT_EQ(env.dialogs.MessageTexts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+        << c.name;
+  }
 }
 
 }  // namespace

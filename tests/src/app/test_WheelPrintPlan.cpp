@@ -88,6 +88,24 @@ TEST(WheelPrintPlan, TableOfLayouts) {
   }
 }
 
+// The plan says when the page has no room for the wheel: a block wider than the page, or
+// no row below a later page's heading (H = 85).
+TEST(WheelPrintPlan, ThePlanSaysWhenThePageHasNoRoomForTheWheel) {
+  struct {
+    const char* what;
+    int right, bottom;
+    bool fits;
+  } cases[] = {{"a letter-like page", 1000, 1000, true}, {"one block across", 196, 1000, true},
+               {"a block wider than the page", 195, 1000, false}, {"a row below the heading", 1000, 95, true},
+               {"no row below the heading", 1000, 94, false}, {"numbers fill page 1", 1000, 120, true}};
+  for (const auto& c : cases) {
+    tWheelPrintMetrics m = Page();
+    m.Right = c.right;
+    m.Bottom = c.bottom;
+    EXPECT_EQ(PlanWheelPrint(m).Fits, c.fits) << c.what;
+  }
+}
+
 TEST(WheelPrintPlan, BlockAndNumbersGeometry) {
   tWheelPrintMetrics m = Page();
   m.NumberCount = 99;

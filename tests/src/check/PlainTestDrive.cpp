@@ -36,12 +36,13 @@ tDriveRun PlainTestDrive(tFilteredWheel& wheel, const tCvh& history, std::int32_
     return run;
   }
   const std::int64_t tickets = wheel.CombinationCount();
+  tWheelReader reader(wheel);
   tCombination c{};
   for (std::int32_t d = run.First; d <= run.Last; ++d) {
     const std::uint8_t* numbers = history.DrawRecord(d) + kDrawNumbersOffset;
     tMatchCounts per{};
     for (std::int64_t i = 1; i <= tickets; ++i) {
-      wheel.GetCombination(c, i);
+      reader.GetCombination(c, i);
       const int m = Common(c.data(), k, numbers, M);
       const int b = B > 0 ? Common(c.data(), k, numbers + M, B) : 0;
       if (WinSetHas(set, m, b)) {

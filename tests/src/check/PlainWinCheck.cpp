@@ -24,9 +24,10 @@ void PlainWinCheck(tFilteredWheel& wheel, const std::vector<std::uint8_t>& main,
   list.Clear();
   const int k = wheel.Definition().PickSize;
   const std::int64_t count = wheel.CombinationCount();
+  tWheelReader reader(wheel);
   tCombination c{};
   for (std::int64_t i = 1; i <= count; ++i) {
-    wheel.GetCombination(c, i);
+    reader.GetCombination(c, i);
     const int m = Common(c.data(), k, main.data(), static_cast<int>(main.size()));
     const int b = bonus.empty() ? 0 : Common(c.data(), k, bonus.data(), static_cast<int>(bonus.size()));
     if (WinSetHas(set, m, 0) || (b > 0 && WinSetHas(set, m, b))) list.Add(i, m, b);

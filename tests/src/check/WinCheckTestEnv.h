@@ -38,6 +38,16 @@ inline tCvhGame SmallGame(int bonus = 1) {
   return g;
 }
 
+// A pick-7 game of the SmallGame's dates, one bonus number.
+inline tCvhGame SevenGame() {
+  tCvhGame g = SmallGame();
+  g.Name = "Seven Lotto";
+  g.DrawSize = 7;
+  g.MainCount = 7;
+  for (tCvhDraw& d : g.Draws) d.Main.push_back(47);
+  return g;
+}
+
 inline std::string WriteGame(const std::string& path, const tCvhGame& game) {
   WriteFileBytes(path, EncodeCvh(game, {}));
   return path;

@@ -492,16 +492,6 @@ TEST(TestDriveModel, ChangeHistorySplitsAtTheLastSemicolonAndNoFileShowsOneMessa
   EXPECT_EQ(m.HistoryText(), kNoLottoSelectedText);
 }
 
-// A pick-7 game of the SmallGame's dates, one bonus number.
-test::tCvhGame SevenGame() {
-  test::tCvhGame g = test::SmallGame();
-  g.Name = "Seven Lotto";
-  g.DrawSize = 7;
-  g.MainCount = 7;
-  for (test::tCvhDraw& d : g.Draws) d.Main.push_back(47);
-  return g;
-}
-
 std::vector<std::string> Categories(const tTestDriveModel& m) {
   std::vector<std::string> out;
   for (const tDriveTotalRow& row : m.TotalRows()) out.push_back(row.Category);
@@ -512,7 +502,7 @@ std::vector<std::string> Categories(const tTestDriveModel& m) {
 // or its own), the run counts under that history's prizes, not the previous lottery's.
 TEST(TestDriveModel, AnotherHistoryCountsUnderItsOwnPrizes) {
   const test::tCvhGame game = test::SmallGame();
-  const test::tCvhGame seven = SevenGame();
+  const test::tCvhGame seven = test::SevenGame();
   struct {
     bool ownDialog;
     std::string stored;  // the other history's prize set in the settings; empty: default

@@ -438,6 +438,83 @@ TEST(WinCheckModel, ChangingTheHistory) {
   EXPECT_EQ(model.HistoryText(), kNoLottoSelectedText);
 }
 
+// Mended: one drawing gives one answer whichever way Win Check came to its history:
+// opened on it, its history box switched to it, or the pick's last history reloaded
+// behind a cancelled box. Each history is checked under the prize set stored for it, else
+// its default, never under the set of the lottery before.
+TEST(WinCheckModel, AHistoryIsCheckedUnderItsOwnPrizesWhicheverWayItCame) {
+  struct tCase {
+    const char* name;
+    std::string storedA, storedB;  // empty: the default
+    const test::tCvhGame* b;       // null: "No File"
+    const char* prizeB;
+  };
+  const test::tCvhGame seven = test::SevenGame();
+  const test::tCvhGame noBonus = test::SmallGame(0);
+  const tCase cases[] = {
+      {"to a pick-7 game's default", "1 (3) (3)", "", &seven, "1 (4,5,6,7) (4,5,6)"},
+      {"to a pick-7 game's stored set", "", "1 (6) (4)", &seven, "1 (6) (4)"},
+      {"to a game without bonus numbers", "1 (6) (5)", "0 (4,5)", &noBonus, "0 (4,5)"},
+      {"to no history: the pick's default", "1 (5) (4)", "", nullptr, "0 (3,4,5,6)"},
+  };
+  const test::tCvhGame a = test::SmallGame();
+  enum tWay { kOpenedOnB, kSwitchedToB, kReloadedBehindTheBox };
+  struct tAnswer {
+    std::string prize;
+    int bonusUsed = 0;
+    tWinCounts counts{};
+    std::int64_t winners = 0;
+    tLines memo;
+    std::vector<std::uint8_t> main, bonus;
+  };
+  for (const tCase& c : cases) {
+    std::vector<tAnswer> answers;
+    for (tWay way : {kOpenedOnB, kSwitchedToB, kReloadedBehindTheBox}) {
+      if (!c.b && way == kReloadedBehindTheBox) continue;
+      tCheckEnv env(&a);
+      const std::string pathB = c.b ? test::WriteGame(env.env.Hist("bb.cvh"), *c.b) : std::string();
+      if (!c.storedA.empty()) env.Config().WriteStringDef(kWinCheckSection, "tl", c.storedA, "");
+      if (!c.storedB.empty()) env.Config().WriteStringDef(kWinCheckSection, "bb", c.storedB, "");
+      if (way == kOpenedOnB) env.Config().SetHistory(pathB);
+      if (way == kReloadedBehindTheBox) {
+        env.Config().SetHistory(pathB);  // the pick's last history
+        ASSERT_TRUE(env.History().LoadHistory(env.path)) << c.name;
+        env.History().SetBonusUsed(env.History().BonusCount());
+      }
+      // The newest drawing's numbers, its bonus number (1) and 47 among them.
+      auto wheel = FullWheel(6, {1, 2, 7, 14, 21, 28, 35, 42, 47, 49});
+      tWinCheckModel model(*wheel, env.Config());
+      model.Initialize(0);
+      model.Start();
+      if (way == kSwitchedToB) {
+        model.ChangeHistory([&](auto&&, auto&&, auto&&, auto&&, std::string& result) {
+          result = pathB + ";";
+          return true;
+        });
+      }
+      if (way == kReloadedBehindTheBox) model.ChangeHistory([](auto&&...) { return false; });
+      ASSERT_EQ(model.HistoryText(), c.b ? c.b->Name : kNoLottoSelectedText) << c.name << ", way " << way;
+      EXPECT_EQ(WinSetToText(model.PrizeSet()), c.prizeB) << c.name << ", way " << way;
+      tAnswer got{WinSetToText(model.PrizeSet()), env.History().BonusUsed(), model.Counts(), model.List().Count(),
+                  model.MemoLines(), model.MainNumbers(), model.BonusNumbers()};
+      // Without a history there is no drawing to check.
+      if (!answers.empty() && c.b) {
+        const tAnswer& first = answers.front();
+        EXPECT_EQ(got.bonusUsed, first.bonusUsed) << c.name << ", way " << way;
+        EXPECT_EQ(got.winners, first.winners) << c.name << ", way " << way;
+        EXPECT_EQ(got.memo, first.memo) << c.name << ", way " << way;
+        EXPECT_EQ(got.main, first.main) << c.name << ", way " << way;
+        EXPECT_EQ(got.bonus, first.bonus) << c.name << ", way " << way;
+        EXPECT_TRUE(got.counts == first.counts) << c.name << ", way " << way;
+      }
+      if (c.b) {
+        EXPECT_GT(got.winners, 0) << c.name << ", way " << way;
+      }
+      answers.push_back(got);
+    }
+  }
+}
+
 // Mended: the history is read again after the dialog, whatever it returned; the look-up
 // of the pick's last history may itself have cleared it.
 TEST(WinCheckModel, AHistoryClearedBehindTheDialogEndsHistoryMode) {

@@ -36,8 +36,9 @@ TEST(Wheel, PowerNumbersOnEveryCombination) {
   tCombination c{};
   w.GetCombinationAt(c, 1);
   EXPECT_EQ(c, (tCombination{5, 9, 1, 2, 3, 4}));
+  tWheelReader reader(w);
   for (int i = 1; i <= 15; ++i) {
-    w.GetCombination(c, i);
+    reader.GetCombination(c, i);
     EXPECT_EQ(c[0], 5);
     EXPECT_EQ(c[1], 9);
     EXPECT_EQ(c, Numbers(d, i));
@@ -48,18 +49,47 @@ TEST(Wheel, PowerNumbersOnEveryCombination) {
 TEST(Wheel, SequentialAccessIgnoresTheIndexAfterOne) {
   const tWheelDef d = Def(3, {1, 2, 3, 4, 5, 6});
   tFilteredWheel w(d);
+  tWheelReader r(w);
   tCombination c{};
   for (int i = 1; i <= 3; ++i) {
-    w.GetCombination(c, i);
+    r.GetCombination(c, i);
     EXPECT_EQ(c, Numbers(d, i));
   }
-  w.GetCombination(c, 7);
+  r.GetCombination(c, 7);
   EXPECT_EQ(c, Numbers(d, 4));
-  w.SeekCombination(5);
-  w.GetCombination(c, 2);
+  r.SeekCombination(5);
+  r.GetCombination(c, 2);
   EXPECT_EQ(c, Numbers(d, 5));
-  w.GetCombination(c, 1);  // starts again
+  r.GetCombination(c, 1);  // starts again
   EXPECT_EQ(c, Numbers(d, 1));
+}
+
+// Each reader keeps its own place: a second reader seeking, stepping or reading by
+// index in between moves nothing of the first; a full wheel with and without power
+// numbers and one with results.
+TEST(Wheel, ReadersOfOneWheelKeepTheirOwnPlaces) {
+  const tWheelDef plain = Def(6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  const tWheelDef power = Def(6, {5, 9, 1, 2, 3, 4, 6, 7, 8, 10}, 2);
+  tFilteredWheel full(plain), powered(power), kept(plain);
+  tCardinalArray ordinals;
+  for (std::uint32_t i = 3; i <= 210; i += 3) ordinals.push_back(i);
+  kept.AssignLoaded(plain, {}, ordinals);
+  for (tFilteredWheel* w : {&full, &powered, &kept}) {
+    const std::int64_t count = w->CombinationCount();
+    tWheelReader first(*w), other(*w);
+    tCombination c{}, at{}, scratch{};
+    first.SeekCombination(1);
+    for (std::int64_t i = 1; i <= count; ++i) {
+      first.GetCombination(c, i);
+      w->GetCombinationAt(at, i);
+      ASSERT_EQ(c, at) << "combination " << i << " of " << count;
+      const std::int64_t elsewhere = (i * 37) % count + 1;
+      other.SeekCombination(elsewhere);
+      other.GetCombination(scratch, elsewhere);
+      other.GetCombination(scratch, elsewhere + 1);
+      w->GetCombinationAt(scratch, elsewhere);
+    }
+  }
 }
 
 TEST(Wheel, FilteredAccessAndTitles) {
@@ -75,9 +105,10 @@ TEST(Wheel, FilteredAccessAndTitles) {
   EXPECT_EQ(c, tCombination{});
   w.GetCombinationAt(c, 3);
   EXPECT_EQ(c, Numbers(d, 6));
-  w.GetCombination(c, 10);
+  tWheelReader r(w);
+  r.GetCombination(c, 10);
   EXPECT_EQ(c, Numbers(d, 20));
-  w.GetCombination(c, 11);  // beyond the results: the cursor stays
+  r.GetCombination(c, 11);  // beyond the results: the reader stays
   EXPECT_EQ(c, Numbers(d, 20));
   const tWheelDef big = Def(6, [] {
     std::vector<int> v;

@@ -11,6 +11,7 @@
 #include "ScopedSeams.h"
 #include "TestSupport.h"
 #include "core/Format.h"
+#include "engine/uBacktest.h"
 #include "engine/uWheel.h"
 #include "files/cnfigini.h"
 #include "files/uLogging.h"
@@ -221,8 +222,10 @@ TEST_F(FilterManagerModelTest, HistoryAndNetColumnsInEachBranch) {
     f.Tested = c.tested;
     f.HistOmitted = c.histOmitted;
     f.HistTested = c.histTested;
-    auto w = Loaded({f});
+    // The counters as given, after the opening has counted on the history in use.
+    auto w = Loaded({});
     auto m = Open(*w);
+    w->AssignLoaded(w->Definition(), {f}, {});
     EXPECT_EQ(m->Cell(3, 1), c.col3) << c.name;
     EXPECT_EQ(m->Cell(4, 1), c.col4) << c.name;
   }
@@ -316,6 +319,143 @@ TEST_F(FilterManagerModelTest, TheOpeningCountsOnTheHistoryAndRangeInUse) {
   useRange({});
 }
 
+// A record of the kind with settings that act on a 6/49 history: the proposal where the
+// kind has one.
+tFilterRec RecordOfKind(int kind, const tFilterDialogEnv& env) {
+  tFilterRec f = NewFilterRec(static_cast<tFiltType>(kind), 6, 49, 924);
+  if (HasFilterDefaults(kind)) {
+    CalcFilterDefaults(f, env);
+    return f;
+  }
+  switch (f.FilterType) {
+    case ftForced:
+      f.Choices = SetOf({11, 41});
+      f.Low = 1;
+      f.High = 2;
+      break;
+    case ftInLastDraw:
+      f.High = 1;
+      break;
+    default:  // keep and omit every 3rd, random 50 %
+      f.xback = f.FilterType == ftRandomPct ? 50 : 3;
+      break;
+  }
+  return f;
+}
+
+// The figures at opening are those of the history and range in use, whatever the counts
+// the wheel brings (a list of one included: only right after its dialog are its counts
+// its own) and for every kind: a list of one shows its own back-test (kind 13 omits no
+// past draw, each would match itself), a longer list what a fresh list shows, a history
+// that cannot measure the list nothing.
+TEST_F(FilterManagerModelTest, TheFiguresAtOpeningForListsOfNoneOneAndMany) {
+  test::tTestHistory canada(test::Canada649Game(test::TestDataDir()));
+  const test::tTestHistory seven(test::GameOf(
+      7, 49, {{1, 2, 3, 4, 5, 6, 7}, {3, 9, 17, 22, 31, 40, 44}, {5, 11, 12, 13, 14, 48, 49}}, "Seven Lotto"));
+  tLcgRandom random;
+  test::tScopedRandom randomGuard(&random);
+  // A range as the range dialog sets it: the first draw (-N: the last N) and the last.
+  struct tRange {
+    int first = 1;
+    int last = 0;  // 0: the newest draw
+  };
+  const auto useRange = [&](tRange r) {
+    canada.Cvh().SetLastDraw(r.last == 0 ? canada.Cvh().DrawCount() : r.last);
+    canada.Cvh().SetFirstDraw(r.first);
+  };
+  // The lists: none, each kind alone, every kind in one list.
+  UseHistory(canada);
+  std::vector<tFilterList> lists = {{}};
+  tFilterList every;
+  for (int kind = 1; kind < kFilterKindCount; ++kind) {
+    every.push_back(RecordOfKind(kind, test::EnvWith(canada)));
+    lists.push_back({every.back()});
+  }
+  lists.push_back(every);
+
+  struct tCase {
+    const char* name;
+    const test::tTestHistory* countedOn;
+    tRange counted;
+    const test::tTestHistory* inUse;
+    tRange range;
+  } cases[] = {
+      {"the range became the last two draws", &canada, {}, &canada, {-2}},
+      {"the range became the whole history", &canada, {-2}, &canada, {}},
+      {"another history of the same pick size", &FourDraws(), {}, &canada, {-300}},
+      {"another history of another pick size", &canada, {}, &seven, {}},
+      {"no history", &canada, {}, nullptr, {}},
+      {"nothing changed", &canada, {-40}, &canada, {-40}},
+  };
+  for (const tCase& c : cases) {
+    for (const tFilterList& list : lists) {
+      const std::string name = Format("%s, %d filters, the first of kind %d",
+                                      {c.name, static_cast<int>(list.size()),
+                                       list.empty() ? 0 : static_cast<int>(list[0].FilterType)});
+      // Counted on the other history or range: a list of one by its dialog's back-test,
+      // a longer one by the list back-test.
+      UseHistory(*c.countedOn);
+      useRange(c.counted);
+      tFilterList counted = list;
+      if (counted.size() == 1) {
+        BacktestFilter(counted[0], CurrentFilterContext());
+      } else {
+        tFilteredWheel w(Def());
+        w.SetHistoryBacktest(true);
+        for (const tFilterRec& f : list) w.AddFilter(f);
+        counted = w.Filters();
+      }
+      auto w = Loaded(counted);
+
+      settings_.SetHistory(c.inUse ? &c.inUse->Cvh() : nullptr);
+      useRange(c.range);
+      random.SetSeed(53);
+      auto m = Open(*w);
+      ASSERT_EQ(w->FilterCount(), static_cast<int>(list.size())) << name;
+      EXPECT_EQ(m->NetText(), "924") << name;
+      if (list.empty()) {
+        EXPECT_EQ(m->Cell(3, 1), "") << name;
+      }
+
+      const tFilterContext x = CurrentFilterContext();
+      const bool measurable = c.inUse && c.inUse->Cvh().MainCount() == 6;
+      // The expected counts on the range in use.
+      tFilterList expected = list;
+      random.SetSeed(53);
+      if (!measurable) {
+        expected = counted;  // with the numbers they were counted with
+        for (tFilterRec& f : expected) f.HistOmitted = f.HistTested = 0;
+      } else if (expected.size() == 1) {
+        tFilterRec& f = expected[0];
+        BacktestFilter(f, x);
+        if (f.FilterType == ftInPast) f.HistOmitted = 0;
+        // All draws of the range reach the only filter.
+        EXPECT_EQ(f.HistTested, x.draws.last - x.draws.first + 1) << name;
+      } else {
+        tFilteredWheel fresh(Def());
+        for (const tFilterRec& f : list) fresh.AddFilter(f);
+        fresh.SetHistoryBacktest(true);
+        random.SetSeed(53);
+        fresh.BacktestFilters(x);
+        expected = fresh.Filters();
+      }
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        const tFilterRec& got = w->Filters()[i];
+        const int row = static_cast<int>(i) + 1;
+        EXPECT_EQ(std::make_pair(got.HistOmitted, got.HistTested),
+                  std::make_pair(expected[i].HistOmitted, expected[i].HistTested))
+            << name << ", row " << row << ": " << m->Cell(3, row);
+        EXPECT_EQ(got.Choices, expected[i].Choices) << name << ", row " << row;
+        if (!measurable) {
+          EXPECT_EQ(m->Cell(3, row), "n/a") << name << ", row " << row;
+          EXPECT_EQ(m->Cell(4, row), "Not Applied") << name << ", row " << row;
+        }
+      }
+    }
+  }
+  useRange({});
+}
+
 TEST_F(FilterManagerModelTest, RowTextsOfAllDefaultsOnTheRealHistory) {
   UseHistory(test::Canada649());
   tFilteredWheel w(Def());
@@ -379,7 +519,8 @@ TEST_F(FilterManagerModelTest, HintTexts) {
   applied.Tested = 924;
   applied.HistOmitted = 1;
   applied.HistTested = 4;
-  auto w = Loaded({applied, Spread(0, 0), NewFilterRec(ftInPast, 6, 49, 924)});
+  const tFilterList list = {applied, Spread(0, 0), NewFilterRec(ftInPast, 6, 49, 924)};
+  auto w = Loaded(list);
   auto m = Open(*w);
   EXPECT_EQ(m->Hint(1, 0), "Click and drag to move filter to a new location.");
   EXPECT_EQ(m->Hint(1, 3), "This informaiton is available Only when a history file is selected.");
@@ -391,6 +532,7 @@ TEST_F(FilterManagerModelTest, HintTexts) {
   EXPECT_EQ(m->Hint(0, 1), "");
   EXPECT_EQ(m->Hint(4, 1), "");
   UseHistory(FourDraws());
+  w->AssignLoaded(w->Definition(), list, {});  // the counters as given
   EXPECT_EQ(m->Hint(1, 1), "Double Click to edit, press DEL to erase. Right click for more options.");
   EXPECT_EQ(m->Hint(1, 3),
             "This filter eliminates 1 (25.00%) of the 4 drawings leaving 3 drawings in Four Lotto.");
@@ -904,6 +1046,60 @@ TEST_F(FilterManagerStoreTest, ImportAppendsInOrderAndKeepsTheCountersAndTheResu
   // A failed load appends nothing.
   EXPECT_FALSE(m->Import(5));
   EXPECT_EQ(w->FilterCount(), 6);
+}
+
+// However a list comes to hold one filter, its figures are its own back-test on the
+// range in use; only right after its dialog are they the dialog's.
+TEST_F(FilterManagerStoreTest, AListLeftWithOneFilterShowsItsOwnFigures) {
+  Save("one", 6, 1);  // a spread of 100 to 200: every draw omitted, none counted yet
+  UseHistory(FourDraws());
+  const tFilterRec odd = Odd({3});
+  struct tCase {
+    const char* name;
+    std::function<void(tFilterManagerModel&, tFilteredWheel&)> act;
+    bool fromDialog;
+  } cases[] = {
+      {"deleted down to one", [&](tFilterManagerModel& m, tFilteredWheel&) { ASSERT_TRUE(m.Delete({1})); }, false},
+      {"imported into an empty list",
+       [&](tFilterManagerModel& m, tFilteredWheel& w) {
+         w.Clear();
+         ASSERT_TRUE(m.Import(m.SavedItems()[0].Tag));
+       },
+       false},
+      {"All Defaults of one kind",
+       [&](tFilterManagerModel&, tFilteredWheel& w) {
+         MakeConfig("10");
+         w.Clear();
+         tFilterManagerModel defaults(w, Env());
+         defaults.Init();
+         ASSERT_TRUE(defaults.AddAllDefaults());
+       },
+       false},
+      {"added through its dialog",
+       [&](tFilterManagerModel& m, tFilteredWheel& w) {
+         ScriptDialogs(true, [](tFilterRec& f) { f.HistOmitted = 1, f.HistTested = 7; });
+         w.Clear();
+         ASSERT_TRUE(m.AddSpecific(ftSpread));
+       },
+       true},
+  };
+  for (const tCase& c : cases) {
+    auto w = Loaded({odd, Spread(5, 45)});
+    auto m = Open(*w);
+    // The second filter sees only the draws the first lets through.
+    ASSERT_LT(w->Filters()[1].HistTested, 4) << c.name;
+    c.act(*m, *w);
+    ASSERT_EQ(w->FilterCount(), 1) << c.name;
+    tFilterRec own = w->Filters()[0];
+    if (c.fromDialog) {
+      own.HistOmitted = 1, own.HistTested = 7;
+    } else {
+      BacktestFilter(own, CurrentFilterContext());
+    }
+    EXPECT_EQ(std::make_pair(w->Filters()[0].HistOmitted, w->Filters()[0].HistTested),
+              std::make_pair(own.HistOmitted, own.HistTested))
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -27,6 +28,7 @@
 #include "gui/app/fmExport.h"
 #include "gui/common/WindowSeams.h"
 #include "gui/filterui/FilterDialogs.h"
+#include "gui/fmPrintDlg.h"
 #include "platform/Locale.h"
 #include "store/uwinsets.h"
 
@@ -48,25 +50,25 @@ bool ProperPrefix(const QString& shown, const QString& typed) { return shown.siz
 
 // One below the lower limit comes back to it (a box without negative numbers: from 0);
 // from there any long number lands on the upper limit, and a number just above it does
-// not show the digits typed before its last one.
+// not show the digits typed before its last one. Whole numbers, or with decimals.
 void CheckTypedLimits(QWidget* box, QLineEdit* edit, bool negatives, const std::string& where) {
   bool number = false;
   const QString bottom = TypeAndLeave(box, edit, negatives ? QStringLiteral("-999999999999") : QStringLiteral("0"));
-  const qlonglong low = bottom.toLongLong(&number);
+  const double low = bottom.toDouble(&number);
   ASSERT_TRUE(number) << where << ": shows \"" << bottom.toStdString() << "\"";
   if (low > 0 || negatives) {
-    const QString below = QString::number(low - 1);
+    const QString below = QString::number(low - 1, 'f', 0);
     EXPECT_EQ(TypeAndLeave(box, edit, below).toStdString(), bottom.toStdString())
         << where << ": typed " << below.toStdString();
   }
   // From the lower limit up.
   TypeAndLeave(box, edit, bottom);
   const QString top = TypeAndLeave(box, edit, QStringLiteral("999999999999"));
-  const qlonglong high = top.toLongLong(&number);
+  const double high = top.toDouble(&number);
   ASSERT_TRUE(number) << where << ": shows \"" << top.toStdString() << "\"";
   EXPECT_EQ(TypeAndLeave(box, edit, QStringLiteral("100000000000")).toStdString(), top.toStdString())
       << where << ": typed 100000000000";
-  const QString above = QString::number(high + 1);
+  const QString above = QString::number(std::floor(high) + 1, 'f', 0);
   const QString shown = TypeAndLeave(box, edit, above);
   EXPECT_FALSE(ProperPrefix(shown, above)) << where << ": typed " << above.toStdString() << ", shows "
                                            << shown.toStdString();
@@ -91,7 +93,13 @@ int CheckWindow(QWidget* window) {
   }
   for (QLineEdit* edit : test::NumberEditsOf(window)) {
     if (!edit->isVisible() || !edit->isEnabled()) continue;
-    CheckTypedLimits(edit, edit, false, name + " " + edit->objectName().toStdString());
+    const std::string where = name + " " + edit->objectName().toStdString();
+    if (!edit->validator()) {
+      ADD_FAILURE() << where << ": holds the number " << edit->text().toStdString()
+                    << " but takes any text, with no limit";
+    } else {
+      CheckTypedLimits(edit, edit, false, where);
+    }
     ++checked;
   }
   return checked;
@@ -165,6 +173,12 @@ TEST_F(NumberBoxes, ATypedNumberBeyondALimitShowsTheLimit) {
                     tExportRules rules;
                     ExportRulesFromText(rules, "[MultiColumn,PageHeadings,notepad],Comma,80,0,60");
                     TExportForm::Execute(rules);
+                  }});
+  // Unequal margins, so that all four margin fields take what is typed.
+  rows.push_back({"print dialog", [] {
+                    tPrintSettings settings;
+                    settings.Margins = {0.5, 0.25, 0.75, 1};
+                    TPrintDialogForm::ShowPrintDialog(5, 0, "Numbers", settings);
                   }});
 
   for (const tRow& row : rows) {

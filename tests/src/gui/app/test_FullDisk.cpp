@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "BaseDataTestSupport.h"
+#include "WritersTestSupport.h"
 #include "app/ExportRules.h"
 #include "app/SavedWheelListModel.h"
 #include "app/SavedWheelsController.h"
@@ -43,43 +44,10 @@ tFolderBytes FolderBytes(const std::string& folder) {
   return files;
 }
 
-std::unique_ptr<tFilteredWheel> SixOfTen() {
-  tWheelDef def;
-  def.PickSize = 6;
-  def.NumberCount = 10;
-  def.MaxNumber = 49;
-  def.Numbers.fill(127);
-  def.Numbers[0] = 10;
-  for (int i = 1; i <= 10; ++i) def.Numbers[i] = static_cast<std::uint8_t>(i);
-  auto w = std::make_unique<tFilteredWheel>(def);
-  w->AssignLoaded(def, {}, {});
-  w->SetName("{pa} mine");
-  return w;
-}
-
-class tNoView final : public tSavedWheelsView {
- public:
-  int SelectedRow() const override { return 1; }
-  void SelectRow(int) override {}
-  void Refresh() override {}
-  void SetMainPickSize(int) override {}
-  void SetBusy(bool) override {}
-  void PrintList() override {}
-};
-
 // What a row's writer works with. Full(folder) makes that folder's disk full from then on
 // and remembers what the folder holds, so the harness can tell what the writer left.
-class FullDiskTest : public ::testing::Test {
+class FullDiskTest : public ::testing::Test, protected test::tWritersRig {
  protected:
-  FullDiskTest() {
-    config_ = std::make_unique<tConfigdata>(env_.Ini(), nullptr);
-    tSavedWheelsWindows w;
-    w.ExportDialog = [](tExportRules&) { return true; };
-    controller_ = std::make_unique<tSavedWheelsController>(*config_, list_, view_, std::move(w), env_.dialogs);
-    auto wheel = SixOfTen();
-    EXPECT_TRUE(config_->SavedWheels()->SaveWheel(*wheel));
-    controller_->Init(11);
-  }
   ~FullDiskTest() override { SetFullDiskFolder(""); }
 
   void Full(const std::string& folder) {
@@ -87,18 +55,12 @@ class FullDiskTest : public ::testing::Test {
     before_ = FolderBytes(folder);
     SetFullDiskFolder(folder);
   }
-  std::string DataFolder() const { return ExtractFilePath(config_->SavedWheelsPath()); }
   std::string Old(const std::string& path) {
     fs::create_directories(ExtractFilePath(path));
     test::WriteFileBytes(path, "old bytes of " + ExtractFileName(path));
     return path;
   }
 
-  test::tSettingsEnv env_;
-  std::unique_ptr<tConfigdata> config_;
-  tSavedWheelListModel list_;
-  tNoView view_;
-  std::unique_ptr<tSavedWheelsController> controller_;
   std::string folder_;
   tFolderBytes before_;
   std::string stderr_;
@@ -115,7 +77,7 @@ TEST_F(FullDiskTest, EveryLastingWriterSaysWhatFailedAndLeavesTheOldFile) {
       {"saved wheels",
        [&] {
          Full(DataFolder());
-         auto wheel = SixOfTen();
+         auto wheel = test::SixOfTen();
          EXPECT_FALSE(config_->SavedWheels()->SaveWheel(*wheel));
          return config_->SavedWheelsPath();
        }},

@@ -4,8 +4,6 @@
 // file that prints a page heading and is not in it fails the test.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <functional>
 #include <set>
 
@@ -15,6 +13,7 @@
 #include "PrintoutChecks.h"
 #include "RecordingDialogs.h"
 #include "ScopedSeams.h"
+#include "TestSupport.h"
 #include "WorkflowTestSupport.h"
 #include "app/WinInfoModel.h"
 #include "check/TestDriveModel.h"
@@ -263,19 +262,8 @@ TEST_F(Printouts, APageRangeBeyondThePrintoutSaysSoAndPrintsNothing) {
 TEST_F(Printouts, TheTableHoldsEveryPrintRoutine) {
   std::set<std::string> listed;
   for (const tPrintout& printout : All()) listed.insert(printout.source);
-  std::set<std::string> found;
-  const QString root = QStringLiteral(TAVO_SOURCE_ROOT);
-  for (const char* folder : {"src", "Lib", "runvale"}) {
-    QDirIterator it(root + "/" + folder, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      const std::string relative = QDir(root).relativeFilePath(path).toStdString();
-      if (relative == "Lib/gui/uPrintSupport.cpp") continue;  // the heading itself
-      if (file.readAll().contains(".pageHdg(")) found.insert(relative);
-    }
-  }
+  std::set<std::string> found = test::SourcesHolding(TAVO_SOURCE_ROOT, {".pageHdg("});
+  found.erase("Lib/gui/uPrintSupport.cpp");  // the heading itself
   EXPECT_FALSE(found.empty());
   for (const std::string& f : found) EXPECT_TRUE(listed.count(f)) << f << " prints pages and is not in the table";
   for (const std::string& f : listed) EXPECT_TRUE(found.count(f)) << f << " is listed but prints no page heading";

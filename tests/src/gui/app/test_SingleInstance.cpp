@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <regex>
 #include <thread>
 
 #include "GuiTest.h"
@@ -192,6 +196,137 @@ TEST(SingleInstance, AStaleLockIsTakenOver) {
   // Now held by this process: another start is the second.
   tSingleInstance other(runtime.Path().string());
   EXPECT_EQ(other.Start(), tInstanceRole::Second);
+}
+
+// What stands at the lock's name as a copy starts, in a private folder of its own and in
+// the cache folder it falls back to: whatever no running copy holds (a power cut's empty
+// file, garbage, a dead or unrelated process, an unreadable file, a link of any kind, a
+// second name of another file) is taken over, and only what was at the name goes (the
+// files links pointed to stay); what is no file (a named pipe, a folder) is refused, the
+// start goes on without the check, at once; a lock a running copy holds, empty or Qt's,
+// makes the start the second. Each start runs in a child process that must end within
+// the time (a start that waits on the name counts as hung).
+TEST(SingleInstance, WhatStandsAtTheLocksNameIsTakenOverUnlessARunningCopyHoldsIt) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  struct tCase {
+    const char* What;
+    // Makes it at Lock; Mine is a file of the user's beside the folder.
+    std::function<void(const std::string& lock, const std::string& mine)> Make;
+    tInstanceRole Role;
+    const char* Problem;  // what the start's problem says (empty: nothing)
+  };
+  std::optional<QLockFile> qtLock;
+  int heldFd = -1;
+  const tCase cases[] = {
+      {"an empty file", [](const std::string& lock, const std::string&) { test::WriteFileBytes(lock, ""); },
+       tInstanceRole::First, ""},
+      {"garbage", [](const std::string& lock, const std::string&) { test::WriteFileBytes(lock, std::string("\xff\xfe\0x\n\n\n", 7)); },
+       tInstanceRole::First, ""},
+      {"process 0", [](const std::string& lock, const std::string&) { test::WriteFileBytes(lock, "0\nnessatavo\n\n"); },
+       tInstanceRole::First, ""},
+      {"a process that ended",
+       [](const std::string& lock, const std::string&) {
+         test::WriteFileBytes(lock, std::to_string(test::UnusedPid()) + "\nnessatavo\n\n");
+       },
+       tInstanceRole::First, ""},
+      {"a running process that holds no lock",
+       [](const std::string& lock, const std::string&) {
+         test::WriteFileBytes(lock, std::to_string(::getpid()) + "\nnessatavo\n\n");
+       },
+       tInstanceRole::First, ""},
+      {"an unreadable file",
+       [](const std::string& lock, const std::string&) {
+         test::WriteFileBytes(lock, "1\nnessatavo\n\n");
+         ::chmod(lock.c_str(), 0);
+       },
+       tInstanceRole::First, ""},
+      {"a dangling link", [](const std::string& lock, const std::string&) { fs::create_symlink(lock + ".gone", lock); },
+       tInstanceRole::First, ""},
+      {"a link to itself", [](const std::string& lock, const std::string&) { fs::create_symlink(lock, lock); },
+       tInstanceRole::First, ""},
+      {"a link to /dev/zero", [](const std::string& lock, const std::string&) { fs::create_symlink("/dev/zero", lock); },
+       tInstanceRole::First, ""},
+      {"a link to /dev/stdin", [](const std::string& lock, const std::string&) { fs::create_symlink("/dev/stdin", lock); },
+       tInstanceRole::First, ""},
+      {"a link to a file of the user's",
+       [](const std::string& lock, const std::string& mine) { fs::create_symlink(mine, lock); }, tInstanceRole::First,
+       ""},
+      {"a second name of a file of the user's",
+       [](const std::string& lock, const std::string& mine) { fs::create_hard_link(mine, lock); },
+       tInstanceRole::First, ""},
+      {"a named pipe", [](const std::string& lock, const std::string&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+       tInstanceRole::Alone, "cannot be made: a named pipe stands in its place. Tavo cannot check that it runs only once"},
+      {"a folder", [](const std::string& lock, const std::string&) { fs::create_directory(lock); },
+       tInstanceRole::Alone, "cannot be made: a folder stands in its place. Tavo cannot check that it runs only once"},
+      {"an empty lock a running copy holds",
+       [&](const std::string& lock, const std::string&) {
+         heldFd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+         ASSERT_EQ(::flock(heldFd, LOCK_EX | LOCK_NB), 0);
+       },
+       tInstanceRole::Second, ""},
+      {"Qt's lock a running copy holds",
+       [&](const std::string& lock, const std::string&) {
+         qtLock.emplace(QString::fromStdString(lock));
+         ASSERT_TRUE(qtLock->tryLock(0));
+       },
+       tInstanceRole::Second, ""},
+  };
+  for (const bool cacheFolder : {false, true}) {
+    for (const tCase& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (cacheFolder ? " in the cache folder" : " in a folder of its own"));
+      test::TempDir dir;
+      // The runtime folder others can use: the lock goes into the cache folder.
+      for (const char* d : {"run", "cache", "own"}) fs::create_directory(dir.File(d));
+      ::chmod(dir.File("run").c_str(), 0755);
+      ::chmod(dir.File("own").c_str(), 0700);
+      const tScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("run"));
+      const tScopedEnv cache("XDG_CACHE_HOME", dir.File("cache"));
+      const std::string folder = cacheFolder ? dir.File("cache/tavo/") : dir.File("own/");
+      if (cacheFolder) {
+        fs::create_directory(folder);
+        ::chmod(folder.c_str(), 0700);
+      }
+      const std::string lock = InstanceLockPath(folder);
+      const std::string mine = dir.File("mine.txt");
+      test::WriteFileBytes(mine, "the user's own\n");
+      c.Make(lock, mine);
+      struct stat before{};
+      ASSERT_EQ(::lstat(lock.c_str(), &before), 0);
+      EXPECT_EXIT(
+          {
+            ::alarm(10);
+            std::optional<tSingleInstance> start;
+            if (cacheFolder)
+              start.emplace();
+            else
+              start.emplace(folder);
+            const tInstanceRole role = start->Start();
+            std::fprintf(stderr, "problem:[%s]\n", start->Problem().c_str());
+            std::_Exit(static_cast<int>(role));
+          },
+          testing::ExitedWithCode(static_cast<int>(c.Role)),
+          std::string("problem:\\[") + (c.Problem[0] ? std::string(".*") + c.Problem + ".*" : std::string()) + "\\]");
+      struct stat after{};
+      ASSERT_EQ(::lstat(lock.c_str(), &after), 0);
+      if (c.Role == tInstanceRole::First) {
+        // Taken over: the child's own lock now has the name.
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+        EXPECT_EQ(after.st_nlink, 1u);
+        EXPECT_TRUE(std::regex_match(test::ReadFileBytes(lock), std::regex("[1-9][0-9]*\nnessatavo\n")))
+            << test::ReadFileBytes(lock);
+      } else {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+      }
+      EXPECT_EQ(test::ReadFileBytes(mine), "the user's own\n");
+      struct stat zero{};
+      ASSERT_EQ(::stat("/dev/zero", &zero), 0);
+      EXPECT_TRUE(S_ISCHR(zero.st_mode));
+      qtLock.reset();
+      if (heldFd >= 0) ::close(heldFd);
+      heldFd = -1;
+    }
+  }
 }
 
 // A second start blames the first only when the first listens and does not answer; a

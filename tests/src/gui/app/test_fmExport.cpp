@@ -86,6 +86,33 @@ TEST(ExportForm, DefaultPutsTheDefaultsBackAndCancelChangesNothing) {
   EXPECT_FALSE(TExportForm::Execute(rules));
 }
 
+// A number beyond what the export can use comes back to the most it keeps, so that the
+// field shows what is written.
+TEST(ExportForm, AFieldShowsTheNumberTheExportTakes) {
+  tExportRules rules;
+  ExportRulesFromText(rules, "[MultiColumn,PageHeadings],Comma,80,0,60");
+  test::OnNextModalOf<TExportForm>([](TExportForm* f) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    for (const char* name : {"edLineWidth", "edMargin", "edLinesPerPage"}) {
+      auto* field = test::Child<TEditAlign>(f, name);
+      field->setFocus();
+      QApplication::processEvents();
+      field->selectAll();
+      QTest::keyClicks(field, "999999999999");
+      QTest::keyClick(field, Qt::Key_Tab);
+      const tExportRules taken = f->Rules();
+      const std::int32_t kept = std::string(name) == "edLineWidth" ? taken.LineWidth
+                                : std::string(name) == "edMargin"  ? taken.Margin
+                                                                   : taken.LinesPerPage;
+      EXPECT_EQ(field->text().toStdString(), std::to_string(kept)) << name;
+    }
+    EXPECT_EQ(f->Rules().LineWidth, kMaxExportLineWidth);
+    EXPECT_EQ(f->Rules().Margin, kMaxExportMargin);
+    f->reject();
+  });
+  EXPECT_FALSE(TExportForm::Execute(rules));
+}
+
 TEST(ExportForm, BelongsToTheModalWindowOnTopWhenNoWindowIsActive) {
   // Right after a dialog closed an X display may have no active window; a dialog without
   // an owner would then sit behind the modal window on top.

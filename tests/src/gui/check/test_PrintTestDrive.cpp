@@ -281,15 +281,21 @@ TEST(PrintTestDrive, WrappingItems) {
   for (const tCase& c : cases) EXPECT_EQ(WrapItems(c.text, c.width, measure), c.lines) << c.text << " " << c.width;
 }
 
-// Rows of several lines stack in their block, and a page takes no more lines than it holds;
-// a row that fits no page stands alone, and one that fits only a later page waits for it.
-TEST(PrintTestDrive, RowsOfSeveralLines) {
+// A page of 1000 x 1000 at 120 dpi, rows 10 high, cells padded by 5.
+tDrivePrintMetrics ThousandSquare() {
   tDrivePrintMetrics m;
   m.Right = 1000;
   m.Bottom = 1000;
   m.DpiX = m.DpiY = 120;
   m.RowHeight = 10;
   m.CellPad = 5;
+  return m;
+}
+
+// Rows of several lines stack in their block, and a page takes no more lines than it holds;
+// a row that fits no page stands alone, and one that fits only a later page waits for it.
+TEST(PrintTestDrive, RowsOfSeveralLines) {
+  tDrivePrintMetrics m = ThousandSquare();
   m.TextWidths = {40, 60, 5000};  // wrapped: one block
   EXPECT_EQ(DriveResultsWidth(m), 1000 - 52 - 72 - 12);
   m.RowLines = {3, 1, 40, 2, 2, 100, 1};
@@ -313,15 +319,24 @@ TEST(PrintTestDrive, RowsOfSeveralLines) {
   EXPECT_EQ(DriveResultsWidth(m), 80);
 }
 
-TEST(PrintTestDrive, ThePlansArithmetic) {
-  tDrivePrintMetrics m;
-  m.Left = 0;
-  m.Top = 0;
+// The plan says when the page has no room for it: a block wider than the printable width
+// (the draw number and date alone), or no row below a later page's heading.
+TEST(PrintTestDrive, ThePlanSaysWhenThePageHasNoRoomForIt) {
+  tDrivePrintMetrics m = ThousandSquare();
+  m.TextWidths = {40, 60, 80};
+  m.Rows = 50;
+  EXPECT_TRUE(PlanDrivePrint(m).Fits);
+  m.Right = 130;  // the results wrap, but draw number and date take 124 of it
+  EXPECT_FALSE(PlanDrivePrint(m).Fits);
   m.Right = 1000;
-  m.Bottom = 1000;
-  m.DpiX = m.DpiY = 120;
-  m.RowHeight = 10;
-  m.CellPad = 5;
+  m.Bottom = 90 + 10 + 15;  // a later page's rows from 100, below their heading band: none
+  EXPECT_FALSE(PlanDrivePrint(m).Fits);
+  m.Bottom = 90 + 10 + 20;
+  EXPECT_TRUE(PlanDrivePrint(m).Fits);
+}
+
+TEST(PrintTestDrive, ThePlansArithmetic) {
+  tDrivePrintMetrics m = ThousandSquare();
   m.ColumnGap = 20;
   m.TextWidths = {40, 60, 80};  // cells 52, 72, 92: a block of 216
   m.Rows = 0;

@@ -1,0 +1,336 @@
+// Every printout that the print dialog comes before, printed to PDF from its window after
+// the orientation and the margins were changed in the dialog, with "Entire Document": every
+// row of it is on the paper. The table holds every caller of the dialog: a source file that
+// shows it and is not in the table fails the test.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "CheckTestWheels.h"
+#include "GuiTest.h"
+#include "MainFormTestSupport.h"
+#include "TestSupport.h"
+#include "WorkflowTestSupport.h"
+#include "app/WheelPrintPlan.h"
+#include "app/WinInfoModel.h"
+#include "check/WinReport.h"
+#include "core/Format.h"
+#include "engine/ufilters.h"
+#include "filterui/FilterManagerModel.h"
+#include "gui/QtPrinter.h"
+#include "gui/app/fmNumTest.h"
+#include "gui/app/fmViewPrint.h"
+#include "gui/app/fmWinInfo.h"
+#include "gui/check/fmTestDrive.h"
+#include "gui/check/fmWinCheck.h"
+#include "gui/filterui/fmFilter.h"
+#include "gui/fmPrintDlg.h"
+#include "history/cvhFormat.h"
+#include "history/cvhu.h"
+#include "store/uSavedWheels.h"
+
+namespace tavo {
+namespace {
+
+using test::Child;
+
+// The lines of the PDF's text, each as its words between single blanks, with a blank at
+// either end.
+std::vector<std::string> PdfLines(const std::string& pdf) {
+  std::vector<std::string> lines;
+  std::istringstream text(test::PdfText(pdf));
+  std::string line;
+  while (std::getline(text, line)) {
+    std::istringstream words(line);
+    std::string word, joined = " ";
+    while (words >> word) joined += word + " ";
+    if (joined.size() > 1) lines.push_back(joined);
+  }
+  return lines;
+}
+
+// The words of the texts, in order, between single blanks; markup tags left out.
+std::string RowKey(const std::vector<std::string>& cells) {
+  std::string key = " ";
+  for (const std::string& cell : cells) {
+    std::string plain;
+    for (size_t i = 0; i < cell.size(); ++i) {
+      if (cell[i] == '<') {
+        i = cell.find('>', i);
+        if (i == std::string::npos) break;
+        continue;
+      }
+      plain += cell[i];
+    }
+    std::istringstream words(plain);
+    std::string word;
+    while (words >> word) key += word + " ";
+  }
+  return key;
+}
+
+// The choices made in the print dialog before "Print"; it opens with the defaults (portrait,
+// margins of half an inch) each time.
+struct tPass {
+  const char* name;
+  bool portrait;
+  const char* margins;  // all four
+};
+constexpr tPass kPasses[] = {{"landscape", false, "0.500"}, {"margins of 1.25 inches", true, "1.250"}};
+
+class PrintedAsChosen : public ::testing::Test {
+ protected:
+  // What printing a printout takes, made only when it is printed.
+  struct tPrepared {
+    std::function<void()> print;  // shows the dialog (answered by the test) and prints
+    std::vector<std::vector<std::string>> rows;  // the cells that make each row
+  };
+  struct tPrintout {
+    std::string name;
+    std::string source;  // the file that shows the print dialog for it
+    std::function<tPrepared()> prepare;
+  };
+
+  void SetUp() override {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
+    form_ = &main_.Start();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+    ASSERT_TRUE(Configdata()->HistoryLoaded());
+    SystemPrinter().SelectPrinter(kPdfPrinterName);
+    SystemPrinter().SetPdfFileName("");
+  }
+  void TearDown() override {
+    SystemPrinter().SetPdfFileName("");
+    windows::RestoreDefaults();
+  }
+
+  // Answers the next print dialog with the pass's choices and a PDF file.
+  void AnswerDialog(const tPass& pass, const std::string& pdf) {
+    test::OnNextModal([this, pass, pdf](QWidget* dialog) {
+      ASSERT_NE(dynamic_cast<TPrintDialogForm*>(dialog), nullptr) << dialog->metaObject()->className();
+      Child<QRadioButton>(dialog, pass.portrait ? "rbPortrait" : "rbLandscape")->click();
+      auto* left = Child<QLineEdit>(dialog, "edLeft");
+      ASSERT_TRUE(Child<QCheckBox>(dialog, "ckBxAllEqual")->isChecked());
+      left->setText(QString::fromLatin1(pass.margins));
+      emit left->editingFinished();
+      ASSERT_TRUE(Child<QRadioButton>(dialog, "rbFullDoc")->isChecked());
+      main_.env.dialogs.SaveFileAnswers = {pdf};
+      ++dialogs_;
+      Child<QPushButton>(dialog, "BtnPrint")->click();
+    });
+  }
+
+  std::vector<tPrintout> All() {
+    std::vector<tPrintout> all;
+    all.push_back({"full-wheel index, pick 8", "src/app/MainController.cpp", [this] {
+                     tPrepared p;
+                     p.print = [this] {
+                       form_->SetPickSize(8);
+                       form_->Pages()->setCurrentIndex(0);
+                       form_->PrintClick();
+                       PickSix();
+                     };
+                     for (int n = 9; n <= 99; ++n) p.rows.push_back({std::to_string(n) + "#'s"});
+                     return p;
+                   }});
+    // Saved wheels of pick 8, more than a page of them.
+    all.push_back({"saved-wheels list", "src/app/MainController.cpp", [this] {
+                     tSavedWheels& store = *Configdata()->SavedWheels();
+                     tPrepared p;
+                     for (int i = 1; i <= 120; ++i) {
+                       auto wheel = test::FullWheel(8, test::Range(10));
+                       wheel->SetName(Format("{can0649} r%.3d", {i}));
+                       EXPECT_TRUE(store.SaveWheel(*wheel));
+                       p.rows.push_back({Format("r%.3d", {i})});
+                     }
+                     p.print = [this] {
+                       form_->SetPickSize(8);
+                       form_->Pages()->setCurrentIndex(1);
+                       form_->PrintClick();
+                       form_->Pages()->setCurrentIndex(0);
+                       PickSix();
+                     };
+                     return p;
+                   }});
+    // A filtered wheel of 1,716 combinations (every one of 6 of 13 kept).
+    all.push_back({"wheel of 1,716 combinations", "src/gui/app/fmViewPrint.cpp", [this] {
+                     std::vector<std::uint32_t> kept;
+                     for (std::uint32_t i = 1; i <= 1716; ++i) kept.push_back(i);
+                     tFilteredWheel& wheel = Keep(test::KeptWheel(6, test::Range(13), kept));
+                     wheel.SetSavedIndex(1);
+                     wheel.SetSavedDate(45000);
+                     wheel.SetName("{can0649} thirteen");
+                     tPrepared p;
+                     p.print = [&wheel] {
+                       TViewPrint viewer(wheel);
+                       viewer.acPrintExecute();
+                     };
+                     for (std::int64_t i = 1; i <= wheel.CombinationCount(); ++i) {
+                       tCombination c{};
+                       wheel.GetCombinationAt(c, i);
+                       p.rows.push_back({JoinTwoDigits(c.data(), 6)});
+                     }
+                     return p;
+                   }});
+    // Test Drive over the newest 500 drawings, every drawing listed.
+    all.push_back({"Test Drive, 500 drawings", "src/gui/check/fmTestDrive.cpp", [this] {
+                     tCvh& history = *Configdata()->Getcvh();
+                     history.SetFirstDraw(history.DrawCount() - 499);
+                     history.SetLastDraw(history.DrawCount());
+                     drive_ = std::make_unique<TTestDriveForm>(Keep(test::FullWheel(6, test::Range(12))));
+                     TTestDriveForm& drive = *drive_;
+                     drive.Initialize();
+                     drive.show();
+                     drive.RunNow();
+                     EXPECT_TRUE(test::WaitFor([&] { return drive.Model().ResultsReady(); }, 60000));
+                     QTest::mouseClick(Child<QCheckBox>(&drive, "ckOnlyWinners"), Qt::LeftButton);
+                     tPrepared p;
+                     p.print = [&drive] { drive.PrintClicked(); };
+                     for (const tDrivePrintRow& row : drive.Model().PrintData().Rows) p.rows.push_back({row.Draw, row.Date});
+                     EXPECT_EQ(p.rows.size(), 500u);
+                     return p;
+                   }});
+    // The filter list of a wheel with filters of several kinds.
+    all.push_back({"filter list", "src/gui/filterui/fmFilter.cpp", [this] {
+                     tFilteredWheel& wheel = Keep(test::FullWheel(6, test::Range(12)));
+                     tFilterList filters;
+                     for (tFiltType kind : {ftSums, ftOdd, ftLow, ftSpread, ftLastDig, ftStdDev, ftKeepEveryNth})
+                       filters.push_back(NewFilterRec(kind, 6, 49, 924));
+                     wheel.AssignLoaded(wheel.Definition(), filters, {});
+                     manager_ = std::make_unique<TFilterForm>(wheel, OpenProgramFilterManagerEnv());
+                     manager_->Init();
+                     TFilterForm& manager = *manager_;
+                     tPrepared p;
+                     p.print = [&manager] { manager.acPrint->trigger(); };
+                     for (int row = 1; row < manager.Model().RowCount(); ++row)
+                       p.rows.push_back({manager.Model().Cell(0, row), manager.Model().Cell(1, row)});
+                     return p;
+                   }});
+    // Win Check on the newest drawing of a wheel that holds its numbers.
+    all.push_back({"Win Check report", "src/gui/check/fmWinCheck.cpp", [this] {
+                     const tCvh& history = *Configdata()->Getcvh();
+                     const std::uint8_t* drawn = history.DrawRecord(history.DrawCount()) + kDrawNumbersOffset;
+                     std::vector<int> numbers(drawn, drawn + history.MainCount());
+                     for (int n = 1; numbers.size() < 12; ++n)
+                       if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+                     std::sort(numbers.begin(), numbers.end());
+                     winCheck_ = std::make_unique<TWinCheck>(Keep(test::FullWheel(6, numbers)));
+                     winCheck_->Initialize(history.DrawCount());
+                     TWinCheck& check = *winCheck_;
+                     tPrepared p;
+                     p.print = [&check] { check.PrintClicked(); };
+                     const tWinReportData data = check.Model().ReportData();
+                     for (std::int64_t row = 1; row <= data.List.StoredCount(); ++row)
+                       p.rows.push_back({data.GridText(0, row), data.GridText(1, row)});
+                     return p;
+                   }});
+    all.push_back({"Number Test", "src/gui/app/fmNumTest.cpp", [this] {
+                     numberTest_ = std::make_unique<TNumberTestForm>(Keep(test::FullWheel(6, test::Range(12))),
+                                                                     *Configdata());
+                     numberTest_->SetUp();
+                     numberTest_->show();
+                     TNumberTestForm& numbers = *numberTest_;
+                     tPrepared p;
+                     p.print = [&numbers] { QTest::mouseClick(numbers.BtnPrint, Qt::LeftButton); };
+                     for (const tNumberTestRow& row : numbers.Model().Rows()) p.rows.push_back({row.Share});
+                     return p;
+                   }});
+    all.push_back({"Guaranteed Matches", "src/gui/app/fmWinInfo.cpp", [this] {
+                     const tWheelDef definition = test::MakeDef(10, test::Range(30), 2, 49);
+                     winInfo_ = std::make_unique<TWinInfoForm>(definition);
+                     TWinInfoForm& info = *winInfo_;
+                     tPrepared p;
+                     p.print = [&info] { info.PrintClick(); };
+                     const tWinInfoModel model(definition);
+                     for (int row = 1; row < model.RowCount(); ++row) {
+                       std::vector<std::string> cells;
+                       for (int col = 0; col < model.ColCount(); ++col) cells.push_back(model.Cell(col, row));
+                       p.rows.push_back(cells);
+                     }
+                     return p;
+                   }});
+    return all;
+  }
+
+  // Pick size 6 again, and with it the history of 6/49 the later printouts use.
+  void PickSix() {
+    form_->SetPickSize(6);
+    EXPECT_TRUE(Configdata()->HistoryLoaded());
+  }
+
+  tFilteredWheel& Keep(std::unique_ptr<tFilteredWheel> wheel) {
+    wheels_.push_back(std::move(wheel));
+    return *wheels_.back();
+  }
+
+  test::tMainFormEnv main_;
+  TTavMainForm* form_ = nullptr;
+  std::vector<std::unique_ptr<tFilteredWheel>> wheels_;
+  std::unique_ptr<TTestDriveForm> drive_;
+  std::unique_ptr<TFilterForm> manager_;
+  std::unique_ptr<TWinCheck> winCheck_;
+  std::unique_ptr<TNumberTestForm> numberTest_;
+  std::unique_ptr<TWinInfoForm> winInfo_;
+  int dialogs_ = 0;
+};
+
+TEST_F(PrintedAsChosen, EntireDocumentPrintsEveryRowOfTheChoicesMade) {
+  for (const tPrintout& printout : All()) {
+    const tPrepared prepared = printout.prepare();
+    ASSERT_FALSE(prepared.rows.empty()) << printout.name;
+    for (const tPass& pass : kPasses) {
+      const std::string name = printout.name + ", " + pass.name;
+      const std::string pdf = main_.env.dir.File("printout" + std::to_string(dialogs_) + ".pdf");
+      const int before = dialogs_;
+      tPrintSettings proposed;
+      proposed.PrinterID = kPdfPrinterName;
+      Configdata()->SavePrintSettings(proposed);
+      AnswerDialog(pass, pdf);
+      prepared.print();
+      ASSERT_EQ(dialogs_, before + 1) << name << ": no print dialog";
+      ASSERT_TRUE(test::WaitFor([&] { return QFile::exists(QString::fromStdString(pdf)); })) << name;
+      const std::vector<std::string> lines = PdfLines(pdf);
+      int missing = 0;
+      std::string first;
+      for (const auto& row : prepared.rows) {
+        const std::string key = RowKey(row);
+        const bool found =
+            std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(key) != std::string::npos; });
+        if (!found && missing++ == 0) first = key;
+      }
+      std::string start;
+      for (size_t i = 0; i < lines.size() && i < 12; ++i) start += lines[i] + "\n";
+      EXPECT_EQ(missing, 0) << name << ": " << missing << " of " << prepared.rows.size()
+                            << " rows are not printed, the first of them \"" << first << "\"; the printout begins\n"
+                            << start;
+    }
+  }
+}
+
+// Every source file that shows the print dialog (the dialog's own file and the main
+// window's seam to it left out) is a printout of the table.
+TEST_F(PrintedAsChosen, TheTableHoldsEveryCallerOfThePrintDialog) {
+  std::set<std::string> listed;
+  for (const tPrintout& printout : All()) listed.insert(printout.source);
+  std::set<std::string> found = test::SourcesHolding(TAVO_SOURCE_ROOT, {"ShowPrintDialog(", ".PrintDialog("});
+  found.erase("Lib/gui/fmPrintDlg.cpp");
+  found.erase("src/gui/app/MainWindows.cpp");
+  EXPECT_FALSE(found.empty());
+  for (const std::string& f : found) EXPECT_TRUE(listed.count(f)) << f << " shows the print dialog and is not in the table";
+  for (const std::string& f : listed) EXPECT_TRUE(found.count(f)) << f << " is listed but shows no print dialog";
+}
+
+}  // namespace
+}  // namespace tavo
