@@ -20,6 +20,7 @@
 #include "app/ExportRules.h"
 #include "gui/app/fmExport.h"
 #include "gui/common/WindowSeams.h"
+#include "gui/fmPrintDlg.h"
 #include "store/uwinsets.h"
 
 namespace tavo {
@@ -94,6 +95,10 @@ TEST_F(TypedNumbers, AWindowKeepsItsSizeWhateverNumberIsTyped) {
                     tExportRules rules;
                     ExportRulesFromText(rules, "[MultiColumn,PageHeadings,notepad],Comma,80,0,60");
                     TExportForm::Execute(rules);
+                  }});
+  rows.push_back({"print dialog", [] {
+                    tPrintSettings settings;
+                    TPrintDialogForm::ShowPrintDialog(5, 0, "Numbers", settings);
                   }});
 
   // The listed windows the rows opened.
