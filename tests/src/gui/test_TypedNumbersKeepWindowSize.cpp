@@ -8,20 +8,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GuiTest.h"
 #include "NumberBoxWindows.h"
-#include "WinCheckTestEnv.h"
 #include "WindowTableTest.h"
-#include "app/ExportRules.h"
-#include "gui/app/fmExport.h"
-#include "gui/common/WindowSeams.h"
-#include "gui/fmPrintDlg.h"
-#include "store/uwinsets.h"
 
 namespace tavo {
 namespace {
@@ -60,50 +53,13 @@ void CheckBox(QWidget* window, QWidget* box, QLineEdit* edit, const std::string&
   same("(emptied and left)");
 }
 
-class TypedNumbers : public test::tWindowTableTest {
- protected:
-  test::tCvhGame game_ = test::SmallGame();
-  test::tCheckEnv checkEnv_{&game_};
-};
+using TypedNumbers = test::tNumberBoxTableTest;
 
 TEST_F(TypedNumbers, AWindowKeepsItsSizeWhateverNumberIsTyped) {
-  struct tRow {
-    std::string what;
-    std::function<void()> open;
-  };
-  std::vector<tRow> rows;
-  // Every filter kind's dialog, by the kinds' registry.
-  for (int k = ftSums; k <= ftRandomPct; ++k) {
-    const auto kind = static_cast<tFiltType>(k);
-    rows.push_back({"filter kind " + std::to_string(k), [this, kind] { ExecuteFilterKind(kind); }});
-  }
-  rows.push_back({"number range", [] {
-                    std::int32_t low = 1, high = 49;
-                    windows::NumberRange()(low, high, 99, 12);
-                  }});
-  rows.push_back({"draw range", [this] {
-                    std::int32_t start = 1, end = 5;
-                    bool hide = false;
-                    windows::DrawRange()(checkEnv_.History(), start, end, hide);
-                  }});
-  rows.push_back({"prize settings", [] {
-                    tWinSet set;
-                    WinSetFromText(set, "1 (6) (5)");
-                    windows::PrizeSettings()(true, set);
-                  }});
-  rows.push_back({"export", [] {
-                    tExportRules rules;
-                    ExportRulesFromText(rules, "[MultiColumn,PageHeadings,notepad],Comma,80,0,60");
-                    TExportForm::Execute(rules);
-                  }});
-  rows.push_back({"print dialog", [] {
-                    tPrintSettings settings;
-                    TPrintDialogForm::ShowPrintDialog(5, 0, "Numbers", settings);
-                  }});
-
+  const std::vector<test::tWindowRow> rows = NumberBoxWindowRows();
   // The listed windows the rows opened.
   std::set<std::string> opened;
-  for (const tRow& row : rows) {
+  for (const test::tWindowRow& row : rows) {
     SCOPED_TRACE(row.what);
     test::OnNextModal([&](QWidget* window) {
       if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "the window never became the active window";
