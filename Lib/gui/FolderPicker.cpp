@@ -2,11 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 
 namespace tavo {
@@ -71,6 +73,11 @@ void TFolderPickerDialog::showEvent(QShowEvent* event) {
       connect(name, &QLineEdit::textChanged, this, [this] { UpdateSoon(); });
   }
   UpdateAcceptButton();
+}
+
+void TFolderPickerDialog::keyPressEvent(QKeyEvent* event) {
+  if (PressFocusedButton(this, event)) return;
+  QFileDialog::keyPressEvent(event);
 }
 
 bool TFolderPickerDialog::eventFilter(QObject* watched, QEvent* event) {

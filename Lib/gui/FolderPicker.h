@@ -5,6 +5,7 @@
 
 #include "platform/UserDialogs.h"
 
+class QKeyEvent;
 class QPushButton;
 
 namespace tavo {
@@ -21,6 +22,8 @@ class TFolderPickerDialog final : public QFileDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter on a button (the file dialog's tool buttons too) presses it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void UpdateAcceptButton();

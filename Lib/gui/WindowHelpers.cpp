@@ -1,12 +1,16 @@
 #include "gui/WindowHelpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QMainWindow>
+#include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace tavo {
@@ -20,8 +24,10 @@ QWidget* DialogOwner() {
 bool PressFocusedButton(QWidget* window, const QKeyEvent* event) {
   if (!window || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)) return false;
   if (event->modifiers() & ~Qt::KeypadModifier) return false;
-  auto* button = qobject_cast<QPushButton*>(window->focusWidget());
-  if (!button || !button->isEnabled() || !button->isVisible() || button->window() != window) return false;
+  // A push or tool button; a check box or radio button keeps its own keys.
+  auto* button = qobject_cast<QAbstractButton*>(window->focusWidget());
+  if (!button || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) return false;
+  if (!button->isEnabled() || !button->isVisible() || button->window() != window) return false;
   button->click();
   return true;
 }
@@ -54,6 +60,43 @@ void KeepFrameOnWorkArea(QWidget* window) {
   window->setGeometry(left + client.left() - frame.left(), top + client.top() - frame.top(), width - chrome.width(),
                       height - chrome.height());
 }
+
+namespace {
+
+class tMinimiseGuard final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || qobject_cast<QMainWindow*>(window) || !window->isMinimized()) return false;
+    // Once the window system's change has been handled.
+    QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
+      if (!window || !window->isVisible() || !window->isMinimized()) return;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible() && top->isMinimized())
+          top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+      window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+      window->raise();
+      window->activateWindow();
+    });
+    return false;
+  }
+};
+
+QPointer<tMinimiseGuard> gMinimiseGuard;
+
+}  // namespace
+
+void InstallMinimiseGuard() {
+  if (gMinimiseGuard || !qApp) return;
+  gMinimiseGuard = new tMinimiseGuard(qApp);
+  qApp->installEventFilter(gMinimiseGuard);
+}
+
+void RemoveMinimiseGuard() { delete gMinimiseGuard.data(); }
 
 tWaitCursor::tWaitCursor(bool handleEvents) {
   if (!qApp) return;

@@ -44,10 +44,19 @@ void CenterOnMainWindow(QWidget* window);
 // the screen. A maximized or hidden window is left as it is.
 void KeepFrameOnWorkArea(QWidget* window);
 
-// Enter or Return on a window whose focused control is an enabled push button presses that
-// button, as on every desktop (a button that is not a dialog's default ignores them);
-// true when it did.
+// Enter or Return on a window whose focused control is an enabled push or tool button
+// presses that button, as on every desktop (a button that is not a dialog's default
+// ignores them); true when it did.
 bool PressFocusedButton(QWidget* window, const QKeyEvent* event);
+
+// While installed (the program's seams install it), a window other than the main window
+// that the window manager minimises comes back at once, with the main window when the
+// manager took that along. No dialog asks for a minimise button, but some window managers
+// (openbox) give every dialog one whatever the window asks for, and minimise the owner
+// with it: a minimised dialog would leave the program hidden, or waiting for an answer
+// nobody sees.
+void InstallMinimiseGuard();
+void RemoveMinimiseGuard();
 
 // The hourglass for as long as the object lives, also when the work raises. With
 // handleEvents, waiting events are handled first, so the pointer changes at once.

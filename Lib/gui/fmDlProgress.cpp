@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/Format.h"
+#include "gui/WindowHelpers.h"
 #include "platform/QtText.h"
 
 namespace tavo {
@@ -65,6 +66,11 @@ void tPausableWindow::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+void tPausableWindow::keyPressEvent(QKeyEvent* event) {
+  if (PressFocusedButton(this, event)) return;
+  QWidget::keyPressEvent(event);
 }
 
 std::int32_t TdlProgressForm::LastWritten = 0;
@@ -127,8 +133,8 @@ void TdlProgressForm::ApplyColours() {
 }
 
 void TdlProgressForm::ShowProgress() {
-  // Modal to the application while the download runs: no second download can start.
-  setWindowModality(Qt::ApplicationModal);
+  // Nothing else takes input while the download runs: no second download can start.
+  setWindowModality(Modality);
   if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));

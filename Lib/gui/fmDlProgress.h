@@ -48,6 +48,7 @@ class tPausableWindow : public QWidget {
  protected:
   void PauseClick();
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   tPauseWait pause_;
@@ -71,6 +72,9 @@ class TdlProgressForm : public tPausableWindow, public tDownloadProgress {
   // Clears the pause first.
   void SetCancelled(bool flag) override;
 
+  // How ShowProgress shows the window: modal to the application, unless the owner holds
+  // the windows behind it itself.
+  Qt::WindowModality Modality = Qt::ApplicationModal;
   std::int32_t Total = 0;
   std::int32_t Position = 0;
   std::string Units;

@@ -431,6 +431,7 @@ void TCvhList2::Sort() {
 bool TCvhList2::WriteCache() {
   // A read-only cache is someone's choice: it stays as it is.
   if (IsReadOnlyFile(cachePath_)) return false;
+  const bool existed = FileExists(cachePath_);
   const tReplaceResult r = ReplaceFileAtomically(cachePath_, EncodeCvhListCache(records_));
   if (!r.Ok) {
     const std::string why = ReplaceFailureText(r);
@@ -440,7 +441,8 @@ bool TCvhList2::WriteCache() {
     if (told.insert(cachePath_).second) {
       tMessageRequest request;
       request.Text = "The list of history files could not be saved in " + cachePath_ + ": " + why + ".";
-      request.Detail = "The file there has been left as it was; the list is read again from the history files.";
+      request.Detail = existed ? "The file there has been left as it was; the list is read again from the history files."
+                               : "The list is read again from the history files.";
       request.Icon = tDialogIcon::Error;
       UserDialogs().ShowMessage(request);
     }

@@ -66,7 +66,10 @@ void TellSettingsNotWritten(const std::string& fileName, const tReplaceResult& r
   if (fileName.empty() || r.Ok || r.Stage == tReplaceResult::tStage::Locked) return;
   tMessageRequest request;
   request.Text = "The settings could not be written to " + fileName + ": " + ReplaceFailureText(r) + ".";
-  request.Detail = "The settings changed while the program ran are lost; the settings file has been left as it was.";
+  // The write leaves a file that was there whole; only such a file is said to be so.
+  request.Detail = FileExists(fileName)
+                       ? "The settings changed while the program ran are lost; the settings file has been left as it was."
+                       : "The settings changed while the program ran are lost.";
   request.Icon = tDialogIcon::Error;
   UserDialogs().ShowMessage(request);
 }
@@ -933,6 +936,16 @@ void TBaseData::RunTeamviewer() {
     if (data.empty() && versions_ && versions_->Cancelled) {
       Log("RunTeamviewer download cancelled");
       ShowBox("", "Download Cancelled!");
+      return;
+    }
+    if (data.empty() && versions_ && versions_->TooSlow) {
+      // A slow line, not a missing program or an anti-virus.
+      Log("RunTeamviewer download too slow");
+      tMessageRequest box;
+      box.Text = versions_->LastError;
+      box.Detail = kTryLaterText;
+      box.Icon = tDialogIcon::Warning;
+      UserDialogs().ShowMessage(box);
       return;
     }
     if (!data.empty()) {

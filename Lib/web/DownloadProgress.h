@@ -13,7 +13,7 @@ class tDownloadProgress {
   virtual ~tDownloadProgress() = default;
   virtual void Prepare(const std::string& title, const std::string& fileName, std::int32_t total) = 0;
   virtual void ApplyColours() {}
-  // Shows the window (modal to the application while the download runs).
+  // Shows the window; nothing but it takes input while the download runs.
   virtual void ShowProgress() {}
   // Lets window messages through.
   virtual void ProcessMessages() {}

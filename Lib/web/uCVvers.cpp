@@ -141,7 +141,21 @@ void ShowUpdateFailed(const std::string& text, const std::string& detail) {
   UserDialogs().ShowMessage(box);
 }
 
+// The user's own cancel is no failure.
+void ShowUpdateCancelled(const std::string& text) {
+  tMessageRequest box;
+  box.Caption = "Update Cancelled";
+  box.Icon = tDialogIcon::Information;
+  box.Text = text;
+  UserDialogs().ShowMessage(box);
+}
+
 }  // namespace
+
+std::string TooSlowText(const std::string& fileName) {
+  return Format("The Corvanta web site sent %s too slowly (less than %d KiB a second), so the download was stopped.",
+                {fileName, static_cast<long long>(kWebMinBytesPerSecond / 1024)});
+}
 
 void SetDownloadProgressFactory(tDownloadProgressFactory factory) { g_progressFactory = factory; }
 
@@ -409,8 +423,10 @@ bool TcvVers::GetUpgrade(const std::string& key) {
   Log("Cvvers.GetUpgrade");
   SetError("");
   Cancelled = false;
+  TooSlow = false;
   std::string fileName;
   bool cancelled = false;
+  bool tooSlow = false;
   bool boxShown = false;
   const int position = FindUpgradeKey(key);
   if (position == -1) {
@@ -446,9 +462,10 @@ bool TcvVers::GetUpgrade(const std::string& key) {
         tProgressScope progress(*Web, AppTitle(), fileName, size, false);
         Web->GetFile(url, data);
         cancelled = progress.Cancelled() || Web->Cancelled();
+        tooSlow = !cancelled && Web->TooSlow();
       }
       if (static_cast<std::int64_t>(data.size()) != size)
-        SetError(cancelled ? "Download Cancelled!" : "Download of file failed.");
+        SetError(cancelled ? "Download Cancelled!" : tooSlow ? TooSlowText(fileName) : "Download of file failed.");
     }
     if (LastError.empty()) {
       Log("Cvvers.GetUpgrade.RunUpgrade");
@@ -502,12 +519,16 @@ bool TcvVers::GetUpgrade(const std::string& key) {
     }
   }
   Cancelled = cancelled;
+  TooSlow = tooSlow;
   if (!boxShown) {
-    const std::string detail =
-        cancelled ? std::string()
-                  : Format("Please report this problem by e-mail to %s with the subject line \"%s Install Error\".",
-                           {kSupportAddress, fileName});
-    ShowUpdateFailed(LastError, detail);
+    if (cancelled)
+      ShowUpdateCancelled(LastError);
+    else if (tooSlow)
+      ShowUpdateFailed(LastError, kTryLaterText);  // a slow line: nothing for the maker to look into
+    else
+      ShowUpdateFailed(LastError, Format("Please report this problem by e-mail to %s with the subject line \"%s "
+                                         "Install Error\".",
+                                         {kSupportAddress, fileName}));
   }
   LogFmt("Cvvers.GetUpgrade.error %s", {LastError});
   return false;
@@ -519,6 +540,7 @@ void TcvVers::WebGetFile(const std::string& title, const std::string& url, std::
   const std::string full = "https://" + url;
   const std::string fileName = UrlFileName(url);
   Cancelled = false;
+  TooSlow = false;
   const std::int32_t size = Web->GetFileSize(full);
   if (Web->Cancelled()) {
     Cancelled = true;
@@ -537,8 +559,9 @@ void TcvVers::WebGetFile(const std::string& title, const std::string& url, std::
     cancelled = progress.Cancelled() || Web->Cancelled();
   }
   Cancelled = cancelled;
+  TooSlow = !cancelled && Web->TooSlow();
   if (static_cast<std::int64_t>(data.size()) != size) {
-    SetError(cancelled ? "Download Cancelled!" : "Download of file failed.");
+    SetError(cancelled ? "Download Cancelled!" : TooSlow ? TooSlowText(fileName) : "Download of file failed.");
     LogFmt("Cvvers.WebGetFile %s %s", {full, LastError});
     data.clear();
   }

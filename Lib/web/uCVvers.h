@@ -22,6 +22,10 @@ inline constexpr std::uint32_t kMaxVersionsTextLength = 16u * 1024 * 1024;
 inline constexpr tReadLimit kVersionsCacheLimit{"versions cache", kSmallWebFileBytes};
 // Where upgrade problems are to be reported.
 inline constexpr const char* kSupportAddress = "support@corvanta.com";
+// What the user is told of a download that the site sent too slowly (see
+// tAbstractWebAccess::TooSlow): no fault of the program, so nothing to report.
+std::string TooSlowText(const std::string& fileName);
+inline constexpr const char* kTryLaterText = "Please try again later.";
 
 // The handled state of the alerts: section [messagelog] of the settings file shared by
 // the maker's programs, key = the alert's name, value "day,flag,caption".
@@ -128,6 +132,9 @@ class TcvVers {
   // The last fetch (of the versions file, an installer, another file or an alert) ended by
   // the user's cancel: the operation it belongs to ends without a word of failure.
   bool Cancelled = false;
+  // The last download (an installer or another file) ended because the site sent too
+  // slowly; LastError says so.
+  bool TooSlow = false;
 
  private:
   std::string urlAsGiven_;

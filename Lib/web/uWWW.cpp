@@ -303,6 +303,7 @@ bool tAbstractWebAccess::Connect() {
 
 int tAbstractWebAccess::Perform(tLimit limit) {
   cancelled_ = false;
+  tooSlow_ = false;
   CURL* curl = static_cast<CURL*>(session_);
   if (!curl) return CURLE_FAILED_INIT;
   if (performing_) return CURLE_RECURSIVE_API_CALL;
@@ -362,6 +363,7 @@ int tAbstractWebAccess::Perform(tLimit limit) {
       if (rate.TooSlow(activeMs, std::max<curl_off_t>(down, 0) + std::max<curl_off_t>(up, 0))) {
         LogFmt("Web transfer ended: under %d bytes a second over %d ms",
                {static_cast<long long>(kWebMinBytesPerSecond), static_cast<long long>(RateWindowMs)});
+        tooSlow_ = true;
         result = CURLE_OPERATION_TIMEDOUT;
         break;
       }

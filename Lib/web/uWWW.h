@@ -117,6 +117,9 @@ class tAbstractWebAccess {
   // The last request ended by a cancel: its progress procedure set cancel, or the wait's
   // Pump said so.
   bool Cancelled() const { return cancelled_; }
+  // The last request (a download) ended because the site sent too slowly: fewer than
+  // kWebMinBytesPerSecond a second over the rate window.
+  bool TooSlow() const { return tooSlow_; }
   // GetFile of a small file: a size above maxBytes, announced or arriving, is refused at
   // once, and the request ends within DeadlineMs in all.
   void GetSmallFile(const std::string& fileName, std::string& data, std::int64_t maxBytes = kSmallWebFileBytes);
@@ -162,6 +165,7 @@ class tAbstractWebAccess {
   // waits there); they count toward neither the deadline nor the rate window.
   std::int64_t heldMs_ = 0;
   bool cancelled_ = false;
+  bool tooSlow_ = false;
 
   std::string password_;
   std::string currentDir_;  // absolute FTP folder, with trailing "/"

@@ -125,8 +125,9 @@ bool tDrawRangeModel::SelectRow(int row) {
 }
 
 void tDrawRangeModel::StartChanged(std::int32_t value) {
-  // The newest drawings are at most all of them.
-  start_ = std::max(value, -draws_);
+  // The newest drawings are at most all of them; 0 is no drawing, so the first one (the box
+  // then shows what OK takes).
+  start_ = value == 0 ? 1 : std::max(value, -draws_);
   std::int32_t a = std::max(value, 1);
   if (stop_ < a) {
     start_ = std::max(stop_ - 1, 1);

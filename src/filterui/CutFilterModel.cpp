@@ -115,6 +115,19 @@ std::string tCutFilterModel::WouldOmitText() const {
                 {w.HistOmitted * 100.0 / w.HistTested, w.HistOmitted, w.HistTested});
 }
 
+std::vector<std::string> tCutFilterModel::EffectsWidest() const {
+  return {"This setting has no effect.", Format("This will reduce the wheel by %.1n%%.", {100.0})};
+}
+
+std::string tCutFilterModel::CombLeftWidest() const {
+  return Format("Resulting combinations: %.0n.", {static_cast<double>(StartingSize())});
+}
+
+std::string tCutFilterModel::WouldOmitWidest() const {
+  const std::int32_t tested = Working().HistTested;
+  return Format("Would omit %.1n%% (%d/%d) of actual drawings.", {100.0, tested, tested});
+}
+
 bool tCutFilterModel::OkKeeps(std::string_view boxText) { return ParseInt(boxText) != 0; }
 
 }  // namespace tavo

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "filterui/FilterDialogModel.h"
 
@@ -50,6 +51,11 @@ class tCutFilterModel final : public tFilterDialogModel {
   bool EffectVisible() const { return !empty_ && HistoryUsable(); }
   std::string EffectOnText() const;
   std::string WouldOmitText() const;
+  // The widest texts of the effect lines whatever N is: the greatest reduction, the whole
+  // wheel's size and every drawing tested omitted.
+  std::vector<std::string> EffectsWidest() const;
+  std::string CombLeftWidest() const;
+  std::string WouldOmitWidest() const;
 
   // OK with the box's text: false (close as Cancel) when it reads 0.
   static bool OkKeeps(std::string_view boxText);

@@ -234,6 +234,10 @@ std::string tHistoryFilterModel::WouldOmitText() const {
   return WouldOmit(Working().HistOmitted, Working().HistTested, "actual");
 }
 
+std::string tHistoryFilterModel::WouldOmitWidest() const {
+  return WouldOmit(Working().HistTested, Working().HistTested, "actual");
+}
+
 bool tHistoryFilterModel::MainCountMatches() const {
   const tCvh* h = History();
   return h != nullptr && h->MainCount() == Working().PickSize;
@@ -284,6 +288,8 @@ std::string tInPastFilterModel::IncommonText() const {
 std::string tInPastFilterModel::EffectOnText() const { return Format("Effect of this filter on %s:", {GameName()}); }
 
 std::string tInPastFilterModel::WouldOmitText() const { return WouldOmit(effect_.Omitted, effect_.Tested, "actual"); }
+
+std::string tInPastFilterModel::WouldOmitWidest() const { return WouldOmit(effect_.Tested, effect_.Tested, "actual"); }
 
 // ---- kinds 14 and 15: the bounds
 
@@ -387,6 +393,10 @@ std::string tLastXFilterModel::EffectOnText() const {
 
 std::string tLastXFilterModel::WouldOmitText() const {
   return WouldOmit(Working().HistOmitted, Working().HistTested, HistoryUsable() ? "actual" : "simulated");
+}
+
+std::string tLastXFilterModel::WouldOmitWidest() const {
+  return WouldOmit(Working().HistTested, Working().HistTested, HistoryUsable() ? "actual" : "simulated");
 }
 
 void tLastXFilterModel::Effect() {

@@ -83,6 +83,8 @@ class tHistoryFilterModel : public tFilterDialogModel {
   virtual bool EffectVisible() const { return true; }
   // "Would omit %.1n%% (%d/%d) of actual drawings."
   virtual std::string WouldOmitText() const;
+  // The widest text WouldOmitText gives for the drawings tested: every one omitted.
+  virtual std::string WouldOmitWidest() const;
 
   void Refresh() override;
 
@@ -137,6 +139,7 @@ class tInPastFilterModel final : public tHistoryFilterModel {
   std::string IncommonText() const;
   std::string EffectOnText() const override;
   std::string WouldOmitText() const override;
+  std::string WouldOmitWidest() const override;
   const tInPastEffect& LastEffect() const { return effect_; }
 
  protected:
@@ -177,6 +180,7 @@ class tLastXFilterModel final : public tContainsFilterModel {
   std::string EffectOnText() const override;
   // "Would omit %.1n%% (%d/%d) of actual drawings." or "... of simulated drawings."
   std::string WouldOmitText() const override;
+  std::string WouldOmitWidest() const override;
   const tLastXHistoryData* Data() const { return data_.get(); }
 
  protected:

@@ -7,6 +7,7 @@
 #include "gui/app/fmMain.h"
 #include "gui/QtAlertWindows.h"
 #include "gui/QtUserDialogs.h"
+#include "gui/WindowHelpers.h"
 #include "gui/common/WindowSeams.h"
 #include "gui/common/uDataGui.h"
 #include "files/QorUtilsFiles.h"
@@ -35,6 +36,8 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   RegisterFilterDialogs();
   windows::InstallProgramWindows();
   InstallAlertWindows();
+  // No dialog stays minimised.
+  InstallMinimiseGuard();
   // The first idle moment's checks are those of the settings object.
   static tConfigStartupChecks startupChecks;
   SetStartupChecks(&startupChecks);
@@ -44,6 +47,7 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
 
 tProgramSeams::~tProgramSeams() {
   SetStartupChecks(nullptr);
+  RemoveMinimiseGuard();
   SetAlertWindows(nullptr);
   windows::SetDefaults(nullptr);
   RestoreFilterKindEntries();

@@ -2,8 +2,9 @@
 // The main program's one place that installs its seams, in order: the application's
 // title, the command line, the crash reporter, the user's locale, the Qt dialogs, the
 // settings' window hooks, the download progress window, the wait of web requests, the
-// filter dialogs, the windows behind the window seams, the alert message windows and the
-// seeded program-wide generator. They stay for the object's life; its end takes them down in reverse order.
+// filter dialogs, the windows behind the window seams, the alert message windows, the
+// guard that keeps dialogs from staying minimised and the seeded program-wide generator.
+// They stay for the object's life; its end takes them down in reverse order.
 #include <memory>
 
 namespace tavo {

@@ -28,19 +28,12 @@ namespace {
 // Holds alive now.
 int gHolds = 0;
 
-// The download window of the running download, made by the factory below.
-QPointer<TdlProgressForm> gDownloadWindow;
-
 // The window that the web requests hold while they wait.
 std::function<QMainWindow*()> gHeldWindow;
 
-std::unique_ptr<tDownloadProgress> NewDownloadWindow() {
-  auto window = std::make_unique<TdlProgressForm>();
-  gDownloadWindow = window.get();
-  return window;
-}
-
-bool DownloadCancelled() { return gDownloadWindow && gDownloadWindow->Cancelled; }
+class tHeldDownloadWindow;
+// The download window of the running download, made by the factory below.
+tHeldDownloadWindow* gDownloadWindow = nullptr;
 
 // The events by which a user acts on a window.
 bool IsUserInput(QEvent::Type type) {
@@ -136,8 +129,8 @@ class tMainWindowHold final : public QObject, public tRunProgress {
     if (watched == main_) {
       if (type == QEvent::Close) {
         event->ignore();
-        cancelled_ = true;
         closeWanted_ = options_.CloseAfter;
+        CancelFromWindow();
         return true;
       }
       if (type == QEvent::Resize && banner_) PlaceBanner();
@@ -152,7 +145,7 @@ class tMainWindowHold final : public QObject, public tRunProgress {
       if (TAboutForm* splash = AboutForm(); splash && splash->IsSplash())
         splash->close();
       else
-        cancelled_ = true;
+        CancelFromWindow();
       return true;
     }
     // Overridden here, so that no shortcut of the window is looked for.
@@ -161,6 +154,11 @@ class tMainWindowHold final : public QObject, public tRunProgress {
   }
 
  private:
+  void CancelFromWindow() {
+    cancelled_ = true;
+    if (options_.OnCancel) options_.OnCancel();
+  }
+
   bool OwnedByMain(QObject* object) const {
     for (QObject* o = object; o; o = o->parent())
       if (o == main_) return true;
@@ -188,7 +186,48 @@ class tMainWindowHold final : public QObject, public tRunProgress {
   bool closeWanted_ = false;
 };
 
-// The wait of one web request: nothing for a moment, then the main window's hold.
+// A download's window with the main window held for as long as it lives: the window is
+// not modal, so that the main window's close box reaches the hold (a window manager's
+// close of a window that a modal window blocks never reaches the program); nothing else of
+// the main window acts meanwhile. The close box and Esc of the main window cancel the
+// download as the window's Cancel does (a pause ends), and the close box then closes the
+// program.
+class tHeldDownloadWindow final : public tDownloadProgress {
+ public:
+  tHeldDownloadWindow() : form_(std::make_unique<TdlProgressForm>()) {
+    form_->Modality = Qt::NonModal;
+    tHoldOptions options;
+    options.Text = WebWaitText(MakerSiteHost());
+    options.CloseAfter = true;
+    options.OnCancel = [form = form_.get()] { form->SetCancelled(true); };
+    hold_ = GuardedRunProgress(NewMessagePump(), gHeldWindow ? gHeldWindow() : nullptr, options);
+    gDownloadWindow = this;
+  }
+  ~tHeldDownloadWindow() override {
+    if (gDownloadWindow == this) gDownloadWindow = nullptr;
+    form_.reset();
+  }
+
+  void Prepare(const std::string& title, const std::string& fileName, std::int32_t total) override {
+    form_->Prepare(title, fileName, total);
+  }
+  void ApplyColours() override { form_->ApplyColours(); }
+  void ShowProgress() override { form_->ShowProgress(); }
+  void ProcessMessages() override { form_->ProcessMessages(); }
+  void SetPosition(std::int32_t bytes) override { form_->SetPosition(bytes); }
+  bool IsCancelled() const override { return form_->Cancelled; }
+
+ private:
+  std::unique_ptr<TdlProgressForm> form_;
+  std::unique_ptr<tRunProgress> hold_;
+};
+
+std::unique_ptr<tDownloadProgress> NewDownloadWindow() { return std::make_unique<tHeldDownloadWindow>(); }
+
+bool DownloadCancelled() { return gDownloadWindow && gDownloadWindow->IsCancelled(); }
+
+// The wait of one web request: nothing for a moment, then the main window's hold (which a
+// download's window already keeps).
 class tMainWindowWebWait final : public tRunProgress {
  public:
   void SetTexts(const std::string&, const std::string&, const std::string&) override {}
@@ -199,10 +238,14 @@ class tMainWindowWebWait final : public tRunProgress {
     if (!hold_) {
       const auto waited = std::chrono::steady_clock::now() - start_;
       if (waited < std::chrono::milliseconds(kWebWaitGuardMs)) return false;
-      tHoldOptions options;
-      options.Text = WebWaitText(MakerSiteHost());
-      options.CloseAfter = true;
-      hold_ = GuardedRunProgress(NewMessagePump(DownloadCancelled), gHeldWindow ? gHeldWindow() : nullptr, options);
+      if (gDownloadWindow) {
+        hold_ = NewMessagePump(DownloadCancelled);
+      } else {
+        tHoldOptions options;
+        options.Text = WebWaitText(MakerSiteHost());
+        options.CloseAfter = true;
+        hold_ = GuardedRunProgress(NewMessagePump(), gHeldWindow ? gHeldWindow() : nullptr, options);
+      }
     }
     return hold_->Pump();
   }

@@ -9,8 +9,10 @@
 // A web request that waits for the site keeps the window painted: once it has waited a
 // moment, messages go through about every 100 ms while the window is held and says what
 // it waits for. The close box then ends the request and closes the window once the
-// operation has ended. Cancel, Esc or the close box of a download's progress window end
-// the request at once, also while no byte arrives.
+// operation has ended. While a download's progress window shows, the window is held the
+// same way from the start, and its close box ends the download so. Cancel, Esc or the
+// close box of a download's progress window end the request at once, also while no byte
+// arrives.
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,8 @@ struct tHoldOptions {
   // The close box cancels the run and then closes the window, once the run has unwound
   // (no hold, no modal window, no nested event loop left); otherwise it only cancels.
   bool CloseAfter = false;
+  // Called when Esc or the close box cancels the run (a paused download ends its pause).
+  std::function<void()> OnCancel;
 };
 
 // Holds the main window while the run's window (its progress) lives; the run sees the

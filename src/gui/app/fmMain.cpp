@@ -642,6 +642,8 @@ bool TTavMainForm::eventFilter(QObject* watched, QEvent* event) {
     // While a run holds the window (its controls off), its keys are off too.
     if (widget && widget->window() == this && centralWidget()->isEnabled() && !QApplication::activePopupWidget()) {
       auto* key = static_cast<QKeyEvent*>(event);
+      // Enter on a button presses it (the saved-wheels tab's buttons too).
+      if (PressFocusedButton(this, key)) return true;
       if (watched == tavrid && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         BtnMakeWheel->click();
         return true;

@@ -181,6 +181,7 @@ void TOptionsForm::keyPressEvent(QKeyEvent* event) {
     data_.ShowHelp(HelpContext());
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);
 }
 

@@ -157,6 +157,7 @@ void TTestDriveProgressForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QWidget::keyPressEvent(event);
 }
 

@@ -142,6 +142,7 @@ void tWCNumPad::keyPressEvent(QKeyEvent* event) {
     if (Configdata()) Configdata()->ShowHelp(HelpContext());
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);
 }
 

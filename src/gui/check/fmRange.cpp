@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "check/WinCheckModel.h"
+#include "gui/WindowHelpers.h"
 #include "gui/common/CappedSpinBox.h"
 #include "history/cvhu.h"
 #include "platform/Locale.h"
@@ -244,6 +245,8 @@ void TRangeForm::keyPressEvent(QKeyEvent* event) {
     if (Configdata()) Configdata()->ShowHelp(tDrawRangeModel::kHelpContext);
     return;
   }
+  // Enter on a button presses it; elsewhere it is OK.
+  if (PressFocusedButton(this, event)) return;
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     OkClicked();
     return;

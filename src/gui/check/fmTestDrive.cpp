@@ -568,6 +568,7 @@ void TTestDriveForm::keyPressEvent(QKeyEvent* event) {
     if (Configdata()) Configdata()->ShowHelp(model_->HelpContext());
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);  // Esc: reject
 }
 

@@ -606,6 +606,7 @@ void TWinCheck::keyPressEvent(QKeyEvent* event) {
     Configdata()->ShowHelp(HelpContext());
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);
 }
 

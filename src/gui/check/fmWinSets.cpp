@@ -187,6 +187,7 @@ void TWinSettingsForm::keyPressEvent(QKeyEvent* event) {
     if (Configdata()) Configdata()->ShowHelp(HelpContext());
     return;
   }
+  if (PressFocusedButton(this, event)) return;  // Enter on a button presses it
   QDialog::keyPressEvent(event);
 }
 

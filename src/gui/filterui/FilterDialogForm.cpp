@@ -158,6 +158,14 @@ void TFilterDialogForm::UseRedPanels() {
       "#pnBody QLabel { color: white; font-weight: bold; }");
 }
 
+void TFilterDialogForm::ReserveWidth(QLabel* label, const std::vector<std::string>& texts) {
+  // Measured in the font the label's style sheet gives it.
+  label->ensurePolished();
+  int widest = 0;
+  for (const std::string& text : texts) widest = std::max(widest, label->fontMetrics().horizontalAdvance(ToQString(text)));
+  label->setMinimumWidth(std::max(label->minimumWidth(), widest));
+}
+
 bool TFilterDialogForm::Run(tFilterRec& filter) {
   model_.Open();
   ShowModel();

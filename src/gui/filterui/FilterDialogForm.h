@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QFont>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/ufilters.h"
 #include "filterui/FilterDialogModel.h"
@@ -107,6 +109,9 @@ class TFilterDialogForm : public QDialog {
   void FinishLayout(const QString& defaultHint, QPushButton* ownButton = nullptr);
   // Red panels with white bold text (the thinning, force-numbers and history dialogs).
   void UseRedPanels();
+  // Keeps room in the label for the widest of the texts it can show, so that the dialog's
+  // size does not follow the values typed (its buttons stay under the pointer).
+  static void ReserveWidth(QLabel* label, const std::vector<std::string>& texts);
   // Escape closes as Cancel (one kind does not react to it).
   virtual bool EscapeCancels() const { return true; }
   // A label centred horizontally in the dialog.

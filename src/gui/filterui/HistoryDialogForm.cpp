@@ -89,6 +89,7 @@ void THistoryDialogForm::ShowModel() {
   if (effect) {
     lbEffectOn->setText(ToQString(history_.EffectOnText()));
     lbWouldOmit->setText(ToQString(history_.WouldOmitText()));
+    ReserveWidth(lbWouldOmit, {history_.WouldOmitWidest()});
   }
 }
 

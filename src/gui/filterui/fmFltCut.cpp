@@ -89,6 +89,10 @@ void tCutForm::ShowModel() {
     lbEffectOn->setText(ToQString(cut_.EffectOnText()));
     lbWouldOmit->setText(ToQString(cut_.WouldOmitText()));
   }
+  // The dialog keeps its width whatever N is typed.
+  ReserveWidth(lbEffects, cut_.EffectsWidest());
+  ReserveWidth(lbCombLeft, {cut_.CombLeftWidest()});
+  if (cut_.HistoryUsable()) ReserveWidth(lbWouldOmit, {cut_.WouldOmitWidest()});
 }
 
 void tCutForm::OkClicked() {

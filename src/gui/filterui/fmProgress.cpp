@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
 #include "engine/uWheel.h"
+#include "gui/WindowHelpers.h"
 #include "gui/filterui/FilterDialogForm.h"
 #include "platform/QtText.h"
 
@@ -195,6 +197,11 @@ void TProgressForm::closeEvent(QCloseEvent* event) {
   pause_.Wake();
   end_.Wake();
   event->accept();
+}
+
+void TProgressForm::keyPressEvent(QKeyEvent* event) {
+  if (PressFocusedButton(this, event)) return;
+  QDialog::keyPressEvent(event);
 }
 
 TProgressForm* ApplyProgressForm() { return gApplyProgressForm; }

@@ -59,6 +59,8 @@ class TProgressForm final : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Enter on Pause or Cancel presses it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void btnPauseClick();

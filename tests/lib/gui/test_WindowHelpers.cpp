@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GuiTest.h"
 #include "TestSupport.h"
 
@@ -100,6 +102,58 @@ TEST(WindowHelpers, AWindowPlacedClosedAndReopenedLandsWhereItWas) {
     c.WriteFormPlacement("Win", "Main", &place);
     EXPECT_EQ(c.GetString("Win", "Main", ""), "100,110,400,500,0") << "start " << start;
   }
+}
+
+// What a window manager does to the program's windows when a dialog's minimise button is
+// clicked, as openbox does: a dialog owned by the main window goes with it (the whole
+// program hides), a dialog or tool window of its own goes alone. Each comes back at once,
+// the main window with it; the main window minimised on its own stays so.
+TEST(WindowHelpers, AMinimisedDialogComesBackWithTheMainWindow) {
+  InstallMinimiseGuard();
+  enum class tKind { OwnedModal, OwnModal, Tool, None };
+  const struct {
+    const char* what;
+    tKind kind;
+    bool mainToo;
+  } cases[] = {
+      {"a modal dialog of the main window, minimised with it", tKind::OwnedModal, true},
+      {"a modal dialog of its own", tKind::OwnModal, false},
+      {"a tool window of its own", tKind::Tool, false},
+      {"the main window alone", tKind::None, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMainWindow main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    std::unique_ptr<QWidget> window;
+    switch (c.kind) {
+      case tKind::OwnedModal:
+        window = std::make_unique<QDialog>(&main);
+        window->setWindowModality(Qt::ApplicationModal);
+        break;
+      case tKind::OwnModal:
+        window = std::make_unique<QDialog>();
+        window->setWindowModality(Qt::ApplicationModal);
+        break;
+      case tKind::Tool: window = std::make_unique<QWidget>(nullptr, Qt::Tool); break;
+      case tKind::None: break;
+    }
+    if (window) {
+      window->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    if (c.mainToo) main.setWindowState(main.windowState() | Qt::WindowMinimized);
+    if (window) window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    if (window) {
+      EXPECT_TRUE(test::WaitFor([&] { return !window->isMinimized() && !main.isMinimized(); }));
+      EXPECT_TRUE(window->isVisible());
+    } else {
+      QTest::qWait(50);
+      EXPECT_TRUE(main.isMinimized());
+    }
+  }
+  RemoveMinimiseGuard();
 }
 
 }  // namespace

@@ -514,6 +514,80 @@ TEST_F(BaseDataInternet, ACancelEndsTheWholeOperation) {
   fs::remove(server_->Root() / "exes/teamviewer11.exe");
 }
 
+// How a download of the installer or the remote-support program ends is said in its own
+// words: the user's cancel is no failure (an information box, nothing to report), a site
+// that sends too slowly is no fault of the program (try later, nothing to report), and
+// only another failure asks for a report to the maker.
+TEST_F(BaseDataInternet, ADownloadsEndIsSaidInItsOwnWords) {
+  const std::string support = MakerAddresses().RemoteSupportPath;
+  struct tRestore {
+    std::string path;
+    ~tRestore() {
+      SetWebWaitFactory(nullptr);
+      SetDefaultWebRateWindowMs(kWebRateWindowMs);
+      MakerAddresses().RemoteSupportPath = path;
+    }
+  } restore{support};
+  server_->Put("exes/teamviewer11.exe", std::string(2500, 't'));
+  const std::string reportAsked = "Please report this problem by e-mail";
+  struct tCase {
+    const char* name;
+    bool installer;        // else the remote-support program
+    const char* folder;    // where the site keeps it
+    bool cancel;           // the user cancels the download (the third request)
+    const char* caption;
+    tDialogIcon icon;
+    std::string text;
+    std::string detail;    // its beginning
+  };
+  const tCase cases[] = {
+      {"installer cancelled", true, "drip/exes", true, "Update Cancelled", tDialogIcon::Information,
+       "Download Cancelled!", ""},
+      {"installer sent too slowly", true, "drip/exes", false, "Update Failed", tDialogIcon::Error,
+       TooSlowText("tavo_setup.exe"), "Please try again later."},
+      {"installer cut short", true, "short/exes", false, "Update Failed", tDialogIcon::Error,
+       "Download of file failed.", reportAsked},
+      {"remote support cancelled", false, "drip/exes", true, "", tDialogIcon::Information, "Download Cancelled!", ""},
+      {"remote support sent too slowly", false, "drip/exes", false, "", tDialogIcon::Warning,
+       TooSlowText("teamviewer11.exe"), "Please try again later."},
+  };
+  SetDefaultWebRateWindowMs(1000);
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Docs("corvanta"));
+    server_->Put("exes/cvvers.dat",
+                 PackVersionsFile(std::string("[upgrade=") + (c.installer ? c.folder : "exes") +
+                                  "]\r\ntavo=1.0.0.0,99.0.0.1,x,tavo_setup.exe\r\n[other]\r\n[alerts=alerts]\r\n\r\n"
+                                  "[List]\r\nTavo\r\n"));
+    MakerAddresses().RemoteSupportPath = c.installer ? support : "/" + std::string(c.folder) + "/teamviewer11.exe";
+    int requests = 0;
+    SetWebWaitFactory([&requests, &c] {
+      const int n = ++requests;
+      return NewMessagePump([&c, n] { return c.cancel && n == 3; });
+    });
+    env_.dialogs.Messages.clear();
+    env_.dialogs.Answers = {tDialogResult::Yes};
+    TBaseData d(env_.Ini(), nullptr, "tavo");
+    if (c.installer)
+      EXPECT_FALSE(d.UpgradeCheck(&window_));
+    else
+      d.RunTeamviewer();
+    SetWebWaitFactory(nullptr);
+    ASSERT_FALSE(env_.dialogs.Messages.empty());
+    const tMessageRequest& box = env_.dialogs.Messages.back();
+    EXPECT_EQ(box.Caption, c.caption);
+    EXPECT_EQ(box.Icon, c.icon);
+    EXPECT_EQ(box.Text, c.text);
+    if (c.detail.empty()) {
+      EXPECT_EQ(box.Detail, "");
+    } else {
+      EXPECT_EQ(box.Detail.substr(0, c.detail.size()), c.detail) << box.Detail;
+    }
+    EXPECT_TRUE(env_.dialogs.Started.empty());
+  }
+  fs::remove(server_->Root() / "exes/teamviewer11.exe");
+}
+
 TEST_F(BaseDataInternet, MessageCheckFromTheMenuTellsWhatItFound) {
   Serve("", "");
   TBaseData d(env_.Ini(), nullptr, "tavo");

@@ -359,8 +359,9 @@ TEST_F(VersionsFile, GetUpgradeFailures) {
     EXPECT_FALSE(vers.GetUpgrade(c.key)) << c.key;
     EXPECT_EQ(vers.LastError, c.error);
     ASSERT_EQ(dialogs_.Messages.size(), 1u) << c.key;
-    EXPECT_EQ(dialogs_.Messages[0].Caption, "Update Failed");
-    EXPECT_EQ(dialogs_.Messages[0].Icon, tDialogIcon::Error);
+    // The user's cancel is no failure.
+    EXPECT_EQ(dialogs_.Messages[0].Caption, c.detail ? "Update Failed" : "Update Cancelled");
+    EXPECT_EQ(dialogs_.Messages[0].Icon, c.detail ? tDialogIcon::Error : tDialogIcon::Information);
     EXPECT_EQ(dialogs_.Messages[0].Text, c.error);
     EXPECT_EQ(!dialogs_.Messages[0].Detail.empty(), c.detail) << c.key;
     EXPECT_EQ(vers.Web->OnProgress, nullptr);

@@ -200,6 +200,11 @@ TEST_F(DrawRange, TheStartEditAndThePickers) {
   m.StartChanged(-2000);
   EXPECT_EQ(m.Start(), -60);
   EXPECT_EQ(m.Ok().Start, -60);
+  // 0 is the first drawing.
+  m.StartChanged(0);
+  EXPECT_EQ(m.Start(), 1);
+  EXPECT_EQ(m.StartDate(), Day(*h, 1));
+  EXPECT_EQ(m.Ok().Start, 1);
   // A picked date: the drawing of that date; a date after the last drawing: D.
   m.StartDatePicked(Day(*h, 33));
   EXPECT_EQ(m.Start(), 33);

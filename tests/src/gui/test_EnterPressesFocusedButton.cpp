@@ -1,38 +1,61 @@
-// Every push button of every dialog, found in the window itself: with the focus on it,
-// Enter presses that button and no other (as on every desktop), whichever is the default.
+// Every button of every window the program opens, found in the window itself: with the
+// focus on it, Enter presses that button and no other (as on every desktop), whichever is
+// the default. The windows are those of kEnterKeyWindows, which the window tests' main
+// keeps complete.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "FilterUiTestSupport.h"
+#include "CheckTestWheels.h"
+#include "EnterKeyWindows.h"
 #include "GuiTest.h"
-#include "RecordingDialogs.h"
+#include "MainFormTestSupport.h"
 #include "ScopedEngineSettings.h"
-#include "ScopedSeams.h"
 #include "TestSupport.h"
+#include "WinCheckTestEnv.h"
+#include "WindowTableTest.h"
 #include "app/ExportRules.h"
 #include "app/PickTestSupport.h"
 #include "app/WorkflowTestSupport.h"
 #include "engine/uWheel.h"
-#include "filterui/FilterKinds.h"
+#include "gui/FolderPicker.h"
+#include "gui/app/fmAbout.h"
 #include "gui/app/fmExport.h"
+#include "gui/app/fmMain.h"
 #include "gui/app/fmNumTest.h"
+#include "gui/app/fmOptions.h"
+#include "gui/app/fmPickNumbers.h"
 #include "gui/app/fmSave.h"
+#include "gui/app/fmViewPrint.h"
 #include "gui/app/fmWinInfo.h"
+#include "gui/app/fmtdProgress.h"
+#include "gui/check/fmChkPad.h"
+#include "gui/check/fmTestDrive.h"
+#include "gui/check/fmWinCheck.h"
+#include "gui/check/fmWinSets.h"
 #include "gui/common/WindowSeams.h"
-#include "gui/filterui/FilterDialogs.h"
 #include "gui/filterui/fmFilter.h"
+#include "gui/filterui/fmProgress.h"
+#include "gui/fmDlProgress.h"
+#include "gui/fmMessage.h"
 #include "gui/fmOpencvh.h"
 #include "gui/fmPrintDlg.h"
-#include "platform/Locale.h"
+#include "gui/fmViewAlert.h"
+#include "platform/QtText.h"
+#include "settings/uBaseData.h"
+#include "store/uwinsets.h"
 
 namespace tavo {
 namespace {
@@ -49,53 +72,59 @@ void OpenModal(const tAct& act, const std::function<void()>& execute) {
   execute();
 }
 
-template <class Form>
-void OpenShown(Form& form, const tAct& act) {
-  form.show();
-  act(&form);
+// A window shown without a modal loop of its own.
+void OpenShown(QWidget* window, const tAct& act) {
+  QPointer<QWidget> guard = window;
+  window->show();
+  act(window);
   test::EndModalWindows();
-  form.close();
+  if (guard) guard->close();
 }
 
-// The window's push buttons a user can reach.
-std::vector<QPushButton*> ButtonsOf(QWidget* window) {
-  std::vector<QPushButton*> buttons;
-  for (QPushButton* b : window->findChildren<QPushButton*>())
-    if (b->window() == window && b->isVisible() && b->isEnabled()) buttons.push_back(b);
-  return buttons;
-}
-
-std::string NameOf(const QPushButton* b) {
+std::string NameOf(const QAbstractButton* b) {
   return (b->objectName().isEmpty() ? b->text() : b->objectName()).toStdString();
 }
 
-// Gives the index-th button the focus and presses Enter; the buttons that were clicked.
-// A window the button opens is closed at once.
-std::vector<std::string> EnterOn(QWidget* window, std::size_t index, std::vector<std::string>* names) {
+// Gives the button of that name the focus and presses Enter; the buttons that were
+// clicked. A window the button opens is closed at once, and a wait of the window itself
+// that the press begins (a pause) is ended by Esc.
+std::vector<std::string> EnterOn(QWidget* window, const std::string& name, std::vector<std::string>* names) {
   if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "the window never became the active window";
-  const std::vector<QPushButton*> buttons = ButtonsOf(window);
+  const std::vector<QAbstractButton*> buttons = test::FocusableButtonsOf(window);
   if (names) {
-    for (QPushButton* b : buttons) names->push_back(NameOf(b));
+    for (QAbstractButton* b : buttons) names->push_back(NameOf(b));
     return {};
   }
-  if (index >= buttons.size()) {
-    ADD_FAILURE() << "the window shows fewer buttons on opening again";
+  QAbstractButton* button = nullptr;
+  for (QAbstractButton* b : buttons)
+    if (NameOf(b) == name) button = b;
+  if (!button) {
+    ADD_FAILURE() << "the window shows no button " << name << " on opening again";
     return {};
   }
   std::vector<std::string> clicked;
-  for (QPushButton* b : buttons)
-    QObject::connect(b, &QPushButton::clicked, window, [&clicked, b] { clicked.push_back(NameOf(b)); });
+  for (QAbstractButton* b : buttons)
+    QObject::connect(b, &QAbstractButton::clicked, window, [&clicked, b] { clicked.push_back(NameOf(b)); });
+  const int level = QThread::currentThread()->loopLevel();
+  QPointer<QWidget> guard = window;
   QTimer closer;
   closer.setInterval(20);
-  QObject::connect(&closer, &QTimer::timeout, [window] {
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  QObject::connect(&closer, &QTimer::timeout, [guard, level] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popup->close();
+      return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == window) return;
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-    else modal->close();
+    if (modal && modal != guard) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    } else if (guard && QThread::currentThread()->loopLevel() > level) {
+      QTest::keyClick(guard, Qt::Key_Escape);
+    }
   });
   closer.start();
-  QPushButton* button = buttons[index];
   button->setFocus(Qt::TabFocusReason);
   if (!test::WaitFor([button] { return button->hasFocus(); })) return {};
   QTest::keyClick(button, Qt::Key_Return);
@@ -103,22 +132,8 @@ std::vector<std::string> EnterOn(QWidget* window, std::size_t index, std::vector
   return clicked;
 }
 
-class EnterKey : public ::testing::Test {
+class EnterKey : public test::tWindowTableTest {
  protected:
-  EnterKey() : wheel_(test::TwelveOf49()) {
-    RegisterFilterDialogs();
-    filterEnv_.Dialogs = &dialogs_;
-  }
-  ~EnterKey() override {
-    RestoreFilterKindEntries();
-    windows::RestoreDefaults();
-  }
-
-  ScopedFormatSettings format_{test::EnglishFormat()};
-  tFilteredWheel wheel_;
-  tRecordingDialogs dialogs_;
-  test::tScopedDialogs scoped_{&dialogs_};
-  tFilterDialogEnv filterEnv_ = test::EnvWith(test::Canada649(), 49);
   tSimpleEngineSettings settings_;
   test::tScopedEngineSettings engineGuard_{&settings_};
 };
@@ -133,10 +148,7 @@ TEST_F(EnterKey, EnterPressesTheFocusedButton) {
   for (int k = ftSums; k <= ftRandomPct; ++k) {
     const auto kind = static_cast<tFiltType>(k);
     rows.push_back({"filter kind " + std::to_string(k), [this, kind](const tAct& act) {
-                      OpenModal(act, [&] {
-                        tFilterRec f = test::AcceptedRecord(kind, wheel_);
-                        FilterKindEntry(kind).Execute(f, filterEnv_);
-                      });
+                      OpenModal(act, [&] { ExecuteFilterKind(kind); });
                     }});
   }
   rows.push_back({"filter manager", [this](const tAct& act) {
@@ -146,6 +158,12 @@ TEST_F(EnterKey, EnterPressesTheFocusedButton) {
                     env.Dialog.Settings = &settings_;
                     tFilteredWheel w(test::TwelveOf49());
                     OpenModal(act, [&] { TFilterForm::Execute(w, env); });
+                  }});
+  rows.push_back({"apply progress", [](const tAct& act) {
+                    TProgressForm form;
+                    form.Start(100);
+                    form.ShowRun();
+                    OpenShown(&form, act);
                   }});
   rows.push_back({"number range", [](const tAct& act) {
                     OpenModal(act, [] {
@@ -163,7 +181,7 @@ TEST_F(EnterKey, EnterPressesTheFocusedButton) {
   rows.push_back({"print", [](const tAct& act) {
                     TPrintDialogForm form(3, 1234, "Filters", tPrintSettings{});
                     form.LoadControls();
-                    OpenShown(form, act);
+                    OpenShown(&form, act);
                   }});
   rows.push_back({"save", [](const tAct& act) {
                     test::tWorkflowEnv env;
@@ -181,7 +199,7 @@ TEST_F(EnterKey, EnterPressesTheFocusedButton) {
                     tFilteredWheel wheel(test::WheelDef(6, 8, 2, {5, 30, 3, 12, 17, 22, 40, 41}));
                     TNumberTestForm form(wheel, app.Config());
                     form.SetUp();
-                    OpenShown(form, act);
+                    OpenShown(&form, act);
                   }});
   rows.push_back({"history selection", [](const tAct& act) {
                     test::tSettingsEnv env;
@@ -192,17 +210,131 @@ TEST_F(EnterKey, EnterPressesTheFocusedButton) {
                     OpenModal(act, [&] { TCvhOpenForm::Execute(file, "can", env.dir.File("data"), updater, result); });
                     TCvhOpenForm::SetQuitHook(nullptr);
                   }});
+  rows.push_back({"download progress", [](const tAct& act) {
+                    TdlProgressForm form;
+                    form.Prepare("Tavo", "tavosetup.exe", 100000);
+                    form.ApplyColours();
+                    OpenShown(&form, act);
+                  }});
+  rows.push_back({"main window", [](const tAct& act) {
+                    test::tMainFormEnv env;
+                    OpenShown(&env.Start(), act);
+                  }});
+  rows.push_back({"preferences", [](const tAct& act) {
+                    test::tSettingsEnv env;
+                    std::filesystem::create_directories(env.dir.Path() / "cvh");
+                    TBaseData data(env.Ini(), nullptr, "tavo");
+                    data.SetCvhDir(env.dir.File("cvh"));
+                    SetCurrentBaseData(&data);
+                    OpenModal(act, [&] { TOptionsForm::Execute(data); });
+                    SetCurrentBaseData(nullptr);
+                  }});
+  rows.push_back({"folder picker", [](const tAct& act) {
+                    test::TempDir dir;
+                    TFolderPickerDialog picker(nullptr, "Pick", ToQString(dir.Path().string()),
+                                               [](const std::string&) { return true; });
+                    // Its OK button follows the folder shown once the dialog has read it.
+                    OpenShown(&picker, [&](QWidget* window) {
+                      test::WaitFor([&] { return picker.CanAccept(); });
+                      act(window);
+                    });
+                  }});
+  rows.push_back({"about box", [](const tAct& act) {
+                    test::tWorkflowEnv env;
+                    OpenShown(TAboutForm::ShowAbout("1.0.0.1", false), act);
+                  }});
+  rows.push_back({"pick numbers", [](const tAct& act) {
+                    test::tGlobalConfig app;
+                    app.LoadCanada();
+                    tFilteredWheel wheel(test::WheelDef(6, 8, 2));
+                    OpenModal(act, [&] { TPickNumbers::Execute(wheel); });
+                  }});
+  rows.push_back({"viewer", [](const tAct& act) {
+                    test::tWorkflowEnv env;
+                    tFilteredWheel wheel(test::WheelDef(6, 8, 0, {3, 5, 8, 11, 14, 17, 20, 23}));
+                    OpenModal(act, [&] { TViewPrint::Execute(wheel); });
+                  }});
+  rows.push_back({"win check", [](const tAct& act) {
+                    test::tCvhGame game = test::SmallGame();
+                    test::tCheckEnv env(&game);
+                    auto wheel = test::FullWheel(6, test::Range(8));
+                    OpenModal(act, [&] { TWinCheck::Execute(*wheel, 0); });
+                  }});
+  rows.push_back({"win check number pad", [](const tAct& act) {
+                    test::tCvhGame game = test::SmallGame();
+                    test::tCheckEnv env(&game);
+                    auto wheel = test::FullWheel(6, test::Range(8));
+                    tNumberSet main{}, bonus{};
+                    OpenModal(act, [&] { tWCNumPad::Execute(*wheel, main, bonus); });
+                  }});
+  rows.push_back({"prize settings", [](const tAct& act) {
+                    test::tCheckEnv env;
+                    tWinSet set;
+                    WinSetFromText(set, "1 (6) (5)");
+                    OpenModal(act, [&] { TWinSettingsForm::Execute(true, set); });
+                  }});
+  rows.push_back({"test drive", [](const tAct& act) {
+                    test::tCvhGame game = test::SmallGame();
+                    test::tCheckEnv env(&game);
+                    auto wheel = test::FullWheel(6, test::Range(8));
+                    // The run's progress window is the next row's.
+                    test::tFakeProgress::tLog log;
+                    windows::RunProgress() = [&log] { return std::make_unique<test::tFakeProgress>(log); };
+                    // Its run starts once it is active; its buttons are on once the run has ended.
+                    const tAct afterRun = [&](QWidget* window) {
+                      auto* form = static_cast<TTestDriveForm*>(window);
+                      EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+                      test::WaitFor([form] { return form->Model().ResultsReady() || form->Model().CloseRequested(); });
+                      act(window);
+                    };
+                    OpenModal(afterRun, [&] { TTestDriveForm::Execute(*wheel); });
+                    windows::RestoreDefaults();
+                  }});
+  rows.push_back({"test drive progress", [](const tAct& act) {
+                    TTestDriveProgressForm form;
+                    form.Start(1, 1000);
+                    OpenShown(&form, act);
+                  }});
+  rows.push_back({"draw range", [](const tAct& act) {
+                    test::tCvhGame game = test::SmallGame();
+                    test::tCheckEnv env(&game);
+                    std::int32_t start = 1, end = 5;
+                    bool hide = false;
+                    OpenModal(act, [&] { windows::DrawRange()(env.History(), start, end, hide); });
+                  }});
+  rows.push_back({"message notice", [](const tAct& act) {
+                    bool dontShow = false;
+                    OpenModal(act, [&] { Tmessageform::Execute("NEW MESSAGE FROM CORVANTA", "News", dontShow, 0); });
+                  }});
+  rows.push_back({"message viewer", [](const tAct& act) {
+                    test::tSettingsEnv env;
+                    const auto folder = env.dir.Path() / "docs" / "corvanta" / "alerts";
+                    std::filesystem::create_directories(folder);
+                    for (const char* name : {"first.rtf", "second.rtf"})
+                      test::WriteFileBytes(folder / name, "{\\rtf1 News}");
+                    std::string newest;
+                    OpenModal(act, [&] { TViewAlertForm::Execute("", "", env.dir.File("data"), newest); });
+                  }});
 
+  // The windows the rows opened, by the classes of kEnterKeyWindows.
+  std::set<std::string> opened;
   for (const tRow& row : rows) {
+    SCOPED_TRACE(row.what);
     std::vector<std::string> names;
-    row.open([&](QWidget* window) { EnterOn(window, 0, &names); });
+    row.open([&](QWidget* window) {
+      for (const char* name : test::kEnterKeyWindows)
+        if (window->inherits(name) || test::WindowClassName(window) == name) opened.insert(name);
+      EnterOn(window, {}, &names);
+    });
     EXPECT_FALSE(names.empty()) << row.what << ": no button";
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (const std::string& name : names) {
       std::vector<std::string> clicked;
-      row.open([&](QWidget* window) { clicked = EnterOn(window, i, nullptr); });
-      EXPECT_EQ(clicked, std::vector<std::string>{names[i]}) << row.what << ": Enter on " << names[i];
+      row.open([&](QWidget* window) { clicked = EnterOn(window, name, nullptr); });
+      EXPECT_EQ(clicked, std::vector<std::string>{name}) << row.what << ": Enter on " << name;
     }
   }
+  for (const char* name : test::kEnterKeyWindows)
+    EXPECT_TRUE(opened.count(name)) << name << " is listed as a window with buttons, but no row opens it";
 }
 
 }  // namespace

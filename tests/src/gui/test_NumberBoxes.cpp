@@ -10,27 +10,13 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "FilterUiTestSupport.h"
 #include "GuiTest.h"
 #include "NumberBoxWindows.h"
-#include "RecordingDialogs.h"
-#include "ScopedSeams.h"
-#include "TestSupport.h"
-#include "WinCheckTestEnv.h"
-#include "app/ExportRules.h"
-#include "engine/uWheel.h"
-#include "filterui/FilterKinds.h"
-#include "gui/app/fmExport.h"
-#include "gui/common/WindowSeams.h"
-#include "gui/filterui/FilterDialogs.h"
-#include "gui/fmPrintDlg.h"
-#include "platform/Locale.h"
-#include "store/uwinsets.h"
+#include "WindowTableTest.h"
 
 namespace tavo {
 namespace {
@@ -105,14 +91,8 @@ int CheckWindow(QWidget* window) {
   return checked;
 }
 
-class NumberBoxes : public ::testing::Test {
+class NumberBoxes : public test::tNumberBoxTableTest {
  protected:
-  NumberBoxes() : wheel_(test::TwelveOf49()) {
-    RegisterFilterDialogs();
-    filterEnv_.Dialogs = &dialogs_;
-  }
-  ~NumberBoxes() override { windows::RestoreDefaults(); }
-
   // Runs open(), which shows one window modally; the window's boxes are checked and the
   // window closed. The count of boxes checked.
   int Check(const std::function<void()>& open, std::string& shown) {
@@ -129,59 +109,13 @@ class NumberBoxes : public ::testing::Test {
     return checked;
   }
 
-  ScopedFormatSettings format_{test::EnglishFormat()};
-  tFilteredWheel wheel_;
-  tRecordingDialogs dialogs_;
-  test::tScopedDialogs scoped_{&dialogs_};
-  tFilterDialogEnv filterEnv_ = test::EnvWith(test::Canada649(), 49);
-  test::tCvhGame game_ = test::SmallGame();
-  test::tCheckEnv checkEnv_{&game_};
   // The listed windows the rows opened.
   std::set<std::string> opened_;
 };
 
 TEST_F(NumberBoxes, ATypedNumberBeyondALimitShowsTheLimit) {
-  struct tRow {
-    std::string what;
-    std::function<void()> open;
-  };
-  std::vector<tRow> rows;
-  // Every filter kind's dialog, by the kinds' registry.
-  for (int k = ftSums; k <= ftRandomPct; ++k) {
-    const auto kind = static_cast<tFiltType>(k);
-    rows.push_back({"filter kind " + std::to_string(k), [this, kind] {
-                      tFilterRec f = test::AcceptedRecord(kind, wheel_);
-                      FilterKindEntry(kind).Execute(f, filterEnv_);
-                    }});
-  }
-  // The windows behind the window seams that hold number boxes, and the export layout.
-  rows.push_back({"number range", [] {
-                    std::int32_t low = 1, high = 49;
-                    windows::NumberRange()(low, high, 99, 12);
-                  }});
-  rows.push_back({"draw range", [this] {
-                    std::int32_t start = 1, end = 5;
-                    bool hide = false;
-                    windows::DrawRange()(checkEnv_.History(), start, end, hide);
-                  }});
-  rows.push_back({"prize settings", [] {
-                    tWinSet set;
-                    WinSetFromText(set, "1 (6) (5)");
-                    windows::PrizeSettings()(true, set);
-                  }});
-  rows.push_back({"export", [] {
-                    tExportRules rules;
-                    ExportRulesFromText(rules, "[MultiColumn,PageHeadings,notepad],Comma,80,0,60");
-                    TExportForm::Execute(rules);
-                  }});
-  // Unequal margins, so that all four margin fields take what is typed.
-  rows.push_back({"print dialog", [] {
-                    tPrintSettings settings;
-                    settings.Margins = {0.5, 0.25, 0.75, 1};
-                    TPrintDialogForm::ShowPrintDialog(5, 0, "Numbers", settings);
-                  }});
-
-  for (const tRow& row : rows) {
+  const std::vector<test::tWindowRow> rows = NumberBoxWindowRows();
+  for (const test::tWindowRow& row : rows) {
     std::string shown;
     const int checked = Check(row.open, shown);
     EXPECT_GT(checked, 0) << row.what << " (" << shown << "): it has number boxes, but none was checked";

@@ -1,14 +1,17 @@
 // The main of every widget test executable: one application object, a fixed style and
-// font, recording dialogs for questions no test scripted, and the watch for windows with
-// number boxes that the number-box test does not open.
+// font, recording dialogs for questions no test scripted, and the watches for windows that
+// the number-box and Enter tests do not open and for dialogs that ask for a minimise or
+// maximise button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
 
+#include "EnterKeyWindows.h"
 #include "NumberBoxWindows.h"
 #include "RecordingDialogs.h"
+#include "TitleBarButtons.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -23,5 +26,7 @@ int main(int argc, char** argv) {
   static tavo::tRecordingDialogs dialogs;
   tavo::SetUserDialogs(&dialogs);
   tavo::test::WatchNumberBoxWindows();
+  tavo::test::WatchEnterKeyWindows();
+  tavo::test::WatchTitleBarButtons();
   return RUN_ALL_TESTS();
 }

@@ -3,55 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QDateTimeEdit>
-#include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSet>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
+
+#include "ProgramWindowWatch.h"
 
 namespace tavo::test {
-
-namespace {
-
-// A window's own class, by its dynamic type (a class without Q_OBJECT has its base's meta
-// object): Qt's windows (popups, calendars, message boxes) are not the program's.
-std::string ClassName(const QWidget* window) {
-  int status = 0;
-  char* name = abi::__cxa_demangle(typeid(*window).name(), nullptr, nullptr, &status);
-  std::string text = status == 0 && name ? name : typeid(*window).name();
-  std::free(name);
-  return text;
-}
-
-bool ProgramWindow(const QWidget* window) { return ClassName(window).rfind("tavo::", 0) == 0; }
-
-class tNumberBoxWatch final : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
-    const auto* window = static_cast<QWidget*>(watched);
-    if (!window->isWindow() || !ProgramWindow(window)) return false;
-    const QByteArray name = QByteArray::fromStdString(ClassName(window));
-    if (reported_.contains(name) || ListedNumberBoxWindow(window) || !HasNumberBoxes(window)) return false;
-    reported_.insert(name);
-    ADD_FAILURE() << "the window " << name.toStdString()
-                  << " has number boxes but is not in kNumberBoxWindows (tests/support/gui/NumberBoxWindows.h), "
-                     "so test_NumberBoxes does not type beyond their limits";
-    return false;
-  }
-
- private:
-  QSet<QByteArray> reported_;
-};
-
-}  // namespace
 
 QList<QAbstractSpinBox*> SpinBoxesOf(const QWidget* window) {
   QList<QAbstractSpinBox*> boxes;
@@ -82,6 +40,14 @@ bool ListedNumberBoxWindow(const QWidget* window) {
   return false;
 }
 
-void WatchNumberBoxWindows() { qApp->installEventFilter(new tNumberBoxWatch(qApp)); }
+void WatchNumberBoxWindows() {
+  WatchShownProgramWindows([](const QWidget* window) {
+    if (ListedNumberBoxWindow(window) || !HasNumberBoxes(window)) return false;
+    ADD_FAILURE() << "the window " << WindowClassName(window)
+                  << " has number boxes but is not in kNumberBoxWindows (tests/support/gui/NumberBoxWindows.h), "
+                     "so test_NumberBoxes does not type beyond their limits";
+    return true;
+  });
+}
 
 }  // namespace tavo::test

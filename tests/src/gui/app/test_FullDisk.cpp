@@ -1,7 +1,8 @@
 // Every writer whose result the user expects to last, against a full disk: each says what
-// failed, leaves the old file as it was and leaves nothing behind (no empty or temporary
-// file). The full disk is the file layer's seam: data written under its folder fails with
-// ENOSPC, so a writer added later through the layer meets it too.
+// failed, leaves the old file as it was (and says so only of a file that was there) and
+// leaves nothing behind (no empty or temporary file). The full disk is the file layer's
+// seam: data written under its folder fails with ENOSPC, so a writer added later through
+// the layer meets it too.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -168,6 +169,16 @@ TEST_F(FullDiskTest, EveryLastingWriterSaysWhatFailedAndLeavesTheOldFile) {
          { TCvhList2 list(folder, names, ".cvh", {}); }
          return cache;
        }},
+      {"catalogue's cache, none there before",
+       [&] {
+         const std::string folder = env_.dir.File("hist2/");
+         fs::create_directories(folder);
+         test::MakeHistory(folder + "pa.cvh", 30);
+         tStateAbbrev names(tAbbrevLocations{env_.exe, env_.dir.File("docs/")});
+         Full(folder);
+         { TCvhList2 list(folder, names, ".cvh", {}); }
+         return folder + "cvhlist.hfl";
+       }},
       {"crash report",
        [&] {
          const std::string folder = env_.dir.File("crash/");
@@ -205,11 +216,16 @@ TEST_F(FullDiskTest, EveryLastingWriterSaysWhatFailedAndLeavesTheOldFile) {
     ASSERT_FALSE(folder_.empty());
     // What failed is said, naming the file (a crash report can only say so on stderr).
     std::string said = stderr_;
-    for (const std::string& text : env_.dialogs.MessageTexts()) said += text + "\n";
+    for (const tMessageRequest& m : env_.dialogs.Messages) said += m.Text + "\n" + m.Detail + "\n";
     EXPECT_NE(said.find(target), std::string::npos) << said;
     EXPECT_TRUE(said.find("No space left on device") != std::string::npos ||
                 said.find("no space left") != std::string::npos)
         << said;
+    // Only a file that was there is said to be left as it was.
+    if (!before_.count(ExtractFileName(target)) && ExtractFilePath(target) == folder_) {
+      EXPECT_EQ(said.find("there has been left as it was"), std::string::npos) << said;
+      EXPECT_EQ(said.find("file has been left as it was"), std::string::npos) << said;
+    }
     // The folder holds what it held: the old file whole, nothing new, empty or temporary.
     EXPECT_EQ(FolderBytes(folder_), before_);
     folder_.clear();

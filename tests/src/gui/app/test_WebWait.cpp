@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -48,6 +49,19 @@ struct tSiteScope {
   std::string host = MakerSiteHost();
   std::string bundle = DefaultCaBundle();
 };
+
+// The running download's window while it shows.
+TdlProgressForm* DownloadWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<TdlProgressForm*>(w); form && form->isVisible()) return form;
+  return nullptr;
+}
+
+// A window manager's close box: the window system's request, which Qt drops for a window
+// that a modal window blocks (QWidget::close would bypass that).
+void CloseBox(QWidget* window) {
+  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
+}
 
 class WebWaitTest : public ::testing::Test {
  protected:
@@ -119,7 +133,7 @@ TEST_F(WebWaitTest, TheHeldWindowLetsNothingActButEscAndTheCloseBox) {
     watch.start(20);
     const std::string before = StateOf(form);
 
-    auto hold = GuardedRunProgress(NewMessagePump(), &form, {WebWaitText("site"), true});
+    auto hold = GuardedRunProgress(NewMessagePump(), &form, {WebWaitText("site"), true, {}});
     ASSERT_TRUE(test::Activate(&form));
     for (const QKeySequence& k : keys) {
       QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
@@ -183,7 +197,7 @@ TEST_F(WebWaitTest, TheHeldWindowLetsNothingActButEscAndTheCloseBox) {
 // on; the next Esc cancels it.
 TEST_F(WebWaitTest, EscMeantForTheSplashClosesItAndTheRunGoesOn) {
   TTavMainForm& form = Show();
-  auto hold = GuardedRunProgress(NewMessagePump(), &form, {WebWaitText("site"), true});
+  auto hold = GuardedRunProgress(NewMessagePump(), &form, {WebWaitText("site"), true, {}});
   TAboutForm::ShowAbout("1.2.3.4", true, &form);
   ASSERT_TRUE(AboutForm() && AboutForm()->IsSplash());
   ASSERT_TRUE(test::Activate(&form));
@@ -253,10 +267,7 @@ TEST_F(WebWaitTest, ACancelInTheDownloadWindowIsReportedAsACancel) {
     SCOPED_TRACE(c.name);
     bool paused = false;
     bool done = false;
-    const auto window = [] {
-      auto* w = qobject_cast<TdlProgressForm*>(QApplication::activeModalWidget());
-      return w && w->isVisible() ? w : nullptr;
-    };
+    const auto window = [] { return DownloadWindow(); };
     // Two timers: the one that pauses waits in the pause (a timer does not fire again
     // while its own handler runs).
     QTimer pause, cancel;
@@ -290,6 +301,54 @@ TEST_F(WebWaitTest, ACancelInTheDownloadWindowIsReportedAsACancel) {
     EXPECT_TRUE(data.empty());
     EXPECT_LT(took, 10.0);
     EXPECT_EQ(DownloadProgressWindow(), nullptr);
+  }
+}
+
+// The main window's close box while "Download Progress" shows (a site that drips), paused
+// or not: the download ends at once as cancelled, and the program closes once it has
+// ended, as during every other wait. The main window takes no other input meanwhile.
+TEST_F(WebWaitTest, TheMainWindowsCloseBoxEndsADownloadAndClosesTheProgram) {
+  test::tHttpsTestServer site(0.02, 0.5);
+  ASSERT_TRUE(site.Running());
+  site.Put("exes/big.exe", std::string(5000, 'b'));
+  tSiteScope scope(site);
+  for (const bool pauseFirst : {false, true}) {
+    SCOPED_TRACE(pauseFirst ? "paused" : "running");
+    TTavMainForm& form = Show();
+    const std::string before = StateOf(form);
+    bool paused = false, closed = false;
+    // Two timers: the one that pauses waits in the pause.
+    QTimer pause, close;
+    QObject::connect(&pause, &QTimer::timeout, [&] {
+      if (!pauseFirst || paused || !DownloadWindow()) return;
+      paused = true;
+      QTest::mouseClick(DownloadWindow()->btnPause, Qt::LeftButton);  // waits here until the pause ends
+    });
+    QObject::connect(&close, &QTimer::timeout, [&] {
+      TdlProgressForm* w = DownloadWindow();
+      if (closed || !w || (pauseFirst && !w->Paused)) return;
+      closed = true;
+      QTest::keyClick(form.Grid(), Qt::Key_8);  // no pick size 8 while held
+      CloseBox(&form);
+    });
+    pause.start(30);
+    close.start(50);
+    TcvVers vers(site.Host() + "/exes/none.dat", "", "");
+    std::string data;
+    const auto start = std::chrono::steady_clock::now();
+    vers.WebGetFile("Big File", site.Host() + "/exes/big.exe", data);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    pause.stop();
+    close.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(paused, pauseFirst);
+    EXPECT_TRUE(vers.Cancelled);
+    EXPECT_EQ(vers.LastError, "Download Cancelled!");
+    EXPECT_TRUE(data.empty());
+    EXPECT_LT(took, 10.0);
+    EXPECT_EQ(StateOf(form), before);
+    EXPECT_TRUE(test::WaitFor([&] { return !form.isVisible(); }));
+    main_.Stop();
   }
 }
 

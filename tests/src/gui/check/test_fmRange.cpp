@@ -144,15 +144,17 @@ TEST_F(RangeWindow, AnEndTypedAboveTheDrawCountBecomesTheDrawCount) {
 }
 
 // A starting drawing typed beyond the draw count comes back by the model's rule (one
-// below the end), and a count of the newest drawings to all of them; the fixed range's
-// count comes back to the draw count. None is cut to its first digits.
+// below the end), a count of the newest drawings to all of them and 0 to the first
+// drawing; the fixed range's count comes back to the draw count. None is cut to its first
+// digits, and the box shows what OK takes.
 TEST_F(RangeWindow, AStartTypedBeyondTheDrawCountComesBackToTheLimit) {
   tCvh& h = env_.History();
   struct tCase {
     const char* typed;
     int start;
   };
-  for (const tCase& c : {tCase{"500", 99}, tCase{"2000", 99}, tCase{"99999", 99}, tCase{"-500", -120}}) {
+  for (const tCase& c : {tCase{"500", 99}, tCase{"2000", 99}, tCase{"99999", 99}, tCase{"-500", -120},
+                       tCase{"0", 1}}) {
     TRangeForm form(h, 1, 100, false);
     form.show();
     form.activateWindow();

@@ -92,12 +92,21 @@ TEST_F(ProgressForm, EndStateWaitsForOk) {
   EXPECT_FALSE(small.isVisible());
 }
 
-TEST_F(ProgressForm, EnterIsTheFinishedWindowsOkAndNothingWhileRunning) {
+// While the run lasts, Enter presses the focused button (Pause here, which then waits for
+// Resume as a click does); at the end it is OK.
+TEST_F(ProgressForm, EnterPressesTheFocusedButtonAndIsTheFinishedWindowsOk) {
   form_.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
   bool cancel = false;
   form_.Progress(25, 100, 20, cancel);
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form_, Qt::Key_Return);
+  form_.btnPause->setFocus();
+  bool paused = false;
+  When([&] { return form_.Model().Paused(); }, [&] {
+    paused = true;
+    QTest::mouseClick(form_.btnPause, Qt::LeftButton);
+  });
+  QTest::keyClick(form_.btnPause, Qt::Key_Return);
+  EXPECT_TRUE(paused);
   form_.Progress(50, 100, 40, cancel);
   EXPECT_FALSE(cancel);
   EXPECT_FALSE(form_.Model().Cancelled());

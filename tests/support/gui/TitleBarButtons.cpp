@@ -1,0 +1,27 @@
+#include "TitleBarButtons.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+
+#include "ProgramWindowWatch.h"
+
+namespace tavo::test {
+
+void WatchTitleBarButtons() {
+  WatchShownProgramWindows([](const QWidget* window) {
+    if (qobject_cast<const QMainWindow*>(window)) return false;
+    // Only a window with a title bar has such buttons; a plain window's flags already hold
+    // the buttons a window manager gives it.
+    const Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowType type = window->windowType();
+    if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) || (flags & Qt::FramelessWindowHint))
+      return false;
+    if (!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))) return false;
+    ADD_FAILURE() << "the window " << WindowClassName(window) << " asks for "
+                  << (flags & Qt::WindowMinimizeButtonHint ? "a minimise" : "a maximise") << " button";
+    return true;
+  });
+}
+
+}  // namespace tavo::test
