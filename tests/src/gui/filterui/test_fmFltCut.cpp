@@ -153,7 +153,7 @@ TEST_F(CutForm, AnEmptiedBoxShowsNoEffect) {
         QCoreApplication::sendPostedEvents();
         // The effect lines the clicks brought may widen the window; the window system
         // answers that resize later, so wait for it before taking the size to keep.
-        QTest::qWaitFor([&] { return form->size() == form->sizeHint(); }, 2000);
+        static_cast<void>(QTest::qWaitFor([&] { return form->size() == form->sizeHint(); }, 2000));
         const QRect shown = form->geometry();
         const auto same = [&](const char* when) {
           QCoreApplication::sendPostedEvents();
