@@ -84,15 +84,20 @@ inline tCvhGame SmallGame(int pool, int mainCount, int draws, std::uint8_t flags
   return g;
 }
 
-// A saved-wheels view that shows nothing: for controllers driven without a grid.
+// A saved-wheels view that shows nothing: for controllers driven without a grid; its
+// selected row stays the one it was made with.
 class tNoSavedWheelsView final : public tSavedWheelsView {
  public:
-  int SelectedRow() const override { return 0; }
+  explicit tNoSavedWheelsView(int selectedRow = 0) : selectedRow_(selectedRow) {}
+  int SelectedRow() const override { return selectedRow_; }
   void SelectRow(int) override {}
   void Refresh() override {}
   void SetMainPickSize(int) override {}
   void SetBusy(bool) override {}
   void PrintList() override {}
+
+ private:
+  int selectedRow_;
 };
 
 }  // namespace tavo::test

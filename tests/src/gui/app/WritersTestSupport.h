@@ -3,6 +3,7 @@
 // saved-wheels store holding one wheel and the saved-wheels tab's controller on it.
 #include <memory>
 
+#include "AppTestSupport.h"
 #include "BaseDataTestSupport.h"
 #include "app/SavedWheelListModel.h"
 #include "app/SavedWheelsController.h"
@@ -27,16 +28,6 @@ inline std::unique_ptr<tFilteredWheel> SixOfTen() {
   return w;
 }
 
-class tNoSavedWheelsView final : public tSavedWheelsView {
- public:
-  int SelectedRow() const override { return 1; }
-  void SelectRow(int) override {}
-  void Refresh() override {}
-  void SetMainPickSize(int) override {}
-  void SetBusy(bool) override {}
-  void PrintList() override {}
-};
-
 class tWritersRig {
  public:
   // Without the settings object, the folders and the recording dialogs alone.
@@ -55,7 +46,7 @@ class tWritersRig {
   tSettingsEnv env_;
   std::unique_ptr<tConfigdata> config_;
   tSavedWheelListModel list_;
-  tNoSavedWheelsView view_;
+  tNoSavedWheelsView view_{1};  // the one stored wheel
   std::unique_ptr<tSavedWheelsController> controller_;
 };
 
