@@ -22,4 +22,11 @@ std::uint64_t ResidentSetBytes();
 // Bytes the heap has handed out (mallinfo2).
 std::uint64_t HeapBytesInUse();
 
+// The CPUs this process may run on: the calling thread's affinity mask (taskset, a cpuset),
+// bounded by the CPU quota of its control group (a container's CPU limit); at least 1.
+int UsableCpuCount();
+// The CPUs a cgroup v2 "cpu.max" text ("QUOTA PERIOD") allows, rounded up; 0 for no limit
+// ("max ...") or a text that is not of that form.
+int CpuQuotaCpus(const std::string& cpuMax);
+
 }  // namespace tavo

@@ -14,6 +14,7 @@
 #include "history/cvhFormat.h"
 #include "files/uLogging.h"
 #include "history/cvhu.h"
+#include "platform/Processes.h"
 
 namespace tavo {
 
@@ -152,10 +153,7 @@ bool tTestDriveEngine::Run(const tCvh& history, std::int32_t first, std::int32_t
   return true;
 }
 
-int DriveThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp<unsigned>(cores, 1, 8));
-}
+int DriveThreads() { return UsableCpuCount(); }
 
 bool tTestDriveEngine::RunThreads(tDriveRun& run, const std::vector<std::int32_t>& firstOf,
                                   const std::vector<tDrawMasks>& masks, const tWinSet& set,

@@ -82,7 +82,7 @@ class tTestDriveEngine {
   int threads_ = 1;
 };
 
-// The threads a run may use on this machine (its cores, at most 8).
+// The threads a run may use: one per CPU the process may use.
 int DriveThreads();
 
 }  // namespace tavo

@@ -1,6 +1,6 @@
 #include "engine/EngineParameters.h"
 
-#include <thread>
+#include "platform/Processes.h"
 
 namespace tavo {
 
@@ -14,8 +14,7 @@ void SetEngineParameters(const tEngineParameters& parameters) { gParameters = pa
 
 int EngineThreadCount() {
   if (gParameters.threads > 0) return gParameters.threads;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
+  return UsableCpuCount();
 }
 
 }  // namespace tavo

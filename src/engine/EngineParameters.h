@@ -1,5 +1,5 @@
 #pragma once
-// How the filtering engine spreads one walk over the machine's cores and what memory it asks
+// How the filtering engine spreads one walk over the CPUs the process may use and what memory it asks
 // for. Engine parameters that tests and benchmarks set, not user settings.
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 namespace tavo {
 
 struct tEngineParameters {
-  // Threads that walk; 0: one per core of the machine; 1: the single-core walk on the
+  // Threads that walk; 0: one per CPU the process may use; 1: the single-core walk on the
   // calling thread.
   int threads = 0;
   // Wheels of fewer combinations walk on the calling thread alone: they gain nothing.

@@ -1,17 +1,22 @@
 #include "check/TestDriveRun.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <random>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "CheckTestWheels.h"
 #include "CvhTestEncoder.h"
 #include "PlainTestDrive.h"
 #include "core/Lottery.h"
+#include "engine/EngineParameters.h"
 #include "history/cvhFormat.h"
 #include "history/cvhu.h"
+#include "platform/Processes.h"
 
 namespace tavo {
 namespace {
@@ -349,6 +354,49 @@ TEST(TestDriveRun, ColumnsStayUnderTheMemoryCap) {
   tTicketMasks roomy(*wheel);
   EXPECT_TRUE(roomy.BuildColumns());
   EXPECT_EQ(roomy.ColumnBytes(), 40u * ((5000 + 63) / 64) * 8);
+}
+
+}  // namespace
+}  // namespace tavo
+
+namespace tavo {
+namespace {
+
+// The CPUs of the calling thread's mask, in order.
+std::vector<int> AllowedCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::vector<int> cpus;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &set)) cpus.push_back(c);
+  return cpus;
+}
+
+// The filtering engine and Test Drive both count the CPUs the process may run on (taskset or
+// a container's cpuset), not the machine's: in a thread held to fewer CPUs each gets as many
+// threads as it may use.
+TEST(RunThreads, FollowTheCpusTheProcessMayUse) {
+  const std::vector<int> allowed = AllowedCpus();
+  ASSERT_FALSE(allowed.empty());
+  const int unpinned = UsableCpuCount();  // within a container's quota, if any
+  const struct {
+    const char* name;
+    int (*threads)();
+  } counters[] = {{"filtering engine", &EngineThreadCount}, {"Test Drive", &DriveThreads}};
+  for (size_t held : {size_t(1), size_t(2), allowed.size()}) {
+    if (held > allowed.size()) continue;
+    std::thread pinned([&] {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      for (size_t i = 0; i < held; ++i) CPU_SET(allowed[i], &set);
+      ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+      const int expected = std::min(static_cast<int>(held), unpinned);
+      EXPECT_EQ(UsableCpuCount(), expected);
+      for (const auto& c : counters) EXPECT_EQ(c.threads(), expected) << c.name << " on " << held << " CPUs";
+    });
+    pinned.join();
+  }
 }
 
 }  // namespace
