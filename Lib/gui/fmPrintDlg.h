@@ -84,14 +84,10 @@ class TPrintDialogForm final : public QDialog {
   bool RefuseNoRoom(const tPrintSettings& chosen, std::int64_t pages);
   void Refuse(const tPrintRefusal& refusal);
 
-  // The pages the page fields take: 1 to the page count.
-  void SetPageLimit();
-
   tPrintDialogModel model_;
   tPageCounter counter_;
-  // The limits of the margin fields (left, right, top, bottom) and the page fields.
+  // The limits of the margin fields (left, right, top, bottom).
   std::array<tCappedNumber*, 4> marginNumbers_{};
-  std::array<tCappedNumber*, 2> pageNumbers_{};
   int helpContext_;
   std::string title_;
 

@@ -121,8 +121,10 @@ tPrintSettings tPrintDialogModel::Chosen(const tPrintChoices& c) const {
 
 std::string tPrintDialogModel::PageRangeFault(const tPrintChoices& c) const {
   if (!c.Pages) return {};
-  const tPrintSettings s = Chosen(c);
-  return PageRangeFaultText(s.FirstPage, s.LastPage, std::max(1, PageCount));
+  // The range as typed: one the count leaves empty is not taken for its last page.
+  const std::int32_t first = std::max(1, ParseInt(c.FirstPage));
+  const std::int32_t last = std::max(1, ParseInt(c.LastPage));
+  return PageRangeFaultText(first, last, std::max(1, PageCount));
 }
 
 }  // namespace tavo

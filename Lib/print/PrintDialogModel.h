@@ -25,6 +25,10 @@ struct tPrintChoices {
 // and fonts); 0 when they leave it no room for its columns and rows.
 using tPageCounter = std::function<std::int64_t(const tPrintSettings&)>;
 
+// The greatest page number the page fields take (a range need not lie within the pages
+// the printout has when it is typed: the count follows later choices).
+inline constexpr std::int32_t kPageFieldLimit = 2147483647;
+
 // The greatest margin the dialog takes: 100 inches, or the same in centimetres.
 double MarginLimit(bool inches);
 // The least room inside the margins that a printout is given, in inches each way: its
@@ -71,7 +75,8 @@ class tPrintDialogModel {
   // The settings the controls' values make: margins kept within 0 and MarginLimit, pages
   // within 1 and PageCount ("Entire Document": 1 to PageCount).
   tPrintSettings Chosen(const tPrintChoices& choices) const;
-  // What is wrong with the pages chosen; empty when nothing is.
+  // What is wrong with the pages chosen, as typed, for a printout of PageCount pages:
+  // backwards, or none of its pages; empty when nothing is.
   std::string PageRangeFault(const tPrintChoices& choices) const;
   // Takes the controls' values into Settings ("Print").
   void Collect(const tPrintChoices& choices) { Settings = Chosen(choices); }

@@ -456,6 +456,47 @@ TEST_F(PrintDialogTest, ThePagesFollowEveryChoiceMade) {
   EXPECT_EQ(form->Settings().FirstPage, 2);
   EXPECT_EQ(form->Settings().LastPage, 3);
 
+  // Also while it shrinks: a range that the count leaves empty, or that starts past the
+  // last page, keeps its fields, is said and prints nothing; one that starts within the
+  // pages prints to the last.
+  struct tShrink {
+    std::int64_t portrait, landscape;  // the pages of either orientation
+    const char *first, *last;
+    bool landscapeAfter;  // chosen after the range was typed
+    const char* said;     // empty: printed
+    int printedFirst, printedLast;
+  };
+  const tShrink shrinks[] = {
+      {5, 2, "4", "5", true, "Pages 4 to 5 hold no page of this printout, which has 2 pages.", 0, 0},
+      {943, 943, "2000", "2001", false, "Pages 2000 to 2001 hold no page of this printout, which has 943 pages.", 0, 0},
+      {5, 2, "3", "3", true, "Page 3 holds no page of this printout, which has 2 pages.", 0, 0},
+      {5, 2, "2", "5", true, "", 2, 2},
+  };
+  for (const tShrink& c : shrinks) {
+    const std::string name = std::string(c.first) + " to " + c.last;
+    form = std::make_unique<TPrintDialogForm>(1, 0, "Index", start);
+    form->SetPageCounter([&c](const tPrintSettings& s) -> std::int64_t { return s.Portrait ? c.portrait : c.landscape; });
+    form->LoadControls();
+    Type(Edit(*form, "edStart"), c.first);
+    Type(Edit(*form, "edStop"), c.last);
+    if (c.landscapeAfter) Find<QRadioButton>(*form, "rbLandscape")->click();
+    dialogs_.Messages.clear();
+    Print(*form);
+    if (*c.said) {
+      EXPECT_NE(form->result(), QDialog::Accepted) << name;
+      EXPECT_EQ(Edit(*form, "edStart")->text(), c.first) << name;
+      EXPECT_EQ(Edit(*form, "edStop")->text(), c.last) << name;
+      ASSERT_EQ(dialogs_.Messages.size(), 1u) << name;
+      EXPECT_EQ(dialogs_.Messages[0].Text, c.said) << name;
+      EXPECT_NE(dialogs_.Messages[0].Detail.find("Nothing was printed."), std::string::npos) << name;
+    } else {
+      ASSERT_EQ(form->result(), QDialog::Accepted) << name;
+      EXPECT_TRUE(dialogs_.Messages.empty()) << name;
+      EXPECT_EQ(form->Settings().FirstPage, c.printedFirst) << name;
+      EXPECT_EQ(form->Settings().LastPage, c.printedLast) << name;
+    }
+  }
+
   // Margins the printout's own layout has no room for.
   start.Margins.Right = 0.25;
   form = std::make_unique<TPrintDialogForm>(1, 0, "Index", start);
