@@ -312,6 +312,9 @@ void TPrintDialogForm::LoadControls() {
   pages_->setCurrentIndex(0);
 
   tQtPrintDevice& printer = SystemPrinter();
+  // The printers as the system lists them now (or, when it is slow to answer, as last
+  // listed).
+  (void)ListedPrinters(true);
   cbxPrinters->clear();
   for (const std::string& name : printer.PrinterNames()) cbxPrinters->addItem(ToQString(name));
   const tPrintSettings& s = model_.Settings;
@@ -465,7 +468,8 @@ void TPrintDialogForm::Refuse(const tPrintRefusal& refusal) {
 }
 
 bool TPrintDialogForm::RefuseNoRoom(const tPrintSettings& chosen, std::int64_t pages) {
-  tQtPrintDevice& printer = SystemPrinter();
+  // Measured on the counting printer: the program's printer is set up only for printing.
+  tQtPrintDevice& printer = CountingPrinter();
   tPrintSupport job;
   job.BeginPrint(printer, chosen, title_, nullptr, chosen.MainFont, chosen.MainFont);
   const double dpiX = std::max(1, job.DpiX), dpiY = std::max(1, job.DpiY);
@@ -541,9 +545,11 @@ bool TPrintDialogForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-bool TPrintDialogForm::ShowPrintDialog(int pageCount, int helpContext, const std::string& title,
-                                       tPrintSettings& settings, const tPageCounter& counter) {
+bool TPrintDialogForm::ShowPrintDialog(const tPrintout& printout, int pageCount, int helpContext,
+                                       const std::string& title, tPrintSettings& settings,
+                                       const tPageCounter& counter) {
   TPrintDialogForm form(pageCount, helpContext, title, settings, DialogOwner());
+  form.SetPrintout(printout);
   form.SetPageCounter(counter);
   form.LoadControls();
   if (form.exec() != QDialog::Accepted) return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "print/PrintSettings.h"
 
@@ -19,6 +20,21 @@ struct tPrintChoices {
   bool Pages = false;  // "Pages:" rather than "Entire Document"
   std::string FirstPage, LastPage;
   bool HdgLines = true, VertLines = true, HorzLines = true, LinesAround = true;
+};
+
+// One printout of the program, named once at namespace scope beside the code that prints
+// it. The print dialog is shown for a printout, so All holds every printout the program
+// makes.
+class tPrintout {
+ public:
+  explicit tPrintout(const char* name);
+  tPrintout(const tPrintout&) = delete;
+  tPrintout& operator=(const tPrintout&) = delete;
+  const char* Name() const { return name_; }
+  static const std::vector<const tPrintout*>& All();
+
+ private:
+  const char* name_;
 };
 
 // The pages a printout takes with the given settings (its printer, orientation, margins

@@ -30,6 +30,8 @@
 namespace tavo {
 namespace {
 
+const tPrintout kWheelPrintout("wheel");
+
 
 void SendKey(QWidget* widget, int key, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -315,12 +317,12 @@ TEST_F(PrintDialogTest, ShowPrintDialogChangesSettingsOnlyOnPrint) {
     });
   };
   press("BtnCancel");
-  EXPECT_FALSE(TPrintDialogForm::ShowPrintDialog(2, 1, "Wheel", s));
+  EXPECT_FALSE(TPrintDialogForm::ShowPrintDialog(kWheelPrintout, 2, 1, "Wheel", s));
   EXPECT_EQ(s.Margins.Left, 1.0);
 
   dialogs_.SaveFileAnswers = {dir_.File("wheel.pdf")};
   press("BtnPrint");
-  EXPECT_TRUE(TPrintDialogForm::ShowPrintDialog(2, 1, "Wheel", s));
+  EXPECT_TRUE(TPrintDialogForm::ShowPrintDialog(kWheelPrintout, 2, 1, "Wheel", s));
   EXPECT_EQ(s.Margins, (tPrintMargins{0.25, 0.25, 0.25, 0.25}));
   EXPECT_EQ(s.LastPage, 2);
 }
