@@ -1,12 +1,19 @@
 #include "gui/fmPrintDlg.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +33,7 @@
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "gui/QtPrinter.h"
+#include "gui/uPrintSupport.h"
 
 namespace tavo {
 namespace {
@@ -511,6 +519,59 @@ TEST_F(PrintDialogTest, ThePagesFollowEveryChoiceMade) {
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_NE(dialogs_.Messages[0].Detail.find("too little for the columns and rows of this printout"), std::string::npos)
       << dialogs_.Messages[0].Detail;
+}
+
+// A print system slow to list its printers holds the dialog up for at most the deadline,
+// once: the printers are listed off the window's thread, and the choices made then (each
+// counting the pages on the counting printer) do not wait for it again.
+TEST_F(PrintDialogTest, ASlowPrintSystemCannotHoldTheDialogUp) {
+  struct tSlow {
+    std::mutex Mutex;
+    std::condition_variable Released;
+    bool Release = false;
+    std::atomic<int> Asked{0}, OnWindowThread{0};
+  };
+  auto slow = std::make_shared<tSlow>();
+  const std::thread::id window = std::this_thread::get_id();
+  SetPrinterLister([slow, window] {
+    ++slow->Asked;
+    if (std::this_thread::get_id() == window) ++slow->OnWindowThread;
+    std::unique_lock<std::mutex> lock(slow->Mutex);
+    slow->Released.wait_for(lock, std::chrono::seconds(5), [&] { return slow->Release; });
+    return tPrinterListing{{"Slow Printer"}, "Slow Printer"};
+  });
+  auto counter = [](const tPrintSettings& s) -> std::int64_t {
+    tPrintSupport job;
+    job.BeginPrint(CountingPrinter(), s, "Index", nullptr, s.MainFont, s.MainFont);
+    return s.Portrait ? 2 : 3;
+  };
+  QElapsedTimer timer;
+  timer.start();
+  auto form = std::make_unique<TPrintDialogForm>(1, 0, "Index", tPrintSettings{});
+  form->SetPageCounter(counter);
+  form->LoadControls();
+  EXPECT_LT(timer.elapsed(), kPrinterListDeadlineMs + 1000) << "opening";
+  EXPECT_EQ(Find<QComboBox>(*form, "cbxPrinters")->currentText(), kPdfPrinterName);
+  timer.restart();
+  Find<QRadioButton>(*form, "rbLandscape")->click();
+  Find<QRadioButton>(*form, "rbBlackWhite")->click();
+  auto* printers = Find<QComboBox>(*form, "cbxPrinters");
+  emit printers->activated(printers->currentIndex());
+  EXPECT_EQ(Edit(*form, "edStop")->text(), "3");
+  EXPECT_LT(timer.elapsed(), 500) << "the choices";
+  EXPECT_EQ(slow->OnWindowThread, 0);
+  EXPECT_EQ(slow->Asked, 1);
+  form.reset();
+
+  {
+    const std::lock_guard<std::mutex> lock(slow->Mutex);
+    slow->Release = true;
+  }
+  slow->Released.notify_all();
+  // Once it has answered, the dialog lists what it said.
+  EXPECT_TRUE(test::WaitFor([] { return ListedPrinters().Names == std::vector<std::string>{"Slow Printer"}; }));
+  SetPrinterLister(nullptr);
+  EXPECT_EQ(slow->OnWindowThread, 0);
 }
 
 }  // namespace
