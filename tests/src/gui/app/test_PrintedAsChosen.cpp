@@ -1,7 +1,9 @@
 // Every printout that the print dialog comes before, printed to PDF from its window after
 // the orientation and the margins were changed in the dialog, with "Entire Document": every
 // row of it is on the paper. The table holds every caller of the dialog: a source file that
-// shows it and is not in the table fails the test.
+// shows it and is not in the table fails the test. It also holds every printout the program
+// names (tavo::tPrintout, which the dialog is shown for), found at run time: one that the
+// table cannot print fails the tests of its pages and of a cancelled dialog.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
