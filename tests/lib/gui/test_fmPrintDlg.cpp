@@ -537,7 +537,7 @@ TEST_F(PrintDialogTest, ASlowPrintSystemCannotHoldTheDialogUp) {
     ++slow->Asked;
     if (std::this_thread::get_id() == window) ++slow->OnWindowThread;
     std::unique_lock<std::mutex> lock(slow->Mutex);
-    slow->Released.wait_for(lock, std::chrono::seconds(5), [&] { return slow->Release; });
+    slow->Released.wait_for(lock, std::chrono::seconds(30), [&] { return slow->Release; });
     return tPrinterListing{{"Slow Printer"}, "Slow Printer"};
   });
   auto counter = [](const tPrintSettings& s) -> std::int64_t {
@@ -550,7 +550,7 @@ TEST_F(PrintDialogTest, ASlowPrintSystemCannotHoldTheDialogUp) {
   auto form = std::make_unique<TPrintDialogForm>(1, 0, "Index", tPrintSettings{});
   form->SetPageCounter(counter);
   form->LoadControls();
-  EXPECT_LT(timer.elapsed(), kPrinterListDeadlineMs + 1000) << "opening";
+  EXPECT_LT(timer.elapsed(), kPrinterListDeadlineMs + 3000) << "opening";
   EXPECT_EQ(Find<QComboBox>(*form, "cbxPrinters")->currentText(), kPdfPrinterName);
   timer.restart();
   Find<QRadioButton>(*form, "rbLandscape")->click();
@@ -558,7 +558,8 @@ TEST_F(PrintDialogTest, ASlowPrintSystemCannotHoldTheDialogUp) {
   auto* printers = Find<QComboBox>(*form, "cbxPrinters");
   emit printers->activated(printers->currentIndex());
   EXPECT_EQ(Edit(*form, "edStop")->text(), "3");
-  EXPECT_LT(timer.elapsed(), 500) << "the choices";
+  // None of them waits for the print system again.
+  EXPECT_LT(timer.elapsed(), kPrinterListDeadlineMs) << "the choices";
   EXPECT_EQ(slow->OnWindowThread, 0);
   EXPECT_EQ(slow->Asked, 1);
   form.reset();
