@@ -77,7 +77,7 @@ bool PrintPrintoutPages(tPrintDevice& device, tPrintDocument& document, const tP
   const std::int64_t first = std::max(1, settings.FirstPage);
   const std::int64_t last = settings.LastPage > 0 ? std::min<std::int64_t>(settings.LastPage, pages) : pages;
   if (first > pages || first > last) {
-    ShowPageRangeHoldsNoPage(first, settings.LastPage, pages);
+    ShowPageRangeHoldsNoPage(first, settings.LastPage > 0 ? settings.LastPage : first, pages);
     return true;
   }
   tPageRangePrint range(device, document, first, last);
