@@ -13,7 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -161,10 +166,89 @@ void tQtPrintCanvas::DrawImage(int x, int y, int width, int height, const QImage
   ActivePainter().drawImage(QRect(x, y, width, height), image);
 }
 
+// ---- the printer list
+
+namespace {
+
+tPrinterListing QtPrinterListing() {
+  tPrinterListing listing;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) listing.Names.push_back(FromQString(name));
+  listing.Default = FromQString(QPrinterInfo::defaultPrinterName());
+  return listing;
+}
+
+struct tPrinterListState {
+  std::mutex Mutex;
+  std::condition_variable Done;
+  std::function<tPrinterListing()> Lister;
+  tPrinterListing Last;
+  bool Listed = false;
+  bool Running = false;
+  bool Overdue = false;  // the running listing has kept a caller waiting its deadline
+  std::uint64_t Started = 0, Finished = 0;  // listings started and ended
+};
+
+tPrinterListState& PrinterListState() {
+  // Never freed: a listing that the print system holds up may outlive the program's end.
+  static auto* state = new tPrinterListState;
+  return *state;
+}
+
+}  // namespace
+
+void SetPrinterLister(std::function<tPrinterListing()> lister) {
+  tPrinterListState& s = PrinterListState();
+  const std::lock_guard<std::mutex> lock(s.Mutex);
+  s.Lister = std::move(lister);
+  s.Listed = false;
+  s.Last = {};
+}
+
+tPrinterListing ListedPrinters(bool fresh) {
+  tPrinterListState& s = PrinterListState();
+  std::unique_lock<std::mutex> lock(s.Mutex);
+  if (s.Listed && !fresh) return s.Last;
+  if (s.Running && s.Overdue) return s.Last;
+  if (!s.Running) {
+    s.Running = true;
+    s.Overdue = false;
+    const std::uint64_t number = ++s.Started;
+    std::function<tPrinterListing()> lister = s.Lister ? s.Lister : QtPrinterListing;
+    std::thread([lister, number] {
+      tPrinterListing listing = lister();
+      tPrinterListState& state = PrinterListState();
+      {
+        const std::lock_guard<std::mutex> done(state.Mutex);
+        // A lister changed meanwhile (tests) makes this listing stale.
+        if (number == state.Started) {
+          state.Last = std::move(listing);
+          state.Listed = true;
+        }
+        state.Running = false;
+        state.Finished = number;
+      }
+      state.Done.notify_all();
+    }).detach();
+  }
+  const std::uint64_t awaited = s.Started;
+  if (!s.Done.wait_for(lock, std::chrono::milliseconds(kPrinterListDeadlineMs),
+                       [&] { return s.Finished >= awaited; })) {
+    s.Overdue = true;
+    LogFmt("Printing: the print system has not listed its printers within %d ms; the printers listed before are offered",
+           {kPrinterListDeadlineMs});
+  }
+  return s.Last;
+}
+
 // ---- printer
 
 tQtPrintDevice::tQtPrintDevice() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), canvas_(printer_.get()) {
   SelectPrinter(DefaultPrinter());
+}
+
+tQtPrintDevice::tQtPrintDevice(tMeasureOnly)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), canvas_(printer_.get()), measureOnly_(true) {
+  SelectPrinter(kPdfPrinterName);
 }
 
 tQtPrintDevice::~tQtPrintDevice() {
@@ -172,16 +256,22 @@ tQtPrintDevice::~tQtPrintDevice() {
 }
 
 std::vector<std::string> tQtPrintDevice::PrinterNames() {
-  std::vector<std::string> names;
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(FromQString(name));
+  std::vector<std::string> names = ListedPrinters().Names;
   if (names.empty()) names.push_back(kPdfPrinterName);
   return names;
 }
 
 std::string tQtPrintDevice::DefaultPrinter() {
-  const std::string name = FromQString(QPrinterInfo::defaultPrinterName());
+  const std::string name = ListedPrinters().Default;
   if (!name.empty()) return name;
   return PrinterNames().front();
+}
+
+void tQtPrintDevice::TakeSetupOf(tQtPrintDevice& other) {
+  CheckAssert(!Printing(), "Printer changed while printing");
+  if (other.current_ != current_) SelectPrinter(other.current_);
+  printer_->setPageLayout(other.printer_->pageLayout());
+  printer_->setColorMode(other.printer_->colorMode());
 }
 
 void tQtPrintDevice::SelectPrinter(const std::string& name) {
@@ -258,6 +348,7 @@ void TellPdfNotWritten(const std::string& file, const std::string& reason) {
 }  // namespace
 
 bool tQtPrintDevice::BeginDoc() {
+  CheckAssert(!measureOnly_, "The counting printer does not print");
   CheckAssert(!Printing(), "Document already started");
   if (IsPdf() && pdfFile_.empty()) return false;
   if (IsPdf()) {
@@ -367,12 +458,19 @@ bool tQtPrintDevice::TrialJob() {
   }
   // A job started and aborted would still reach the spooler here; the printer's
   // validity is the check.
-  return printer_->isValid() && !QPrinterInfo::printerInfo(ToQString(current_)).isNull();
+  const std::vector<std::string> names = PrinterNames();
+  return printer_->isValid() && std::find(names.begin(), names.end(), current_) != names.end();
 }
 
 tQtPrintDevice& SystemPrinter() {
   // Never freed: the QPrinter must not be destroyed after the application object.
   static tQtPrintDevice* printer = new tQtPrintDevice();
+  return *printer;
+}
+
+tQtPrintDevice& CountingPrinter() {
+  static tQtPrintDevice* printer = new tQtPrintDevice(tQtPrintDevice::tMeasureOnly{});
+  printer->TakeSetupOf(SystemPrinter());
   return *printer;
 }
 

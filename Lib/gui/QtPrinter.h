@@ -1,6 +1,7 @@
 #pragma once
 // The program's printer over QPrinter and QPainter, the canvas over a Qt paint device,
 // and the mapping of font records to installed fonts.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,11 +67,31 @@ class tQtPrintCanvas final : public tPrintCanvas {
   std::unique_ptr<QFontMetrics> cachedMetrics_;
 };
 
+// The printers the system lists and its default printer.
+struct tPrinterListing {
+  std::vector<std::string> Names;
+  std::string Default;
+};
+// How long a caller waits for the print system to list its printers; a listing that
+// takes longer goes on off the window's thread, and the names listed last are used.
+inline constexpr int kPrinterListDeadlineMs = 2000;
+// The printers as last listed, listed off the caller's thread. With fresh, or when none
+// were listed yet, a listing is started (unless one runs) and waited for up to the
+// deadline; a listing that has already kept a caller waiting that long is not waited for
+// again.
+tPrinterListing ListedPrinters(bool fresh = false);
+// What lists the printers (Qt's printer information unless a test sets one); nullptr
+// restores Qt's. The names listed so far are forgotten.
+void SetPrinterLister(std::function<tPrinterListing()> lister);
+
 // The program's printer: one of the printers Qt lists, or a PDF file when none is
 // installed. Callers start the document, start pages and end it here.
 class tQtPrintDevice final : public tPrintDevice {
  public:
   tQtPrintDevice();
+  // A printer that never prints, on which pages are only measured (CountingPrinter).
+  struct tMeasureOnly {};
+  explicit tQtPrintDevice(tMeasureOnly);
   ~tQtPrintDevice() override;
 
   std::vector<std::string> PrinterNames() override;
@@ -110,6 +131,10 @@ class tQtPrintDevice final : public tPrintDevice {
 
   QPrinter& Printer() { return *printer_; }
 
+  // Takes the printer, the paper, the orientation and the colour of another printer
+  // (the program's printer into the counting printer).
+  void TakeSetupOf(tQtPrintDevice& other);
+
  private:
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
@@ -123,10 +148,16 @@ class tQtPrintDevice final : public tPrintDevice {
   std::string current_;
   std::string pdfFile_;
   std::string pdfTemp_;  // while a PDF document is printed
+  bool measureOnly_ = false;
 };
 
 // The program's one printer (made on first use; needs the Qt application).
 tQtPrintDevice& SystemPrinter();
+// A printer of the program's printer's paper and resolution that never prints: the
+// pages of a printout are counted on it, so that counting them for the print dialog's
+// choices (orientation, colour, another printer) leaves the program's printer as it was.
+// It takes the program's printer's set-up at each call.
+tQtPrintDevice& CountingPrinter();
 
 // Colour (true) or monochrome on the current printer.
 void SetPrinterColorMode(bool color);

@@ -173,10 +173,10 @@ void TPrintDialogForm::BuildControls() {
     edStop = new QLineEdit;
     edStop->setObjectName("edStop");
     edStop->setMaximumWidth(50);
-    // Pages 1 to the printout's last.
-    pageNumbers_ = {new tCappedNumber(1, 1, 0, false, edStart), new tCappedNumber(1, 1, 0, false, edStop)};
-    edStart->setValidator(pageNumbers_[0]);
-    edStop->setValidator(pageNumbers_[1]);
+    // Any page from 1: the pages typed stay as typed while later choices change the
+    // printout's count, and "Print" says when they hold none of it.
+    edStart->setValidator(new tCappedNumber(1, kPageFieldLimit, 0, false, edStart));
+    edStop->setValidator(new tCappedNumber(1, kPageFieldLimit, 0, false, edStop));
     row->addWidget(edStart);
     row->addWidget(new QLabel("to"));
     row->addWidget(edStop);
@@ -312,6 +312,9 @@ void TPrintDialogForm::LoadControls() {
   pages_->setCurrentIndex(0);
 
   tQtPrintDevice& printer = SystemPrinter();
+  // The printers as the system lists them now (or, when it is slow to answer, as last
+  // listed).
+  (void)ListedPrinters(true);
   cbxPrinters->clear();
   for (const std::string& name : printer.PrinterNames()) cbxPrinters->addItem(ToQString(name));
   const tPrintSettings& s = model_.Settings;
@@ -326,7 +329,6 @@ void TPrintDialogForm::LoadControls() {
   rbPortrait->setChecked(s.Portrait);
   rbLandscape->setChecked(!s.Portrait);
 
-  SetPageLimit();
   edStart->setText("1");
   edStop->setText(QString::number(model_.PageCount));
   rbFullDoc->setChecked(true);
@@ -446,12 +448,7 @@ void TPrintDialogForm::Recount() {
   const std::int64_t pages = counter_(ChosenSettings());
   if (pages <= 0) return;  // no room: "Print" says so
   model_.PageCount = static_cast<int>(std::min<std::int64_t>(pages, 2147483647));
-  SetPageLimit();
   if (rbFullDoc->isChecked()) edStop->setText(QString::number(model_.PageCount));
-}
-
-void TPrintDialogForm::SetPageLimit() {
-  for (tCappedNumber* numbers : pageNumbers_) numbers->SetRange(1, std::max(1, model_.PageCount));
 }
 
 void TPrintDialogForm::FixUpFields() {
@@ -471,7 +468,8 @@ void TPrintDialogForm::Refuse(const tPrintRefusal& refusal) {
 }
 
 bool TPrintDialogForm::RefuseNoRoom(const tPrintSettings& chosen, std::int64_t pages) {
-  tQtPrintDevice& printer = SystemPrinter();
+  // Measured on the counting printer: the program's printer is set up only for printing.
+  tQtPrintDevice& printer = CountingPrinter();
   tPrintSupport job;
   job.BeginPrint(printer, chosen, title_, nullptr, chosen.MainFont, chosen.MainFont);
   const double dpiX = std::max(1, job.DpiX), dpiY = std::max(1, job.DpiY);
@@ -487,21 +485,22 @@ bool TPrintDialogForm::RefuseNoRoom(const tPrintSettings& chosen, std::int64_t p
 
 void TPrintDialogForm::PrintClicked() {
   FixUpFields();
-  if (!rbFullDoc->isChecked()) {
-    const std::string fault = model_.PageRangeFault(Choices());
-    if (!fault.empty()) {
-      Refuse({fault, "Choose the first and the last page to print again."});
-      return;
-    }
-  }
   tQtPrintDevice& printer = SystemPrinter();
   const std::string name = ListedPrinter();
   {
     const tPrintSettings chosen = ChosenSettings();
-    const std::int64_t pages = counter_ ? counter_(chosen) : 1;
+    const std::int64_t pages = counter_ ? counter_(chosen) : model_.PageCount;
     if (RefuseNoRoom(chosen, pages)) return;
-    // "Entire Document" prints every page of the choices made.
+    // "Entire Document" prints every page of the choices made, and pages are chosen
+    // among them.
     if (counter_) model_.PageCount = static_cast<int>(std::min<std::int64_t>(pages, 2147483647));
+  }
+  if (!rbFullDoc->isChecked()) {
+    const std::string fault = model_.PageRangeFault(Choices());
+    if (!fault.empty()) {
+      Refuse({fault, "Nothing was printed. Choose the first and the last page to print again."});
+      return;
+    }
   }
   if (name == kPdfPrinterName) {
     std::string path = printer.PdfFileName();
@@ -518,6 +517,8 @@ void TPrintDialogForm::PrintClicked() {
   }
   model_.Collect(Choices());
   model_.Settings.PrinterID = printer.CurrentPrinter();
+  // A last page beyond the printout's end is its last page.
+  if (rbPages->isChecked()) edStop->setText(QString::number(model_.Settings.LastPage));
   QCoreApplication::processEvents();
   accept();
 }
@@ -544,9 +545,11 @@ bool TPrintDialogForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-bool TPrintDialogForm::ShowPrintDialog(int pageCount, int helpContext, const std::string& title,
-                                       tPrintSettings& settings, const tPageCounter& counter) {
+bool TPrintDialogForm::ShowPrintDialog(const tPrintout& printout, int pageCount, int helpContext,
+                                       const std::string& title, tPrintSettings& settings,
+                                       const tPageCounter& counter) {
   TPrintDialogForm form(pageCount, helpContext, title, settings, DialogOwner());
+  form.SetPrintout(printout);
   form.SetPageCounter(counter);
   form.LoadControls();
   if (form.exec() != QDialog::Accepted) return false;

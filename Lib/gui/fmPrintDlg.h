@@ -41,8 +41,14 @@ class TPrintDialogForm final : public QDialog {
   // Shows the dialog modally; true when "Print" was pressed, and only then are the
   // settings changed. With a page counter the pages follow every choice made in the
   // dialog, and margins that leave the printout no room are refused.
-  static bool ShowPrintDialog(int pageCount, int helpContext, const std::string& title, tPrintSettings& settings,
-                              const tPageCounter& counter = {});
+  static bool ShowPrintDialog(const tPrintout& printout, int pageCount, int helpContext, const std::string& title,
+                              tPrintSettings& settings, const tPageCounter& counter = {});
+
+  // The printout the dialog is shown for (ShowPrintDialog); null until then.
+  const tPrintout* Printout() const { return printout_; }
+  void SetPrintout(const tPrintout& printout) { printout_ = &printout; }
+  // The pages of the printout for the choices made so far.
+  int PageCount() const { return model_.PageCount; }
 
   // Counts the pages of the printout as the choices change (before LoadControls).
   void SetPageCounter(tPageCounter counter) { counter_ = std::move(counter); }
@@ -84,14 +90,11 @@ class TPrintDialogForm final : public QDialog {
   bool RefuseNoRoom(const tPrintSettings& chosen, std::int64_t pages);
   void Refuse(const tPrintRefusal& refusal);
 
-  // The pages the page fields take: 1 to the page count.
-  void SetPageLimit();
-
   tPrintDialogModel model_;
   tPageCounter counter_;
-  // The limits of the margin fields (left, right, top, bottom) and the page fields.
+  const tPrintout* printout_ = nullptr;
+  // The limits of the margin fields (left, right, top, bottom).
   std::array<tCappedNumber*, 4> marginNumbers_{};
-  std::array<tCappedNumber*, 2> pageNumbers_{};
   int helpContext_;
   std::string title_;
 

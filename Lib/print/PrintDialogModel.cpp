@@ -24,6 +24,19 @@ std::string Length(double inches, bool inInches) {
 
 }  // namespace
 
+namespace {
+
+std::vector<const tPrintout*>& Printouts() {
+  static std::vector<const tPrintout*> printouts;
+  return printouts;
+}
+
+}  // namespace
+
+tPrintout::tPrintout(const char* name) : name_(name) { Printouts().push_back(this); }
+
+const std::vector<const tPrintout*>& tPrintout::All() { return Printouts(); }
+
 double MarginLimit(bool inches) { return inches ? kMaxMarginInches : kMaxMarginInches * 2.54; }
 
 std::string PageRangeFaultText(std::int64_t first, std::int64_t last, std::int64_t pages) {
@@ -121,8 +134,10 @@ tPrintSettings tPrintDialogModel::Chosen(const tPrintChoices& c) const {
 
 std::string tPrintDialogModel::PageRangeFault(const tPrintChoices& c) const {
   if (!c.Pages) return {};
-  const tPrintSettings s = Chosen(c);
-  return PageRangeFaultText(s.FirstPage, s.LastPage, std::max(1, PageCount));
+  // The range as typed: one the count leaves empty is not taken for its last page.
+  const std::int32_t first = std::max(1, ParseInt(c.FirstPage));
+  const std::int32_t last = std::max(1, ParseInt(c.LastPage));
+  return PageRangeFaultText(first, last, std::max(1, PageCount));
 }
 
 }  // namespace tavo

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "print/PrintSettings.h"
 
@@ -21,9 +22,28 @@ struct tPrintChoices {
   bool HdgLines = true, VertLines = true, HorzLines = true, LinesAround = true;
 };
 
+// One printout of the program, named once at namespace scope beside the code that prints
+// it. The print dialog is shown for a printout, so All holds every printout the program
+// makes.
+class tPrintout {
+ public:
+  explicit tPrintout(const char* name);
+  tPrintout(const tPrintout&) = delete;
+  tPrintout& operator=(const tPrintout&) = delete;
+  const char* Name() const { return name_; }
+  static const std::vector<const tPrintout*>& All();
+
+ private:
+  const char* name_;
+};
+
 // The pages a printout takes with the given settings (its printer, orientation, margins
 // and fonts); 0 when they leave it no room for its columns and rows.
 using tPageCounter = std::function<std::int64_t(const tPrintSettings&)>;
+
+// The greatest page number the page fields take (a range need not lie within the pages
+// the printout has when it is typed: the count follows later choices).
+inline constexpr std::int32_t kPageFieldLimit = 2147483647;
 
 // The greatest margin the dialog takes: 100 inches, or the same in centimetres.
 double MarginLimit(bool inches);
@@ -71,7 +91,8 @@ class tPrintDialogModel {
   // The settings the controls' values make: margins kept within 0 and MarginLimit, pages
   // within 1 and PageCount ("Entire Document": 1 to PageCount).
   tPrintSettings Chosen(const tPrintChoices& choices) const;
-  // What is wrong with the pages chosen; empty when nothing is.
+  // What is wrong with the pages chosen, as typed, for a printout of PageCount pages:
+  // backwards, or none of its pages; empty when nothing is.
   std::string PageRangeFault(const tPrintChoices& choices) const;
   // Takes the controls' values into Settings ("Print").
   void Collect(const tPrintChoices& choices) { Settings = Chosen(choices); }

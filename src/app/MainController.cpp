@@ -14,6 +14,13 @@
 
 namespace tavo {
 
+namespace {
+
+const tPrintout kFullIndexPrintout("full-wheel index");
+const tPrintout kSavedListPrintout("saved-wheels list");
+
+}  // namespace
+
 void RunWheelSteps(tFilteredWheel& wheel, int first, const tMainWindows& windows) {
   int step = first;
   while (step != wsEnd) {
@@ -172,7 +179,8 @@ void tMainController::Print() {
     return std::int64_t{view_.IndexPageCount(savedList, chosen)};
   };
   const int pages = std::max(1, view_.IndexPageCount(savedList, settings));
-  if (!windows_.PrintDialog || !windows_.PrintDialog(pages, 0, title, settings, counter)) return;
+  const tPrintout& printout = savedList ? kSavedListPrintout : kFullIndexPrintout;
+  if (!windows_.PrintDialog || !windows_.PrintDialog(printout, pages, 0, title, settings, counter)) return;
   view_.PrintIndex(savedList, settings, title);
   config_.SavePrintSettings(settings);
 }

@@ -61,8 +61,8 @@ struct tMainWindows {
   std::function<bool()> Preferences;
   // The print dialog: true on Print with the settings replaced; the counter gives the pages
   // of the choices made in it.
-  std::function<bool(int pageCount, int helpContext, const std::string& title, tPrintSettings& settings,
-                     const tPageCounter& counter)>
+  std::function<bool(const tPrintout& printout, int pageCount, int helpContext, const std::string& title,
+                     tPrintSettings& settings, const tPageCounter& counter)>
       PrintDialog;
   // Hands a favourites change to the open history-selection dialog; false when none is
   // open.

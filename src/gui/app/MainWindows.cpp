@@ -30,9 +30,9 @@ tMainWindows MainWindowsFromSeams() {
     return windows::DrawRange() && windows::DrawRange()(history, start, end, hideBonus);
   };
   w.Preferences = [] { return windows::Preferences() && windows::Preferences()(); };
-  w.PrintDialog = [](int pages, int help, const std::string& title, tPrintSettings& settings,
-                      const tPageCounter& counter) {
-    return TPrintDialogForm::ShowPrintDialog(pages, help, title, settings, counter);
+  w.PrintDialog = [](const tPrintout& printout, int pages, int help, const std::string& title,
+                      tPrintSettings& settings, const tPageCounter& counter) {
+    return TPrintDialogForm::ShowPrintDialog(printout, pages, help, title, settings, counter);
   };
   // The open history-selection dialog reads the favourites again once the notice is
   // handled, as a posted message would.

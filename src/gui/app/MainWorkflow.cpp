@@ -40,7 +40,8 @@ int tMainFormView::IndexPageCount(bool savedList, const tPrintSettings& settings
   tConfigdata* config = Configdata();
   if (!config) return 1;
   tPrintSupport job;
-  job.BeginPrint(SystemPrinter(), settings, config->ProductCodeUpper(), nullptr, config->PrnHdgFont(),
+  // Counted on the counting printer: the dialog's choices leave the program's printer as it was.
+  job.BeginPrint(CountingPrinter(), settings, config->ProductCodeUpper(), nullptr, config->PrnHdgFont(),
                  config->PrnTitleFont());
   const tIndexPrintGrid index(form_.Index());
   const tPrintGrid& grid = savedList ? form_.SavedWheelList()->PrintGrid() : static_cast<const tPrintGrid&>(index);

@@ -30,6 +30,8 @@ namespace tavo {
 
 namespace {
 
+const tPrintout kNumberTestPrintout("Number Test");
+
 constexpr int kFormWidth = 766;
 constexpr int kFormHeight = 670;
 
@@ -287,11 +289,11 @@ void TNumberTestForm::PrintClick() {
     logo = PrintLogo(&config_, s);
     return logo.isNull() ? nullptr : &logo;
   };
-  tPrintSupport job;
-  job.BeginPrint(settings, title, loadLogo(settings), config_.PrnHdgFont(), config_.PrnTitleFont());
-  if (!TPrintDialogForm::ShowPrintDialog(1, 0, title, settings)) return;
+  // The job is set up once the dialog has chosen: a cancelled dialog leaves the printer as
+  // it was.
+  if (!TPrintDialogForm::ShowPrintDialog(kNumberTestPrintout, 1, 0, title, settings)) return;
   config_.SavePrintSettings(settings);
-  // The dialog may have chosen another printer or other margins.
+  tPrintSupport job;
   job.BeginPrint(settings, title, loadLogo(settings), config_.PrnHdgFont(), config_.PrnTitleFont());
   const tWaitCursor wait;
   tQtPrintDevice& printer = SystemPrinter();

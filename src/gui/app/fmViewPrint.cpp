@@ -32,6 +32,8 @@ namespace tavo {
 
 namespace {
 
+const tPrintout kWheelPrintout("wheel");
+
 constexpr tColorRef kSilver = 0xC0C0C0;
 
 QFont ListFont() {
@@ -355,13 +357,13 @@ void TViewPrint::acPrintExecute() {
   const tPageCounter counter = [config, &wheel, &title](const tPrintSettings& chosen) -> std::int64_t {
     tPrintSupport job;
     const QImage logo = PrintLogo(config, chosen);
-    job.BeginPrint(SystemPrinter(), chosen, title, logo.isNull() ? nullptr : &logo, config->PrnHdgFont(),
+    job.BeginPrint(CountingPrinter(), chosen, title, logo.isNull() ? nullptr : &logo, config->PrnHdgFont(),
                    config->PrnTitleFont());
     const tWheelPrintPlan plan = LayoutWheelPrint(job, wheel);
     return plan.Fits ? plan.Pages : 0;
   };
   const int pages = static_cast<int>(std::clamp<std::int64_t>(counter(settings), 1, INT_MAX));
-  if (!TPrintDialogForm::ShowPrintDialog(pages, kHelpContext, WheelPrintDialogTitle(), settings, counter)) return;
+  if (!TPrintDialogForm::ShowPrintDialog(kWheelPrintout, pages, kHelpContext, WheelPrintDialogTitle(), settings, counter)) return;
 
   std::unique_ptr<tRunProgress> progress;
   if (const windows::tNewRunProgress& window = windows::RunProgress()) progress = window();

@@ -30,6 +30,8 @@ namespace tavo {
 
 namespace {
 
+const tPrintout kWinInfoPrintout("Guaranteed Matches");
+
 // The model's table as a print grid.
 class tWinInfoGrid final : public tPrintGrid {
  public:
@@ -230,7 +232,7 @@ void TWinInfoForm::PrintClick() {
   if (!config) return;
   tPrintSettings settings;
   config->LoadPrintSettings(settings);
-  if (!TPrintDialogForm::ShowPrintDialog(1, kHelpContext, "Win Information", settings)) return;
+  if (!TPrintDialogForm::ShowPrintDialog(kWinInfoPrintout, 1, kHelpContext, "Win Information", settings)) return;
   {
     const tWaitCursor busy(true);
     const std::string title = config->ProductCodeUpper() + " Win Information ";

@@ -5,8 +5,33 @@
 #include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
+#include "gui/QtPrinter.h"
+#include "gui/common/PageRange.h"
 
 namespace tavo {
+
+namespace {
+
+// The whole report, on the device and document given.
+tWholePrintout WholeReport(const tWinReportData& data, const tPrintSettings& settings) {
+  return [&data, &settings](tPrintDevice& device, tPrintDocument& document) {
+    tPrintWinCheck report(data, settings, device, document);
+    return report.Print();
+  };
+}
+
+}  // namespace
+
+std::int64_t WinReportPages(const tWinReportData& data, const tPrintSettings& settings) {
+  return CountPrintoutPages(CountingPrinter(), WholeReport(data, settings));
+}
+
+bool PrintWinReport(const tWinReportData& data, const tPrintSettings& settings, tPrintDevice* device,
+                    tPrintDocument* document) {
+  tSystemPrintDocument systemDocument;
+  return PrintPrintoutPages(device ? *device : SystemPrinter(), document ? *document : systemDocument, settings,
+                            WholeReport(data, settings));
+}
 
 tPrintWinCheck::tPrintWinCheck(tWinReportData data, const tPrintSettings& settings)
     : tReportPrint(nullptr), data_(std::move(data)) {

@@ -57,4 +57,11 @@ class tPrintWinCheck final : public tReportPrint {
   int pages_ = 0;
 };
 
+// The pages of the report with the settings, counted on the counting printer.
+std::int64_t WinReportPages(const tWinReportData& data, const tPrintSettings& settings);
+// Prints the settings' pages of the report on the program's printer, or on the device and
+// document given; false when the document could not be started.
+bool PrintWinReport(const tWinReportData& data, const tPrintSettings& settings, tPrintDevice* device = nullptr,
+                    tPrintDocument* document = nullptr);
+
 }  // namespace tavo

@@ -20,7 +20,9 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "gui/QtPrinter.h"
 #include "gui/check/PrintTestDrive.h"
+#include "gui/common/PageRange.h"
 #include "gui/WindowHelpers.h"
 #include "gui/common/WindowSeams.h"
 #include "gui/fmPrintDlg.h"
@@ -31,6 +33,8 @@
 namespace tavo {
 
 namespace {
+
+const tPrintout kTestDrivePrintout("Test Drive report");
 
 constexpr int kClientWidth = 758;
 constexpr int kClientHeight = 662;
@@ -663,13 +667,14 @@ void TTestDriveForm::PrintClicked() {
   config.LoadPrintSettings(settings);
   // The pages of the whole report, counted again for every choice made in the dialog.
   const tPageCounter counter = [&data](const tPrintSettings& chosen) -> std::int64_t {
-    const tPrintTestDrive layout(data, chosen);
+    tPageRangePrint counting(CountingPrinter());
+    const tPrintTestDrive layout(data, chosen, counting, counting);
     return layout.Plan().Fits ? layout.Pages() : 0;
   };
   const std::int64_t pages = counter(settings);
   ApplyRows();
   const int dialogPages = static_cast<int>(std::clamp<std::int64_t>(pages, 1, 2147483647));
-  if (!TPrintDialogForm::ShowPrintDialog(dialogPages, kTestDriveHelpContext, data.Title, settings, counter)) return;
+  if (!TPrintDialogForm::ShowPrintDialog(kTestDrivePrintout, dialogPages, kTestDriveHelpContext, data.Title, settings, counter)) return;
   tPrintTestDrive report(data, settings);
   report.Print();
   config.SavePrintSettings(settings);

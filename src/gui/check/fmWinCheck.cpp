@@ -38,6 +38,12 @@ namespace tavo {
 
 namespace {
 
+const tPrintout kWinCheckPrintout("Win Check report");
+
+}  // namespace
+
+namespace {
+
 constexpr int kPanelHeight = 153;
 constexpr int kNumberLineY = 120;
 constexpr int kLeftOfLine = 100;
@@ -502,10 +508,13 @@ void TWinCheck::PrintClicked() {
   if (running_ || !Configdata()) return;
   tPrintSettings settings;
   Configdata()->LoadPrintSettings(settings);
-  if (!TPrintDialogForm::ShowPrintDialog(1, 0, "Win-Check Results", settings)) return;
+  const tWinReportData data = model_->ReportData();
+  // The pages of the whole report, counted again for every choice made in the dialog.
+  const tPageCounter counter = [&data](const tPrintSettings& chosen) { return WinReportPages(data, chosen); };
+  const int pages = static_cast<int>(std::clamp<std::int64_t>(counter(settings), 1, 2147483647));
+  if (!TPrintDialogForm::ShowPrintDialog(kWinCheckPrintout, pages, 0, "Win-Check Results", settings, counter)) return;
   Configdata()->SavePrintSettings(settings);
-  tPrintWinCheck report(model_->ReportData(), settings);
-  report.Print();
+  PrintWinReport(data, settings);
 }
 
 void TWinCheck::OpenCalendar() {

@@ -1,8 +1,8 @@
 #include "gui/common/uDataGui.h"
 
 #include <QPainter>
-#include <QPrinterInfo>
 
+#include "gui/QtPrinter.h"
 #include "platform/QtText.h"
 #include "gui/uHintWin.h"
 
@@ -54,7 +54,8 @@ void InstallConfigWindowHooks() {
     if (pm.isNull()) return nullptr;
     return std::make_unique<tQtLogo>(std::move(pm));
   });
-  SetCurrentPrinterNameSource([] { return FromQString(QPrinterInfo::defaultPrinterName()); });
+  // As the printers were last listed, off the window's thread.
+  SetCurrentPrinterNameSource([] { return ListedPrinters().Default; });
   SetHintHost(&gHintHost);
 }
 

@@ -25,6 +25,7 @@
 #include "gui/filterui/FilterDialogForm.h"
 #include "gui/filterui/FilterGridModel.h"
 #include "gui/filterui/FilterListPrint.h"
+#include "gui/common/PageRange.h"
 #include "gui/QtPrinter.h"
 #include "gui/WindowHelpers.h"
 #include "gui/fmPrintDlg.h"
@@ -41,6 +42,8 @@ namespace tavo {
 namespace {
 
 constexpr int kHelpContext = 10300;
+
+const tPrintout kFilterListPrintout("filter list");
 constexpr int kGridFontPoints = 10;
 
 const char* const kKindCaptions[20] = {
@@ -657,31 +660,42 @@ void TFilterForm::PrintFilterList1Click() {
   tPrintSettings settings;
   if (config) config->LoadPrintSettings(settings);
   const std::string product = config ? config->ProductCodeUpper() : std::string("TAVO");
-  if (!TPrintDialogForm::ShowPrintDialog(1, kHelpContext, product + " Filter List", settings)) return;
+  // The pages of the whole list, counted again for every choice made in the dialog.
+  const tPageCounter counter = [this](const tPrintSettings& chosen) {
+    return CountPrintoutPages(CountingPrinter(), WholeList(chosen));
+  };
+  const int pages = static_cast<int>(std::clamp<std::int64_t>(counter(settings), 1, 2147483647));
+  if (!TPrintDialogForm::ShowPrintDialog(kFilterListPrintout, pages, kHelpContext, product + " Filter List", settings,
+                                         counter))
+    return;
   PrintList(settings);
   if (config) config->SavePrintSettings(settings);
 }
 
+std::function<bool(tPrintDevice&, tPrintDocument&)> TFilterForm::WholeList(const tPrintSettings& settings) {
+  return [this, settings](tPrintDevice& device, tPrintDocument& document) {
+    tConfigdata* config = Configdata();
+    const std::string product = config ? config->ProductCodeUpper() : std::string("TAVO");
+    tFilterListPrintTexts texts;
+    texts.JobTitle = product + " Filter List";
+    texts.VersionLine = product + " " + ExeVersionText();
+    texts.Heading = Format("Filtered Combinations: %.0n", {model_.Wheel().CombinationCount()});
+    texts.SubHeading = model_.Caption();
+    const QImage logo = PrintLogo(config, settings);
+    const tFontRec headingFont = config ? config->PrnHdgFont() : DefaultPrnHdgFont;
+    tPrintSupport job;
+    job.BeginPrint(device, settings, texts.JobTitle, logo.isNull() ? nullptr : &logo, headingFont, headingFont);
+    const tManagerPrintGrid printGrid(model_);
+    return PrintFilterListPages(job, document, printGrid, model_.Wheel().Definition(), texts);
+  };
+}
+
 void TFilterForm::PrintList(const tPrintSettings& settings, tPrintDevice* device, tPrintDocument* document) {
   tWaitCursor wait;
-  tConfigdata* config = Configdata();
-  const std::string product = config ? config->ProductCodeUpper() : std::string("TAVO");
-  tFilterListPrintTexts texts;
-  texts.JobTitle = product + " Filter List";
-  texts.VersionLine = product + " " + ExeVersionText();
-  texts.Heading = Format("Filtered Combinations: %.0n", {model_.Wheel().CombinationCount()});
-  texts.SubHeading = model_.Caption();
-  const QImage logo = PrintLogo(config, settings);
-  const tFontRec headingFont = config ? config->PrnHdgFont() : DefaultPrnHdgFont;
   tPrintDevice& printer = device ? *device : static_cast<tPrintDevice&>(SystemPrinter());
-  tPrintSupport job;
-  job.BeginPrint(printer, settings, texts.JobTitle, logo.isNull() ? nullptr : &logo, headingFont, headingFont);
   tSystemPrintDocument systemDocument;
-  const tManagerPrintGrid printGrid(model_);
-  if (!PrintFilterListPages(job, document ? *document : systemDocument, printGrid, model_.Wheel().Definition(),
-                            texts)) {
+  if (!PrintPrintoutPages(printer, document ? *document : systemDocument, settings, WholeList(settings)))
     ShowPrintingCannotStart(printer.CurrentPrinter());
-  }
 }
 
 }  // namespace tavo

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "filterui/FilterManagerModel.h"
@@ -49,6 +50,7 @@ class TFilterForm final : public QDialog {
   TProgressForm* RunWindow() const;
 
   // Prints the list with the settings (the program's printer, or the given ones).
+  // Prints the settings' pages of the list.
   void PrintList(const tPrintSettings& settings, tPrintDevice* device = nullptr, tPrintDocument* document = nullptr);
 
   QWidget* pnheader = nullptr;
@@ -119,6 +121,8 @@ class TFilterForm final : public QDialog {
   void gridDblClickCell(int row);
   void gridRowMoved(int from, int to);
   void PrintFilterList1Click();
+  // The whole list on the device and document given, with the settings.
+  std::function<bool(tPrintDevice&, tPrintDocument&)> WholeList(const tPrintSettings& settings);
 
   tFilterManagerModel model_;
   TFilterGridModel* gridModel_ = nullptr;

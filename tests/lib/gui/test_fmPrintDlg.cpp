@@ -1,12 +1,19 @@
 #include "gui/fmPrintDlg.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,9 +33,12 @@
 #include "platform/QtText.h"
 #include "platform/UserDialogs.h"
 #include "gui/QtPrinter.h"
+#include "gui/uPrintSupport.h"
 
 namespace tavo {
 namespace {
+
+const tPrintout kWheelPrintout("wheel");
 
 
 void SendKey(QWidget* widget, int key, const QString& text = {}) {
@@ -315,12 +325,12 @@ TEST_F(PrintDialogTest, ShowPrintDialogChangesSettingsOnlyOnPrint) {
     });
   };
   press("BtnCancel");
-  EXPECT_FALSE(TPrintDialogForm::ShowPrintDialog(2, 1, "Wheel", s));
+  EXPECT_FALSE(TPrintDialogForm::ShowPrintDialog(kWheelPrintout, 2, 1, "Wheel", s));
   EXPECT_EQ(s.Margins.Left, 1.0);
 
   dialogs_.SaveFileAnswers = {dir_.File("wheel.pdf")};
   press("BtnPrint");
-  EXPECT_TRUE(TPrintDialogForm::ShowPrintDialog(2, 1, "Wheel", s));
+  EXPECT_TRUE(TPrintDialogForm::ShowPrintDialog(kWheelPrintout, 2, 1, "Wheel", s));
   EXPECT_EQ(s.Margins, (tPrintMargins{0.25, 0.25, 0.25, 0.25}));
   EXPECT_EQ(s.LastPage, 2);
 }
@@ -456,6 +466,47 @@ TEST_F(PrintDialogTest, ThePagesFollowEveryChoiceMade) {
   EXPECT_EQ(form->Settings().FirstPage, 2);
   EXPECT_EQ(form->Settings().LastPage, 3);
 
+  // Also while it shrinks: a range that the count leaves empty, or that starts past the
+  // last page, keeps its fields, is said and prints nothing; one that starts within the
+  // pages prints to the last.
+  struct tShrink {
+    std::int64_t portrait, landscape;  // the pages of either orientation
+    const char *first, *last;
+    bool landscapeAfter;  // chosen after the range was typed
+    const char* said;     // empty: printed
+    int printedFirst, printedLast;
+  };
+  const tShrink shrinks[] = {
+      {5, 2, "4", "5", true, "Pages 4 to 5 hold no page of this printout, which has 2 pages.", 0, 0},
+      {943, 943, "2000", "2001", false, "Pages 2000 to 2001 hold no page of this printout, which has 943 pages.", 0, 0},
+      {5, 2, "3", "3", true, "Page 3 holds no page of this printout, which has 2 pages.", 0, 0},
+      {5, 2, "2", "5", true, "", 2, 2},
+  };
+  for (const tShrink& c : shrinks) {
+    const std::string name = std::string(c.first) + " to " + c.last;
+    form = std::make_unique<TPrintDialogForm>(1, 0, "Index", start);
+    form->SetPageCounter([&c](const tPrintSettings& s) -> std::int64_t { return s.Portrait ? c.portrait : c.landscape; });
+    form->LoadControls();
+    Type(Edit(*form, "edStart"), c.first);
+    Type(Edit(*form, "edStop"), c.last);
+    if (c.landscapeAfter) Find<QRadioButton>(*form, "rbLandscape")->click();
+    dialogs_.Messages.clear();
+    Print(*form);
+    if (*c.said) {
+      EXPECT_NE(form->result(), QDialog::Accepted) << name;
+      EXPECT_EQ(Edit(*form, "edStart")->text(), c.first) << name;
+      EXPECT_EQ(Edit(*form, "edStop")->text(), c.last) << name;
+      ASSERT_EQ(dialogs_.Messages.size(), 1u) << name;
+      EXPECT_EQ(dialogs_.Messages[0].Text, c.said) << name;
+      EXPECT_NE(dialogs_.Messages[0].Detail.find("Nothing was printed."), std::string::npos) << name;
+    } else {
+      ASSERT_EQ(form->result(), QDialog::Accepted) << name;
+      EXPECT_TRUE(dialogs_.Messages.empty()) << name;
+      EXPECT_EQ(form->Settings().FirstPage, c.printedFirst) << name;
+      EXPECT_EQ(form->Settings().LastPage, c.printedLast) << name;
+    }
+  }
+
   // Margins the printout's own layout has no room for.
   start.Margins.Right = 0.25;
   form = std::make_unique<TPrintDialogForm>(1, 0, "Index", start);
@@ -468,6 +519,60 @@ TEST_F(PrintDialogTest, ThePagesFollowEveryChoiceMade) {
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
   EXPECT_NE(dialogs_.Messages[0].Detail.find("too little for the columns and rows of this printout"), std::string::npos)
       << dialogs_.Messages[0].Detail;
+}
+
+// A print system slow to list its printers holds the dialog up for at most the deadline,
+// once: the printers are listed off the window's thread, and the choices made then (each
+// counting the pages on the counting printer) do not wait for it again.
+TEST_F(PrintDialogTest, ASlowPrintSystemCannotHoldTheDialogUp) {
+  struct tSlow {
+    std::mutex Mutex;
+    std::condition_variable Released;
+    bool Release = false;
+    std::atomic<int> Asked{0}, OnWindowThread{0};
+  };
+  auto slow = std::make_shared<tSlow>();
+  const std::thread::id window = std::this_thread::get_id();
+  SetPrinterLister([slow, window] {
+    ++slow->Asked;
+    if (std::this_thread::get_id() == window) ++slow->OnWindowThread;
+    std::unique_lock<std::mutex> lock(slow->Mutex);
+    slow->Released.wait_for(lock, std::chrono::seconds(30), [&] { return slow->Release; });
+    return tPrinterListing{{"Slow Printer"}, "Slow Printer"};
+  });
+  auto counter = [](const tPrintSettings& s) -> std::int64_t {
+    tPrintSupport job;
+    job.BeginPrint(CountingPrinter(), s, "Index", nullptr, s.MainFont, s.MainFont);
+    return s.Portrait ? 2 : 3;
+  };
+  QElapsedTimer timer;
+  timer.start();
+  auto form = std::make_unique<TPrintDialogForm>(1, 0, "Index", tPrintSettings{});
+  form->SetPageCounter(counter);
+  form->LoadControls();
+  EXPECT_LT(timer.elapsed(), kPrinterListDeadlineMs + 3000) << "opening";
+  EXPECT_EQ(Find<QComboBox>(*form, "cbxPrinters")->currentText(), kPdfPrinterName);
+  timer.restart();
+  Find<QRadioButton>(*form, "rbLandscape")->click();
+  Find<QRadioButton>(*form, "rbBlackWhite")->click();
+  auto* printers = Find<QComboBox>(*form, "cbxPrinters");
+  emit printers->activated(printers->currentIndex());
+  EXPECT_EQ(Edit(*form, "edStop")->text(), "3");
+  // None of them waits for the print system again.
+  EXPECT_LT(timer.elapsed(), kPrinterListDeadlineMs) << "the choices";
+  EXPECT_EQ(slow->OnWindowThread, 0);
+  EXPECT_EQ(slow->Asked, 1);
+  form.reset();
+
+  {
+    const std::lock_guard<std::mutex> lock(slow->Mutex);
+    slow->Release = true;
+  }
+  slow->Released.notify_all();
+  // Once it has answered, the dialog lists what it said.
+  EXPECT_TRUE(test::WaitFor([] { return ListedPrinters().Names == std::vector<std::string>{"Slow Printer"}; }));
+  SetPrinterLister(nullptr);
+  EXPECT_EQ(slow->OnWindowThread, 0);
 }
 
 }  // namespace

@@ -405,8 +405,8 @@ TEST_F(MainControllerTest, PrintTitlesPerTabAndACancelPrintsAndStoresNothing) {
   tMainController c(config, ui, {});
   std::vector<std::string> dialogs;
   bool confirm = false;
-  c.Windows().PrintDialog = [&](int pages, int help, const std::string& title, tPrintSettings& s,
-                                const tPageCounter& counter) {
+  c.Windows().PrintDialog = [&](const tPrintout&, int pages, int help, const std::string& title,
+                                tPrintSettings& s, const tPageCounter& counter) {
     dialogs.push_back(title + "/" + std::to_string(pages) + "/" + std::to_string(help));
     // The dialog counts the pages of the choices made in it on the view.
     EXPECT_EQ(counter(s), 3);

@@ -90,7 +90,8 @@ class tNumberBoxTableTest : public tWindowTableTest {
     rows.push_back({"print dialog", [] {
                       tPrintSettings settings;
                       settings.Margins = {0.5, 0.25, 0.75, 1};
-                      TPrintDialogForm::ShowPrintDialog(5, 0, "Numbers", settings);
+                      static const tPrintout numbers("numbers");
+                      TPrintDialogForm::ShowPrintDialog(numbers, 5, 0, "Numbers", settings);
                     }});
     return rows;
   }

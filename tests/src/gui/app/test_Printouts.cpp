@@ -19,6 +19,8 @@
 #include "check/TestDriveModel.h"
 #include "check/WinReport.h"
 #include "core/Format.h"
+#include "engine/ufilters.h"
+#include "filterui/FilterManagerModel.h"
 #include "gui/app/IndexPrint.h"
 #include "gui/app/WheelPrinter.h"
 #include "gui/app/fmNumTest.h"
@@ -26,6 +28,7 @@
 #include "gui/check/PrintTestDrive.h"
 #include "gui/check/PrintWinCheck.h"
 #include "gui/filterui/FilterListPrint.h"
+#include "gui/filterui/fmFilter.h"
 #include "gui/uPrintSupport.h"
 #include "store/uwinsets.h"
 
@@ -217,7 +220,7 @@ TEST_F(Printouts, EveryPrintoutStaysOnThePaperAndInItsCells) {
   }
 }
 
-// Pages 5 to 9 of a printout of fewer pages: the printouts that count their pages say that
+// Pages 50 to 90 of a printout of fewer pages: the printouts that count their pages say that
 // the range holds no page, and start no document.
 TEST_F(Printouts, APageRangeBeyondThePrintoutSaysSoAndPrintsNothing) {
   tRecordingDialogs dialogs;
@@ -242,6 +245,21 @@ TEST_F(Printouts, APageRangeBeyondThePrintoutSaysSoAndPrintsNothing) {
        [](tPaper& p) {
          tPrintTestDrive print(WidestDrive(), p.Settings, p.Device, p.Document);
          EXPECT_TRUE(print.Print());
+       }},
+      {"Win Check report",
+       [](tPaper& p) {
+         auto wheel = test::FullWheel(10, test::Range(40), 2);
+         EXPECT_TRUE(PrintWinReport(WidestWinReport(*wheel), p.Settings, &p.Device, &p.Document));
+       }},
+      {"filter list",
+       [](tPaper& p) {
+         auto wheel = test::FullWheel(6, test::Range(12));
+         tFilterList filters;
+         for (tFiltType kind : {ftSums, ftOdd, ftSpread}) filters.push_back(NewFilterRec(kind, 6, 49, 924));
+         wheel->AssignLoaded(wheel->Definition(), filters, {});
+         TFilterForm manager(*wheel, OpenProgramFilterManagerEnv());
+         manager.Init();
+         manager.PrintList(p.Settings, &p.Device, &p.Document);
        }},
   };
   for (const tCase& c : cases) {
