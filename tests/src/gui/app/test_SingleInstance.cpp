@@ -214,6 +214,8 @@ TEST(SingleInstance, WhatStandsAtTheLocksNameIsTakenOverUnlessARunningCopyHoldsI
     std::function<void(const std::string& lock, const std::string& mine)> Make;
     tInstanceRole Role;
     const char* Problem;  // what the start's problem says (empty: nothing)
+    // The start runs as a user that file permissions keep out (root is not).
+    bool Unprivileged = false;
   };
   std::optional<QLockFile> qtLock;
   int heldFd = -1;
@@ -239,7 +241,7 @@ TEST(SingleInstance, WhatStandsAtTheLocksNameIsTakenOverUnlessARunningCopyHoldsI
          test::WriteFileBytes(lock, "1\nnessatavo\n\n");
          ::chmod(lock.c_str(), 0);
        },
-       tInstanceRole::First, ""},
+       tInstanceRole::First, "", true},
       {"a dangling link", [](const std::string& lock, const std::string&) { fs::create_symlink(lock + ".gone", lock); },
        tInstanceRole::First, ""},
       {"a link to itself", [](const std::string& lock, const std::string&) { fs::create_symlink(lock, lock); },
@@ -295,6 +297,7 @@ TEST(SingleInstance, WhatStandsAtTheLocksNameIsTakenOverUnlessARunningCopyHoldsI
       EXPECT_EXIT(
           {
             ::alarm(10);
+            if (c.Unprivileged && !test::BecomeUnprivileged(dir.Path())) std::_Exit(99);
             std::optional<tSingleInstance> start;
             if (cacheFolder)
               start.emplace();
