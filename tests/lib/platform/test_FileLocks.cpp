@@ -130,7 +130,10 @@ TEST(FileLocks, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
 // user owns: a file of another owner that has the name (a second name of it) gives the new
 // one the program's own mode.
 TEST(FileLocks, ReplaceKeepsOnlyThePermissionBitsOfTheUsersOwnFile) {
-  const mode_t mask = ::umask(022);
+  struct tUmask {
+    mode_t Old = ::umask(022);
+    ~tUmask() { ::umask(Old); }
+  } umask;
   struct tCase {
     const char* What;
     mode_t Mode;
@@ -170,7 +173,6 @@ TEST(FileLocks, ReplaceKeepsOnlyThePermissionBitsOfTheUsersOwnFile) {
     ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.Mode);
   }
-  ::umask(mask);
 }
 
 // What opens a file by its name opens only the plain file it looked at: a FIFO or a
