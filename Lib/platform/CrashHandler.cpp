@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,9 +109,40 @@ void Finish(int fd, const char* temp, const char* target, bool written) {
   TellNotWritten(target, error);
 }
 
+// Opens the plain file From to read, and only that: the name is looked up without opening
+// what it names, and a FIFO or a device there (or put there meanwhile) is never opened.
+// Its size is left in Size. -1 when it is no plain file or cannot be read.
+int OpenPlainFile(const char* from, off_t& size) {
+  const int handle = ::open(from, O_PATH | O_CLOEXEC);
+  if (handle < 0) return -1;
+  struct stat st{};
+  int in = -1;
+  if (::fstat(handle, &st) == 0 && S_ISREG(st.st_mode)) {
+    // The handle's entry in /proc is that very file, whatever has the name now.
+    char digits[12];
+    std::size_t i = sizeof digits;
+    unsigned v = static_cast<unsigned>(handle);
+    do digits[--i] = static_cast<char>('0' + v % 10);
+    while ((v /= 10) != 0 && i > 0);
+    char self[40] = "/proc/self/fd/";
+    std::memcpy(self + std::strlen(self), digits + i, sizeof digits - i);
+    self[std::strlen("/proc/self/fd/") + sizeof digits - i] = '\0';
+    in = ::open(self, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat now{};
+    if (in >= 0 && (::fstat(in, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
+      ::close(in);
+      in = -1;
+    }
+    size = st.st_size;
+  }
+  ::close(handle);
+  return in;
+}
+
 void CopyFile(const char* from, const char* to) {
   if (!from[0] || !to[0]) return;
-  const int in = ::open(from, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  off_t size = 0;
+  const int in = OpenPlainFile(from, size);
   if (in < 0) return;
   char temp[kPathMax];
   const int out = CreateBeside(to, temp);
@@ -118,8 +150,13 @@ void CopyFile(const char* from, const char* to) {
     char buffer[8192];
     ssize_t n = 0;
     bool written = true;
-    while (written && (n = ::read(in, buffer, sizeof buffer)) > 0)
+    // No more than the file held when it was opened, however it grows.
+    off_t left = size;
+    while (written && left > 0 &&
+           (n = ::read(in, buffer, static_cast<std::size_t>(std::min<off_t>(left, sizeof buffer)))) > 0) {
       written = Put(out, buffer, static_cast<std::size_t>(n));
+      left -= n;
+    }
     if (n < 0) written = false;
     Finish(out, temp, to, written);
   }

@@ -23,17 +23,25 @@ bool IsReadOnly(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mo
 std::optional<mode_t> KeptFileMode(const std::string& fileName) {
   struct stat st{};
   if (fileName.empty() || ::lstat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return st.st_mode & 07777;
+  // Another user's file (a second name of it here) lends no mode; nor do the set-id and
+  // sticky bits of any.
+  if (st.st_uid != ::geteuid()) return std::nullopt;
+  return st.st_mode & 0777;
 }
 
 bool FileIsLocked(const std::string& fileName) {
   struct stat st{};
-  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
-  if (IsReadOnly(st)) return true;
-  const int fd = OpenNoIntr(fileName, O_RDWR | O_NONBLOCK);  // a FIFO must not hang us
-  if (fd < 0) return true;
-  const bool locked = FlockNoIntr(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
+  if (fileName.empty()) return false;
+  const int handle = LookUpName(fileName, false, st);
+  if (handle < 0) return false;
+  // A folder cannot be opened to write; a FIFO or a device is not opened at all.
+  bool locked = IsReadOnly(st) || S_ISDIR(st.st_mode);
+  if (!locked && S_ISREG(st.st_mode)) {
+    const int fd = OpenLookedUp(handle, st, O_RDWR, fileName);
+    locked = fd < 0 || FlockNoIntr(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0) ::close(fd);
+  }
+  ::close(handle);
   return locked;
 }
 
@@ -154,14 +162,16 @@ bool tAtomicFileWriter::Begin(const std::string& fileName) {
   // Hold the old file's lock while it is replaced; a file another writer holds, or one
   // we may not write, stays as it is.
   struct stat old{};
-  if (::stat(fileName.c_str(), &old) == 0) {
-    if (IsReadOnly(old)) return Fail(tReplaceResult::tStage::Locked, EACCES);
+  if (const int handle = LookUpName(fileName, false, old); handle >= 0) {
     // A device or a FIFO that a link points to is not opened: that could wait, or act.
-    if (S_ISREG(old.st_mode) || S_ISDIR(old.st_mode)) {
-      targetFd_ = OpenNoIntr(fileName, O_RDWR | O_NONBLOCK);
-      if (targetFd_ < 0) return Fail(tReplaceResult::tStage::Locked, errno);
-      if (FlockNoIntr(targetFd_, LOCK_EX | LOCK_NB) != 0) return Fail(tReplaceResult::tStage::Locked, errno);
+    int err = IsReadOnly(old) ? EACCES : S_ISDIR(old.st_mode) ? EISDIR : 0;
+    if (err == 0 && S_ISREG(old.st_mode)) {
+      targetFd_ = OpenLookedUp(handle, old, O_RDWR, fileName);
+      if (targetFd_ < 0) err = errno;
     }
+    ::close(handle);
+    if (err != 0) return Fail(tReplaceResult::tStage::Locked, err);
+    if (targetFd_ >= 0 && FlockNoIntr(targetFd_, LOCK_EX | LOCK_NB) != 0) return Fail(tReplaceResult::tStage::Locked, errno);
   }
   const std::optional<mode_t> mode = KeptFileMode(fileName);
 

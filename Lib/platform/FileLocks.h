@@ -46,9 +46,10 @@ class tLockedFile {
   int lastError_ = 0;
 };
 
-// The mode a rewrite of FileName keeps: that of the plain file that has the name, never
-// that of what a link there points to (a device, another file); none when no plain file
-// has it, and the new file gets the program's own mode, as a fresh one does.
+// The mode a rewrite of FileName keeps: the permission bits of the plain file of the
+// user's that has the name, never the set-id or sticky bits, nor the mode of what a link
+// there points to (a device, another file) or of another user's file; none when no such
+// file has it, and the new file gets the program's own mode, as a fresh one does.
 std::optional<mode_t> KeptFileMode(const std::string& fileName);
 
 struct tReplaceResult {

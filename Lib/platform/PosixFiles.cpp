@@ -74,6 +74,8 @@ int FsyncNoIntr(int fd) noexcept {
 
 namespace {
 
+std::atomic<tOpenSeam> gOpenSeam{nullptr};
+
 // Keeps Fd when it is a regular file (blocking again unless the caller asked otherwise);
 // otherwise closes it and gives -1 with EINVAL.
 int KeepRegular(int fd, int flags) {
@@ -93,17 +95,78 @@ int KeepRegular(int fd, int flags) {
   return fd;
 }
 
+int LookUpAt(int folder, const char* name, bool noFollow, struct stat& st) {
+  int fd;
+  do fd = ::openat(folder, name, O_PATH | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+  while (fd < 0 && errno == EINTR);
+  if (fd >= 0 && ::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+// A looked-up regular file opened for Flags; a link (not followed) is refused with ELOOP,
+// anything else that is no regular file with EINVAL, unopened.
+int OpenRegularLookedUp(int handle, const struct stat& st, int flags, const std::string& path) {
+  if (handle < 0) return -1;
+  int fd = -1;
+  if (S_ISLNK(st.st_mode)) errno = ELOOP;
+  else if (!S_ISREG(st.st_mode)) errno = EINVAL;
+  else fd = OpenLookedUp(handle, st, flags, path);
+  const int err = errno;
+  ::close(handle);
+  errno = err;
+  return fd;
+}
+
 }  // namespace
 
+void SetOpenSeam(tOpenSeam seam) { gOpenSeam = seam; }
+
+int LookUpName(const std::string& path, bool noFollow, struct stat& st) {
+  return LookUpAt(AT_FDCWD, path.c_str(), noFollow, st);
+}
+
+int OpenLookedUp(int handle, const struct stat& st, int flags, const std::string& path) {
+  if (const tOpenSeam seam = gOpenSeam.load()) seam(path);
+  const int io = (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW | O_DIRECTORY | O_PATH)) | O_NONBLOCK;
+  // The handle's entry in /proc is the file itself, whatever has the name now.
+  int fd = OpenNoIntr("/proc/self/fd/" + std::to_string(handle), io);
+  if (fd < 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+    fd = OpenNoIntr(path, io | (flags & O_NOFOLLOW));  // no /proc: by its name, checked below
+  if (fd < 0) return -1;
+  struct stat now{};
+  if (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+    ::close(fd);
+    errno = EAGAIN;
+    return -1;
+  }
+  if (!(flags & O_NONBLOCK)) {
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  return fd;
+}
+
 int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
-  return KeepRegular(OpenNoIntr(path, flags | O_NONBLOCK, mode), flags);
+  // Created when missing: a plain open that refuses afterwards what it got.
+  if (flags & O_CREAT) return KeepRegular(OpenNoIntr(path, flags | O_NONBLOCK, mode), flags);
+  struct stat st{};
+  return OpenRegularLookedUp(LookUpName(path, (flags & O_NOFOLLOW) != 0, st), st, flags, path);
 }
 
 int OpenRegularFileAt(int folder, const std::string& name, int flags, mode_t mode) {
-  int fd;
-  do fd = ::openat(folder, name.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
-  while (fd < 0 && errno == EINTR);
-  return KeepRegular(fd, flags);
+  if (flags & O_CREAT) {
+    int fd;
+    do fd = ::openat(folder, name.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return KeepRegular(fd, flags);
+  }
+  struct stat st{};
+  return OpenRegularLookedUp(LookUpAt(folder, name.c_str(), true, st), st, flags, name);
 }
 
 int OpenNoIntr(const std::string& path, int flags, mode_t mode) {
@@ -224,19 +287,8 @@ void RefuseForSize(const tReadLimit& limit, const std::string& path, std::uint64
   errno = EFBIG;
 }
 
-// Looked at before it is opened, so a device is never opened at all; the open checks
-// again what it got.
+// Only the plain file the name holds is opened; what is no plain file is never opened.
 int OpenPlainToRead(const std::string& path, int flags, bool noFollow) {
-  struct stat st{};
-  if ((noFollow ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) != 0) return -1;
-  if (S_ISLNK(st.st_mode)) {
-    errno = ELOOP;
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    errno = EINVAL;
-    return -1;
-  }
   return OpenRegularFile(path, flags | (noFollow ? O_NOFOLLOW : 0));
 }
 

@@ -2,6 +2,7 @@
 // Small POSIX file helpers shared by the writers that work on descriptors (locked files,
 // the saved-wheels store): calls retried on EINTR, whole reads and writes at an offset,
 // the folder of a path and its sync.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -18,9 +19,25 @@ int OpenNoIntr(const std::string& path, int flags, mode_t mode = 0666);
 // flock(2) retried on EINTR.
 int FlockNoIntr(int fd, int op);
 // Opens a file that a user or a folder names: anything but a regular file (a FIFO, a
-// device, a folder) is refused with EINVAL without waiting for it, and the descriptor is
-// then blocking as usual. -1 with errno on failure.
+// device, a folder) is refused with EINVAL, and the descriptor is then blocking as usual.
+// -1 with errno on failure. Without O_CREAT what is no regular file is never opened
+// (LookUpName, OpenLookedUp); with O_NOFOLLOW a link in its place is refused (ELOOP).
 int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
+
+// Looks a name up once without opening what it names (an O_PATH handle: no device is
+// opened, no FIFO waited on) and tells what it is in St; with NoFollow a link is not
+// followed (St then says it is a link). The handle, or -1 with errno.
+int LookUpName(const std::string& path, bool noFollow, struct stat& st);
+// Opens for reading or writing (Flags, as for open(2), without O_CREAT) the very file a
+// looked-up handle holds, never by its name again, so what takes the name meanwhile is not
+// opened; without waiting, then blocking unless Flags holds O_NONBLOCK. Path names it for
+// the seam below. -1 with errno on failure.
+int OpenLookedUp(int handle, const struct stat& st, int flags, const std::string& path);
+
+// Tests: runs after a name was looked at and before what it names is opened for reading or
+// writing, with the name (a file swapped meanwhile). Null: none.
+using tOpenSeam = void (*)(const std::string& path);
+void SetOpenSeam(tOpenSeam seam);
 
 // OpenRegularFile for the file Name in an open folder, never through a link in its place
 // (ELOOP, a dangling link too).

@@ -14,6 +14,10 @@ inline constexpr const char* kInstanceName = "TAVO090306";
 inline constexpr const char* kRaiseWord = "TAVO090306:raise\n";
 // How long a second start waits for the first to take its word (ms).
 inline constexpr int kInstanceAnswerMs = 1500;
+// How long a second start keeps trying to reach a first that holds the lock but does not
+// listen yet, as while both start at the same moment (ms), and the pause between tries.
+inline constexpr int kInstanceRetryMs = 2000;
+inline constexpr int kInstanceRetryPauseMs = 50;
 
 // The lock file and the socket in a runtime folder.
 std::string InstanceLockPath(const std::string& runtimeFolder);

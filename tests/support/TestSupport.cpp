@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <grp.h>
 #include <unistd.h>
 
 namespace tavo::test {
@@ -32,6 +33,18 @@ long UnusedPid() {
   long max = 4194304;
   in >> max;
   return max;
+}
+
+bool BecomeUnprivileged(const std::filesystem::path& tree) {
+  if (::geteuid() != 0) return true;
+  constexpr uid_t kNobody = 65534;
+  std::error_code ec;
+  if (::lchown(tree.c_str(), kNobody, kNobody) != 0) return false;
+  for (auto it = std::filesystem::recursive_directory_iterator(tree, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+       it.increment(ec))
+    if (::lchown(it->path().c_str(), kNobody, kNobody) != 0) return false;
+  return !ec && ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+         ::setresuid(kNobody, kNobody, kNobody) == 0 && ::geteuid() == kNobody;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

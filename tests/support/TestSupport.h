@@ -40,4 +40,9 @@ std::set<std::string> SourcesHolding(const std::filesystem::path& root, const st
 // A process id that no process has (the kernel's limit).
 long UnusedPid();
 
+// For a child process that checks what file permissions keep out, which root passes: as
+// root, gives Tree (and all in it) to the unprivileged user "nobody" (65534) and becomes
+// that user for good; as any other user, does nothing. False when it could not.
+bool BecomeUnprivileged(const std::filesystem::path& tree);
+
 }  // namespace tavo::test

@@ -1,10 +1,12 @@
 #include "gui/app/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <cerrno>
 #include <cstdlib>
@@ -275,18 +277,29 @@ void tSingleInstance::Accept() {
 }
 
 bool tSingleInstance::SignalFirst(int timeoutMs) {
-  QLocalSocket socket;
   bool answered = false;
-  socket.connectToServer(ToQString(SocketName()));
-  if (socket.waitForConnected(timeoutMs)) {
-    socket.write(kRaiseWord);
-    if (socket.waitForBytesWritten(timeoutMs)) {
-      QByteArray answer;
-      while (answer.size() < static_cast<int>(sizeof kAnswer) - 1) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeoutMs)) break;
-        answer += socket.read(16);
+  QElapsedTimer clock;
+  clock.start();
+  // A first that holds the lock may not listen yet (it is starting too): it is tried again
+  // for a while before the user is told.
+  for (bool connected = false; !connected;) {
+    QLocalSocket socket;
+    socket.connectToServer(ToQString(SocketName()));
+    connected = socket.waitForConnected(timeoutMs);
+    if (connected) {
+      socket.write(kRaiseWord);
+      if (socket.waitForBytesWritten(timeoutMs)) {
+        QByteArray answer;
+        while (answer.size() < static_cast<int>(sizeof kAnswer) - 1) {
+          if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeoutMs)) break;
+          answer += socket.read(16);
+        }
+        answered = answer.startsWith(kAnswer);
       }
-      answered = answer.startsWith(kAnswer);
+    } else if (clock.elapsed() + kInstanceRetryPauseMs <= kInstanceRetryMs) {
+      QThread::msleep(kInstanceRetryPauseMs);
+    } else {
+      break;
     }
   }
   if (!answered) {

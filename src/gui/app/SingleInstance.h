@@ -28,7 +28,8 @@ class tSingleInstance final : public QObject {
   // stands at its name, or no private folder; Problem says why).
   tInstanceRole Start();
   // As a second start: sends the raise word; true when the first took it within the time.
-  // Otherwise Problem says why.
+  // A first that does not listen yet (it is starting too) is tried again for up to
+  // kInstanceRetryMs. Otherwise Problem says why.
   bool SignalFirst(int timeoutMs = kInstanceAnswerMs);
 
   // As the first instance: a second start can reach this one. When it cannot, Problem

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "RecordingDialogs.h"
@@ -501,18 +503,22 @@ TEST_F(CvhTest, RefusedFileGetsALogLine) {
   EXPECT_EQ(dialogs_.Messages[0].Text, "Unable to Read file " + dir_.File("bad.cvh") + " (bit width 12).");
 }
 
+// Read by a user that the file's permissions keep out (root is not), in a child process.
 TEST_F(CvhTest, UnopenableFileShowsTheOpenMessage) {
+  GTEST_FLAG_SET(death_test_style, "fast");
   const std::string path = Write("locked.cvh", Encode(DailyGame(5)));
   std::filesystem::permissions(path, std::filesystem::perms::none);
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    std::fclose(f);
-    GTEST_SKIP() << "permissions do not keep this user out";
-  }
-  tCvh h;
-  EXPECT_FALSE(h.LoadHistory(path));
-  ASSERT_EQ(dialogs_.Messages.size(), 1u);
-  EXPECT_EQ(dialogs_.Messages[0].Text, "Unable to Open file " + path + " (Error 13).");
-  EXPECT_EQ(dialogs_.Messages[0].Caption, "Error");
+  EXPECT_EXIT(
+      {
+        if (!test::BecomeUnprivileged(dir_.Path())) std::_Exit(99);
+        tCvh h;
+        const bool loaded = h.LoadHistory(path);
+        for (const auto& m : dialogs_.Messages) std::fprintf(stderr, "[%s|%s]\n", m.Caption.c_str(), m.Text.c_str());
+        const bool told = dialogs_.Messages.size() == 1 && dialogs_.Messages[0].Caption == "Error" &&
+                          dialogs_.Messages[0].Text == "Unable to Open file " + path + " (Error 13).";
+        std::_Exit(!loaded && told ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CvhTest, LoadFromBytesMatchesLoadFromFile) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -98,6 +102,45 @@ TEST_F(CrashHandlerTest, PlantedLinksAreReplacedNotFollowed) {
   }
   // The log, the settings, the user's file and the three of the report: no temporary stays.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 6);
+}
+
+// A FIFO and a device where the log and the settings are: neither is opened, nothing is
+// copied of them, and the report is written. (The child's files are kept small, so a copy
+// that ran on would end.)
+TEST_F(CrashHandlerTest, WhatIsNoPlainFileIsNotOpenedToBeCopied) {
+  namespace fs = std::filesystem;
+  fs::remove(files_.IniFile);
+  fs::remove(files_.LogFile);
+  ASSERT_EQ(::mkfifo(files_.IniFile.c_str(), 0600), 0);
+  const bool node = ::mknod(files_.LogFile.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+  if (!node) fs::create_symlink("/dev/zero", files_.LogFile);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, files_.IniFile.c_str(), IN_OPEN), 0);
+  if (node) {
+    ASSERT_GE(::inotify_add_watch(watch, files_.LogFile.c_str(), IN_OPEN), 0);
+  }
+  EXPECT_EXIT(
+      {
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 1 << 20;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::alarm(10);
+        InstallCrashHandler(files_);
+        std::raise(SIGSEGV);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  int opens = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+      opens += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+  ::close(watch);
+  EXPECT_EQ(opens, 0);
+  EXPECT_NE(test::ReadFileBytes(CrashReportPath(files_)).find("Fatal signal: SIGSEGV"), std::string::npos);
+  EXPECT_FALSE(fs::exists(CrashLogCopyPath(files_)));
+  EXPECT_FALSE(fs::exists(CrashIniCopyPath(files_)));
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../files/FilesTestSupport.h"
+#include "SwappedFile.h"
 #include "TestSupport.h"
+#include "platform/PosixFiles.h"
 #include "platform/TempFiles.h"
 
 namespace tavo {
@@ -121,6 +124,105 @@ TEST(FileLocks, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadFileBytes(f), "two");
   EXPECT_FALSE(ReplaceFileAtomically(dir.File("none/x.ini"), "x").Ok);
   EXPECT_FALSE(ReplaceFileAtomically("", "x").Ok);
+}
+
+// A rewrite keeps only the permission bits of the file it replaces, and only of a file the
+// user owns: a file of another owner that has the name (a second name of it) gives the new
+// one the program's own mode.
+TEST(FileLocks, ReplaceKeepsOnlyThePermissionBitsOfTheUsersOwnFile) {
+  struct tUmask {
+    mode_t Old = ::umask(022);
+    ~tUmask() { ::umask(Old); }
+  } umask;
+  struct tCase {
+    const char* What;
+    mode_t Mode;
+    bool Others;  // the file belongs to another user
+    mode_t Kept;
+  };
+  const tCase cases[] = {
+      {"the user's 0640", 0640, false, 0640},
+      {"the user's 0600", 0600, false, 0600},
+      {"the user's set-user-id program", 04755, false, 0755},
+      {"the user's set-group-id file", 02775, false, 0775},
+      {"the user's sticky file", 01666, false, 0666},
+      {"another user's 0666", 0666, true, 0644},
+      {"another user's set-user-id program", 04755, true, 0644},
+      {"another user's 0600", 0600, true, 0644},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir dir;
+    const std::string theirs = dir.File("theirs");
+    const std::string f = dir.File("nessatavo.ini");
+    WriteFileBytes(theirs, "old");
+    if (c.Others) {
+      if (::geteuid() != 0) continue;  // only root can give a file away
+      ASSERT_EQ(::chown(theirs.c_str(), ::geteuid() + 1000, ::getegid() + 1000), 0);
+    }
+    ASSERT_EQ(::chmod(theirs.c_str(), c.Mode), 0);
+    ASSERT_EQ(::link(theirs.c_str(), f.c_str()), 0);
+    const tReplaceResult r = ReplaceFileAtomically(f, "new");
+    EXPECT_TRUE(r.Ok) << ReplaceFailureText(r);
+    struct stat st{};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.Kept) << std::oct << (st.st_mode & 07777);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    // The other name keeps its file as it was.
+    EXPECT_EQ(ReadFileBytes(theirs), "old");
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.Mode);
+  }
+}
+
+// What opens a file by its name opens only the plain file it looked at: a FIFO or a
+// device that takes the name meanwhile is never opened, however the name is used.
+TEST(FileLocks, WhatTakesTheNameMeanwhileIsNeverOpened) {
+  struct tOpener {
+    const char* What;
+    std::function<void(const std::string& path)> Open;
+  };
+  const tOpener openers[] = {
+      {"a rewrite",
+       [](const std::string& p) {
+         EXPECT_TRUE(ReplaceFileAtomically(p, "new").Ok);
+         EXPECT_EQ(ReadFileBytes(p), "new");
+       }},
+      {"a piecewise rewrite",
+       [](const std::string& p) {
+         tAtomicFileWriter w;
+         EXPECT_TRUE(w.Begin(p) && w.Write("new") && w.Commit());
+       }},
+      {"the test for a locked file", [](const std::string& p) { EXPECT_FALSE(FileIsLocked(p)); }},
+      {"a locked read",
+       [](const std::string& p) {
+         EXPECT_NE(tLockedFile::Open(p, tLockedFile::tMode::OpenRead, tLockedFile::tShare::DenyWrite), nullptr);
+       }},
+      {"a whole read",
+       [](const std::string& p) {
+         std::string bytes;
+         EXPECT_TRUE(ReadWholeFile(p, bytes, tReadLimit{"test", 100}));
+         EXPECT_EQ(bytes, "old");
+       }},
+      {"a whole read without following a link",
+       [](const std::string& p) {
+         std::string bytes;
+         EXPECT_TRUE(ReadWholeFile(p, bytes, tReadLimit{"test", 100}, true));
+       }},
+  };
+  for (const auto kind : {test::tSwappedFile::tKind::Fifo, test::tSwappedFile::tKind::Device}) {
+    for (const tOpener& o : openers) {
+      SCOPED_TRACE(std::string(o.What) + (kind == test::tSwappedFile::tKind::Fifo ? ", a FIFO" : ", a device"));
+      TempDir dir;
+      const std::string f = dir.File("a.ini");
+      WriteFileBytes(f, "old");
+      test::tSwappedFile swap(f, kind);
+      if (!swap.Ready()) GTEST_SKIP() << "no device can be made here";
+      o.Open(f);
+      EXPECT_TRUE(swap.Swapped()) << "the name was not looked at before the open";
+      EXPECT_EQ(swap.Opens(), 0);
+    }
+  }
 }
 
 std::size_t FilesIn(const fs::path& dir) {

@@ -26,6 +26,7 @@
 
 #include "AppTestSupport.h"
 #include "CvhTestEncoder.h"
+#include "SwappedFile.h"
 #include "WheelFixtures.h"
 #include "app/SavedWheelListModel.h"
 #include "app/SavedWheelsController.h"
@@ -471,6 +472,28 @@ TEST(FileSizeLimits, EveryReaderRefusesAFileLargerThanAnyValidOneWithLittleMemor
       std::string said = log;
       for (const std::string& m : env.dialogs.MessageTexts()) said += "\n" + m;
       EXPECT_NE(said.find(row.Said), std::string::npos) << said;
+    }
+  }
+}
+
+// The same readers, each with a FIFO or a device put in its file's place just after it
+// looked at the name: each passes through the file layer's one open of a name, and opens
+// only the plain file it looked at, never what took its place.
+TEST(FileSizeLimits, EveryReaderOpensOnlyThePlainFileItLookedAt) {
+  for (const auto kind : {test::tSwappedFile::tKind::Fifo, test::tSwappedFile::tKind::Device}) {
+    for (const tReaderRow& row : Readers()) {
+      SCOPED_TRACE(std::string(row.What) + (kind == test::tSwappedFile::tKind::Fifo ? ", a FIFO" : ", a device"));
+      test::tSettingsEnv env;
+      const std::string path = row.Make(env);
+      test::tSwappedFile swap(path, kind);
+      if (!swap.Ready()) {
+        if (kind == test::tSwappedFile::tKind::Device) GTEST_SKIP() << "no device can be made here";
+        ADD_FAILURE() << "no FIFO can be made in place of " << path;
+        continue;
+      }
+      (void)row.Refused(env, path);
+      EXPECT_TRUE(swap.Swapped()) << "the reader did not open " << path << " through the file layer";
+      EXPECT_EQ(swap.Opens(), 0);
     }
   }
 }

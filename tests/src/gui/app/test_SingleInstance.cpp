@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -15,6 +18,8 @@
 #include <QTimer>
 #include <QTest>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -214,6 +219,8 @@ TEST(SingleInstance, WhatStandsAtTheLocksNameIsTakenOverUnlessARunningCopyHoldsI
     std::function<void(const std::string& lock, const std::string& mine)> Make;
     tInstanceRole Role;
     const char* Problem;  // what the start's problem says (empty: nothing)
+    // The start runs as a user that file permissions keep out (root is not).
+    bool Unprivileged = false;
   };
   std::optional<QLockFile> qtLock;
   int heldFd = -1;
@@ -239,7 +246,7 @@ TEST(SingleInstance, WhatStandsAtTheLocksNameIsTakenOverUnlessARunningCopyHoldsI
          test::WriteFileBytes(lock, "1\nnessatavo\n\n");
          ::chmod(lock.c_str(), 0);
        },
-       tInstanceRole::First, ""},
+       tInstanceRole::First, "", true},
       {"a dangling link", [](const std::string& lock, const std::string&) { fs::create_symlink(lock + ".gone", lock); },
        tInstanceRole::First, ""},
       {"a link to itself", [](const std::string& lock, const std::string&) { fs::create_symlink(lock, lock); },
@@ -295,6 +302,7 @@ TEST(SingleInstance, WhatStandsAtTheLocksNameIsTakenOverUnlessARunningCopyHoldsI
       EXPECT_EXIT(
           {
             ::alarm(10);
+            if (c.Unprivileged && !test::BecomeUnprivileged(dir.Path())) std::_Exit(99);
             std::optional<tSingleInstance> start;
             if (cacheFolder)
               start.emplace();
@@ -352,6 +360,79 @@ TEST(SingleInstance, AFirstThatDoesNotAnswerIsExplained) {
     EXPECT_EQ(second.Problem().find("Close that copy") != std::string::npos, listens) << second.Problem();
     if (!listens) {
       EXPECT_NE(second.Problem().find("Switch to its window"), std::string::npos) << second.Problem();
+    }
+  }
+}
+
+// Two starts at the same moment: the first holds the lock but listens only a little later
+// (no socket yet, or one bound that does not take connections yet). The second tries
+// again for about two seconds and reaches it; a first that never listens is explained
+// only after that time, and not much later.
+TEST(SingleInstance, ASecondStartWaitsBrieflyForAFirstThatListensLate) {
+  struct tCase {
+    const char* What;
+    bool BoundSocket;  // a socket that takes no connections stands at the name meanwhile
+    int ListensAfterMs;  // -1: never
+  };
+  const tCase cases[] = {
+      {"no socket yet", false, 700},
+      {"a socket not listening yet", true, 700},
+      {"never listens", false, -1},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::TempDir runtime;
+    const std::string folder = runtime.Path().string();
+    // The lock is held from the start, as by a first that is still starting.
+    const int held = ::open(InstanceLockPath(folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    int bound = -1;
+    if (c.BoundSocket) {
+      bound = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", InstanceSocketPath(folder).c_str());
+      ASSERT_EQ(::bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    std::atomic<bool> done{false};
+    bool answered = false;
+    std::string problem;
+    std::int64_t tookMs = 0;
+    std::thread second([&] {
+      tSingleInstance other(folder);
+      if (other.Start() == tInstanceRole::Second) {
+        QElapsedTimer clock;
+        clock.start();
+        answered = other.SignalFirst();
+        tookMs = clock.elapsed();
+        problem = other.Problem();
+      }
+      done = true;
+    });
+    std::optional<tSingleInstance> first;
+    int raised = 0;
+    if (c.ListensAfterMs >= 0) {
+      QTest::qWait(c.ListensAfterMs);
+      if (bound >= 0) ::close(bound);
+      ::close(held);
+      first.emplace(folder);
+      first->OnRaise = [&] { ++raised; };
+      EXPECT_EQ(first->Start(), tInstanceRole::First);
+      EXPECT_TRUE(first->Listening()) << first->Problem();
+    }
+    EXPECT_TRUE(test::WaitFor([&] { return done.load(); }, 8000));
+    second.join();
+    if (c.ListensAfterMs >= 0) {
+      EXPECT_TRUE(answered) << problem;
+      EXPECT_TRUE(problem.empty()) << problem;
+      EXPECT_TRUE(test::WaitFor([&] { return raised == 1; }));
+    } else {
+      EXPECT_FALSE(answered);
+      EXPECT_NE(problem.find("Switch to its window"), std::string::npos) << problem;
+      EXPECT_GE(tookMs, 1500);
+      EXPECT_LT(tookMs, 4000);
+      ::close(held);
     }
   }
 }
