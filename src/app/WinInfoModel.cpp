@@ -91,7 +91,8 @@ std::string tWinInfoModel::Cell(int col, int row) const {
   const int correct = k_ - row + 1;
   if (col == 0) return (correct < 10 ? " " : "") + IntToText(correct);
   if (col <= k_ - correct) return "-";
-  if (correct > k_ - (p_ - pr_)) return "- ";
+  // No draw holds pr of the power numbers and correct - pr of the others.
+  if (correct < pr_ || correct - pr_ > n_ - p_) return "- ";
   const int match = k_ - col + 1;
   return Format("%.0n", {HitCombinations(match, correct, k_, n_, p_, pr_)});
 }

@@ -141,6 +141,7 @@ void tWinCheckModel::ClearResults() {
   counts_ = {};
   mainNumbers_.clear();
   bonusNumbers_.clear();
+  typedBonus_.clear();
   mainSet_.Clear();
   bonusSet_.Clear();
   checked_ = false;
@@ -279,9 +280,13 @@ bool tWinCheckModel::Check(tNumbersFrom from, std::int32_t drawNumber) {
       break;
     case tNumbersFrom::LastCheck:
       main = mainNumbers_;
-      bonus = bonusNumbers_;
+      bonus = typedBonus_;
       break;
   }
+  // Of the bonus numbers as many take part as the prize set uses; the typed ones are kept
+  // for a set that uses more.
+  const std::vector<std::uint8_t> typedBonus = bonus;
+  if (bonus.size() > prize_.BonusLevels) bonus.resize(prize_.BonusLevels);
   const tNumberSet mainSet = SetOfNumbers(main);
   const tNumberSet bonusSet = SetOfNumbers(bonus);
 
@@ -311,6 +316,7 @@ bool tWinCheckModel::Check(tNumbersFrom from, std::int32_t drawNumber) {
   checkedPrize_ = prize_;
   mainNumbers_ = std::move(main);
   bonusNumbers_ = std::move(bonus);
+  typedBonus_ = typedBonus;
   mainSet_ = mainSet;
   bonusSet_ = bonusSet;
   checked_ = true;

@@ -177,7 +177,8 @@ class tWinCheckModel {
   tWinCounts counts_{};
   tWinSet checkedPrize_{};
   std::vector<std::uint8_t> mainNumbers_;
-  std::vector<std::uint8_t> bonusNumbers_;
+  std::vector<std::uint8_t> bonusNumbers_;  // those that took part
+  std::vector<std::uint8_t> typedBonus_;    // all of them
   tNumberSet mainSet_;
   tNumberSet bonusSet_;
   bool checked_ = false;

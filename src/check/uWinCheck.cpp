@@ -48,6 +48,11 @@ bool IsWinner(const tWinSet& set, int main, int bonus) {
   return WinSetHas(set, main, 0) || (bonus > 0 && WinSetHas(set, main, bonus));
 }
 
+int CountedBonus(const tWinSet& set, int main, int bonus) {
+  if (bonus > 0 && WinSetHas(set, main, bonus)) return bonus;
+  return WinSetHas(set, main, 0) ? 0 : -1;
+}
+
 tWinTable MakeWinTable(const tWinSet& set) {
   tWinTable table{};
   for (int code = 0; code < kMatchCodes; ++code) table[static_cast<size_t>(code)] = IsWinner(set, MainOfCode(code), BonusOfCode(code));
@@ -86,7 +91,10 @@ bool CheckWinners(const tTicketMasks& tickets, const tNumberSet& main, const tNu
   std::int64_t nextReport = kReportEvery;
   const bool done = tickets.WalkWanted(
       mainMask, bonusMask, table, [&](const std::int64_t* ticket, const std::uint8_t* codes, int count, std::int64_t walked) {
-        for (int i = 0; i < count; ++i) list.Add(ticket[i], MainOfCode(codes[i]), BonusOfCode(codes[i]));
+        for (int i = 0; i < count; ++i) {
+          const int main = MainOfCode(codes[i]);
+          list.Add(ticket[i], main, CountedBonus(set, main, BonusOfCode(codes[i])));
+        }
         if (progress && walked >= nextReport) {
           nextReport = walked + kReportEvery;
           if (!progress(walked)) return false;

@@ -61,6 +61,10 @@ class tWinList {
 using tWinTable = std::array<bool, kMatchCodes>;
 tWinTable MakeWinTable(const tWinSet& set);
 bool IsWinner(const tWinSet& set, int main, int bonus);
+// The bonus matches of the category that counts a ticket of these matches: its own
+// (main, bonus) when the set holds it, else (main, 0) when the set holds that; -1 when
+// the ticket wins nothing. So every winner is counted in exactly one category of the set.
+int CountedBonus(const tWinSet& set, int main, int bonus);
 
 // Count of the n numbers that are among the ticket's k numbers (n = 0 gives 0).
 int CommonNumbers(const std::uint8_t* ticket, int k, const std::uint8_t* numbers, int n);
@@ -69,8 +73,8 @@ int CommonNumbers(const std::uint8_t* ticket, int k, const std::uint8_t* numbers
 using tCheckProgress = std::function<bool(std::int64_t done)>;
 
 // Checks every ticket against the winning numbers: winners are added to list (cleared
-// first) under the bonus matches they had. False when progress stopped it; the list is
-// then incomplete.
+// first) under the category that counts them (CountedBonus). False when progress stopped
+// it; the list is then incomplete.
 bool CheckWinners(const tTicketMasks& tickets, const tNumberSet& main, const tNumberSet& bonus, const tWinSet& set,
                   tWinList& list, const tCheckProgress& progress = {});
 

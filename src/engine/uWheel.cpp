@@ -86,6 +86,21 @@ void tFilteredWheel::AssignLoaded(const tWheelDef& definition, const tFilterList
   }
 }
 
+bool tFilteredWheel::CountersAreARun() const {
+  std::int64_t reached = total_;
+  bool counted = false;
+  for (const tFilterRec& f : filters_) {
+    if (f.Tested == 0 && f.Omitted == 0 && (reached == 0 || KindNeedsHistory(f.FilterType))) continue;
+    if (f.Tested != reached || f.Omitted < 0 || f.Omitted > f.Tested) return false;
+    reached -= f.Omitted;
+    counted = true;
+  }
+  if (!counted) return false;
+  // No results: none passed, or more than the wheel keeps.
+  if (!results_.empty()) return static_cast<std::int64_t>(results_.size()) == reached;
+  return passed_ < 0 || passed_ == reached;
+}
+
 void tFilteredWheel::SetOwners() {
   for (tFilterRec& f : filters_) f.Owner = this;
 }

@@ -74,6 +74,15 @@ class tFilteredWheel {
   // Combinations that passed the last completed run (-1 when no run completed since the
   // last reset).
   std::int64_t PassedCount() const { return passed_; }
+  // The filters made the combinations the wheel holds: a run completed since the last
+  // reset, or results loaded with the wheel.
+  bool FiltersApplied() const { return HasFilters() && (passed_ >= 0 || !results_.empty()); }
+  // Whether the filters' combination counters are those of a run on this very wheel:
+  // the first filter reached every combination, each later one what the earlier ones
+  // left (a history kind may have been skipped; nothing reaches a filter once all are
+  // omitted), and the results hold what the last one left. A list never applied (all
+  // counters 0) is no run.
+  bool CountersAreARun() const;
 
   // Loading from a stream or a store: replaces definition, filter list (owners set to this
   // wheel) and results as read; no back-test, the wheel is not marked filtered. Without

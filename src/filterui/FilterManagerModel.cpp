@@ -113,6 +113,10 @@ void tFilterManagerModel::Init() {
   hintDelay_ = kHintPause;
   hintedColumns_.clear();
   wheel_.SetHistoryBacktest(true);
+  // Counters that are no run on this wheel were measured on another one (a file's, or a
+  // list rebuilt elsewhere): its filters show their estimates until applied here.
+  if (!wheel_.CountersAreARun())
+    for (int i = 0; i < wheel_.FilterCount(); ++i) wheel_.SetFilterCounters(i, 0, 0);
   RecountHistory();
   FillSavedItems();
   ready_ = true;
@@ -506,12 +510,16 @@ bool tFilterManagerModel::Import(int tag) {
     tFlagScope importing(importing_);
     loaded = env_.Store->LoadWheel(source, tag);
     if (loaded) {
-      // Every filter keeps its counters, the imported ones theirs, across the back-tests
-      // of the additions; the results stay.
+      // The filters of the list keep their counters across the back-tests of the
+      // additions, and the results stay. The imported ones bring their settings only:
+      // their counters were measured on the saved wheel, so until they are applied here
+      // they show their estimates on this wheel.
       std::vector<tRunCounters> kept = Counters();
-      for (const tFilterRec& f : source.Filters()) {
+      for (tFilterRec f : source.Filters()) {
+        f.Omitted = f.Tested = 0;
+        f.WheelSize = wheel_.Total();
         AddFilter(f);
-        kept.push_back({f.Omitted, f.Tested});
+        kept.push_back({});
       }
       RestoreCounters(kept);
       // The imported counts are of the history and range that wheel was saved with.

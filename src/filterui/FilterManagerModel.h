@@ -129,8 +129,8 @@ class tFilterManagerModel {
   bool MoveDown();
   // A row dragged from row a to row b.
   bool MoveRow(int from, int to);
-  // Appends the filters of the saved wheel of the item's tag with their counters; the
-  // results stay.
+  // Appends the filters of the saved wheel of the item's tag with their settings, not
+  // yet applied on this wheel (counters 0, this wheel's size); the results stay.
   bool Import(int tag);
 
   // Apply: without filters, the message and false. Otherwise the results are reset and

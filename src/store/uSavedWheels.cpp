@@ -472,9 +472,12 @@ bool tSavedWheels::SaveWheel(tFilteredWheel& wheel) {
   rec.CombinationCount = wheel.CombinationCount();
   rec.SavedDate = now;
   rec.Name = CutSavedWheelName(wheel.Name());
-  rec.Flags = static_cast<std::uint8_t>((wheel.HasFilters() ? kSavedHasFilters : 0) |
+  // The record's filters are those that made its combinations: filters not applied since
+  // the numbers changed are kept in the blob as settings only.
+  const bool applied = wheel.FiltersApplied();
+  rec.Flags = static_cast<std::uint8_t>((applied ? kSavedHasFilters : 0) |
                                         (wheel.Retrievable() ? kSavedRetrievable : 0));
-  rec.FilterCount = wheel.FilterCount();
+  rec.FilterCount = applied ? wheel.FilterCount() : 0;
   rec.BlobSize = static_cast<std::uint32_t>(blob.size());
   rec.BlobOffset = header_.IndexOffset;
 

@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "history/uNumberGroups.h"
+#include "store/uSavedWheels.h"
 
 namespace tavo {
 namespace {
@@ -234,6 +235,46 @@ TEST_F(PickNumbersModelTest, MakeWheelKeepsOrResetsTheWheelsResults) {
     EXPECT_EQ(wheel.Results().size(), c.change ? 0u : 3u) << c.change;
   }
   EXPECT_TRUE(app_.Messages().empty());
+}
+
+// A saved wheel's record counts the filters that made its combinations: after Modify
+// and a changed number the wheel is the full wheel, its filter kept but not applied.
+TEST_F(PickNumbersModelTest, AWheelSavedAfterItsNumbersChangedCountsNoUnappliedFilter) {
+  app_.config.OpenSavedWheels();
+  tSavedWheels& store = *app_.config.SavedWheels();
+  const tWheelDef def = WheelDef(6, 11, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  {
+    tFilteredWheel wheel(def);
+    tFilterRec spread = NewFilterRec(ftSpread, 6, 49, 462);
+    spread.Low = 6;
+    spread.High = 10;
+    wheel.AddFilter(spread);
+    wheel.ApplyFilters({}, CurrentFilterContext(), 1000000);
+    ASSERT_LT(wheel.CombinationCount(), 462);
+    wheel.SetRetrievable(true);
+    ASSERT_TRUE(store.SaveWheel(wheel));
+  }
+  const int kept = store.CombinationCount(0);
+  EXPECT_EQ(store.FilterCount(0), 1);
+  // Reopened from the tab, Modify, one number changed, Make Wheel, Save.
+  tFilteredWheel wheel(tWheelDef{});
+  ASSERT_TRUE(store.LoadWheel(wheel, 0));
+  wheel.SetFiltered(true);
+  tPickNumbersModel m(wheel, app_.config);
+  m.Remove(11);
+  m.Add(12);
+  ASSERT_TRUE(m.MakeWheel());
+  ASSERT_TRUE(store.SaveWheel(wheel));
+  EXPECT_EQ(store.CombinationCount(1), 462);
+  EXPECT_EQ(store.FilterCount(1), 0);
+  EXPECT_FALSE(store.HasFilters(1));
+  // The filter stays with the wheel as a setting to apply; the first record is as it was.
+  tFilteredWheel again(tWheelDef{});
+  ASSERT_TRUE(store.LoadWheel(again, 1));
+  EXPECT_EQ(again.FilterCount(), 1);
+  EXPECT_EQ(again.CombinationCount(), 462);
+  EXPECT_EQ(store.CombinationCount(0), kept);
+  EXPECT_EQ(store.FilterCount(0), 1);
 }
 
 TEST_F(PickNumbersModelTest, MakeWheelAndTestRefuseTooFewNumbers) {

@@ -139,16 +139,24 @@ TEST_F(WinInfoModelTest, LoweringThePickSizeKeepsAWheelThatExists) {
   EXPECT_EQ(low.PowerRight(), 1);
 }
 
-TEST_F(WinInfoModelTest, PowerRowsAboveTheReachableShowDashes) {
-  tWinInfoModel m(Def(6, 10, 2));
+TEST_F(WinInfoModelTest, RowsNoDrawCanGiveShowDashes) {
+  // Pick 5 of 10 with one power number, none of it drawn: 5 of the 9 others can be.
+  tWinInfoModel five(Def(5, 10, 1));
+  five.RightDown();
+  ASSERT_EQ(five.PowerRight(), 0);
+  EXPECT_EQ(Table(five)[1], (std::vector<std::string>{" 5", "0", "5", "40", "60"}));
+  // Pick 6 of 7 with two power numbers, neither drawn: only 5 others exist.
+  tWinInfoModel m(Def(6, 7, 2));
   m.RightDown();
   m.RightDown();
   ASSERT_EQ(m.PowerRight(), 0);
-  // Correct 6 and 5 exceed k - (p - pr) = 4.
   EXPECT_EQ(Table(m)[1], (std::vector<std::string>{" 6", "- ", "- ", "- ", "- ", "- "}));
-  EXPECT_EQ(Table(m)[2], (std::vector<std::string>{" 5", "-", "- ", "- ", "- ", "- "}));
-  EXPECT_NE(m.Cell(5, 3), "- ");
-  EXPECT_EQ(m.PrintHeading(), "Pick-6 Wheel with 10 Numbers and 0 of 2 Power Numbers");
+  EXPECT_EQ(Table(m)[2], (std::vector<std::string>{" 5", "-", "0", "5", "0", "0"}));
+  // Three power numbers drawn: a draw holds at least three of the numbers.
+  tWinInfoModel three(Def(6, 10, 3));
+  ASSERT_EQ(three.PowerRight(), 3);
+  EXPECT_EQ(Table(three)[5], (std::vector<std::string>{" 2", "-", "-", "-", "-", "- "}));
+  EXPECT_EQ(m.PrintHeading(), "Pick-6 Wheel with 7 Numbers and 0 of 2 Power Numbers");
   EXPECT_EQ(tWinInfoModel(Def(6, 21)).PrintHeading(), "Pick-6 Wheel with 21 Numbers");
   EXPECT_EQ(tWinInfoModel(Def(6, 21)).WheelName(), "Full Wheel 66021");
 }
@@ -198,6 +206,55 @@ TEST_F(WinInfoModelTest, EveryValueCellEqualsABruteForceCount) {
             }
         }
   EXPECT_GT(checked, 1000);
+}
+
+// Every draw of the player's numbers that holds correct of them, pr of those power
+// numbers, against every ticket of the full wheel: a cell is the count each such draw
+// gives (they all give the same), and holds a dash only where no draw gives a ticket
+// that many matches.
+TEST_F(WinInfoModelTest, EveryCellAgainstEveryDraw) {
+  const auto bits = [](std::uint32_t mask) { return __builtin_popcount(mask); };
+  for (int k = 3; k <= 7; ++k)
+    for (int n = k + 1; n <= std::min(k + 5, 11); ++n)
+      for (int p = 0; p <= std::min(4, k - 1); ++p)
+        for (int pr = 0; pr <= p; ++pr) {
+          tWheelDef d = Def(k, n, p);
+          tWinInfoModel m(d);
+          while (m.PowerRight() > pr) m.RightDown();
+          ASSERT_EQ(m.PowerRight(), pr);
+          const std::uint32_t power = (1u << p) - 1;  // numbers 1..p
+          std::vector<std::uint32_t> tickets;
+          for (std::uint32_t t = 0; t < (1u << n); ++t)
+            if (bits(t) == k && (t & power) == power) tickets.push_back(t);
+          for (int r = 1; r < m.RowCount(); ++r) {
+            const int correct = k - r + 1;
+            // Per match count: the count of every draw, -1 before the first draw.
+            std::vector<std::int64_t> counts(static_cast<std::size_t>(k + 1), -1);
+            bool same = true;
+            for (std::uint32_t draw = 0; draw < (1u << n); ++draw) {
+              if (bits(draw) != correct || bits(draw & power) != pr) continue;
+              std::vector<std::int64_t> hits(static_cast<std::size_t>(k + 1), 0);
+              for (std::uint32_t t : tickets) ++hits[static_cast<std::size_t>(bits(t & draw))];
+              for (int a = 0; a <= k; ++a) {
+                std::int64_t& c = counts[static_cast<std::size_t>(a)];
+                if (c >= 0 && c != hits[static_cast<std::size_t>(a)]) same = false;
+                c = hits[static_cast<std::size_t>(a)];
+              }
+            }
+            ASSERT_TRUE(same);
+            for (int col = 1; col < m.ColCount(); ++col) {
+              const int match = k - col + 1;
+              const std::string cell = m.Cell(col, r);
+              const std::int64_t count = counts[static_cast<std::size_t>(match)];
+              const std::string where = Format("pick %d of %d, %d of %d power right, correct %d, match %d",
+                                               {k, n, pr, p, correct, match});
+              if (cell == "-" || cell == "- ")
+                EXPECT_LE(count, 0) << where;
+              else
+                EXPECT_EQ(cell, Format("%.0n", {count})) << where;
+            }
+          }
+        }
 }
 
 }  // namespace

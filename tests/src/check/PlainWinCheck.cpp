@@ -17,10 +17,17 @@ int Common(const std::uint8_t* a, int na, const std::uint8_t* b, int nb) {
       }
   return common;
 }
+
+// The bonus numbers that take part: as many as the set uses.
+std::vector<std::uint8_t> UsedBonus(const std::vector<std::uint8_t>& bonus, const tWinSet& set) {
+  const auto used = static_cast<std::ptrdiff_t>(std::min<std::size_t>(bonus.size(), set.BonusLevels));
+  return {bonus.begin(), bonus.begin() + used};
+}
 }  // namespace
 
 void PlainWinCheck(tFilteredWheel& wheel, const std::vector<std::uint8_t>& main,
-                   const std::vector<std::uint8_t>& bonus, const tWinSet& set, tWinList& list) {
+                   const std::vector<std::uint8_t>& typedBonus, const tWinSet& set, tWinList& list) {
+  const std::vector<std::uint8_t> bonus = UsedBonus(typedBonus, set);
   list.Clear();
   const int k = wheel.Definition().PickSize;
   const std::int64_t count = wheel.CombinationCount();
@@ -30,14 +37,19 @@ void PlainWinCheck(tFilteredWheel& wheel, const std::vector<std::uint8_t>& main,
     reader.GetCombination(c, i);
     const int m = Common(c.data(), k, main.data(), static_cast<int>(main.size()));
     const int b = bonus.empty() ? 0 : Common(c.data(), k, bonus.data(), static_cast<int>(bonus.size()));
-    if (WinSetHas(set, m, 0) || (b > 0 && WinSetHas(set, m, b))) list.Add(i, m, b);
+    // Counted under its own category, else under the one without bonus.
+    if (b > 0 && WinSetHas(set, m, b))
+      list.Add(i, m, b);
+    else if (WinSetHas(set, m, 0))
+      list.Add(i, m, 0);
   }
   list.Trim();
 }
 
 std::vector<std::string> PlainMemo(const tFilteredWheel& wheel, const std::vector<std::uint8_t>& main,
-                                   const std::vector<std::uint8_t>& bonus, const tWinSet& set,
+                                   const std::vector<std::uint8_t>& typedBonus, const tWinSet& set,
                                    const tWinList& list) {
+  const std::vector<std::uint8_t> bonus = UsedBonus(typedBonus, set);
   const tWheelDef& def = wheel.Definition();
   const std::uint8_t* numbers = def.Numbers.data() + 1;
   const int n = def.NumberCount;

@@ -9,6 +9,7 @@
 #include "CheckTestWheels.h"
 #include "PlainWinCheck.h"
 #include "WinCheckTestEnv.h"
+#include "core/Format.h"
 #include "core/QorUtilsText.h"
 #include "files/QorUtilsFiles.h"
 #include "store/uSavedWheels.h"
@@ -216,7 +217,7 @@ TEST(WinCheckModel, MemoOfTypedNumbersWithAPowerNumberAndNoBonus) {
   EXPECT_EQ(model.GridRowCount(), 13);
 }
 
-TEST(WinCheckModel, ATicketWithThreeAndTheBonusUnderThreeWithoutBonusIsListedAsThreePlusB) {
+TEST(WinCheckModel, ATicketWithThreeAndTheBonusUnderThreeWithoutBonusCountsThere) {
   const test::tCvhGame game = test::SmallGame();
   tCheckEnv env(&game);
   SetPrize(env.Config(), "1 (3,4,5,6) (4,5)");
@@ -225,16 +226,109 @@ TEST(WinCheckModel, ATicketWithThreeAndTheBonusUnderThreeWithoutBonusIsListedAsT
   model.Initialize(2);  // 3-9-17-22-31-40, bonus 1
   ASSERT_TRUE(model.Start());
   ASSERT_EQ(model.List().Count(), 4);
-  EXPECT_EQ(model.List().CountOf(3, 1), 3);
-  EXPECT_EQ(model.List().CountOf(3, 0), 1);
-  EXPECT_EQ(model.GridText(2, 1), "3 + b");
+  EXPECT_EQ(model.List().CountOf(3, 1), 0);
+  EXPECT_EQ(model.List().CountOf(3, 0), 4);
+  EXPECT_EQ(model.GridText(2, 1), "3");
   EXPECT_EQ(model.GridText(3, 1),
             "<font color=\"clblue\"><B>01</font></b>-<b>03</b>-<b>09</b>-<b>17</b>-<font color=\"clblack\">20</font>-"
             "<font color=\"clblack\">21</font>");
   EXPECT_EQ(model.GridText(2, 4), "3");
   const tLines& memo = model.MemoLines();
-  EXPECT_NE(std::find(memo.begin(), memo.end(), "   3 + 0 Bonus:     1"), memo.end());
-  EXPECT_EQ(std::find(memo.begin(), memo.end(), "   3 + 1 Bonus:     3"), memo.end());
+  EXPECT_NE(std::find(memo.begin(), memo.end(), "   3 + 0 Bonus:     4"), memo.end());
+}
+
+// A ticket is listed exactly when a category of the prize set in use counts it, in one
+// category, and the memo's categories add up to the winners: over prize sets, bonus
+// numbers typed and used, with and without a history, counted ticket by ticket.
+TEST(WinCheckModel, EveryWinnerIsCountedInOneCategoryOfThePrizeSet) {
+  ScopedFormatSettings english(test::EnglishFormat());
+  const test::tCvhGame game = test::SmallGame();
+  struct tCase {
+    const char* name;
+    bool history;
+    const char* prize;  // typed mode: the set chosen in Prize Settings; null: as loaded
+    int k;
+    std::vector<int> numbers;
+    const char* main;
+    const char* bonus;
+    std::size_t bonusUsed;
+  } cases[] = {
+      {"no history, the default set, a bonus typed", false, nullptr, 4, Range(10), "01-02-03-11", "04", 0},
+      {"a tier without bonus only", false, "1 (3,4) (4)", 4, Range(10), "01-02-03-11", "04", 1},
+      {"tiers with and without bonus", false, "1 (2,3) (2,3)", 4, Range(10), "01-02-03-11", "04", 1},
+      {"two bonus levels, the first empty", false, "2 (3) () (2)", 5, Range(11), "01-02-03-11", "04-05", 2},
+      {"tiers beyond the bonus numbers in use", false, "0 (2) (3)", 4, Range(10), "01-02-03-11", "04", 0},
+      {"more bonus numbers typed than in use", false, "1 (3) (3)", 4, Range(10), "01-02-03", "04-05-06", 1},
+      {"a drawing's bonus number", true, nullptr, 6, {1, 3, 9, 17, 20, 21, 23}, nullptr, nullptr, 1},
+  };
+  for (const tCase& c : cases) {
+    tCheckEnv env(c.history ? &game : nullptr);
+    env.Config().SetPickSize(c.k);
+    if (c.history) SetPrize(env.Config(), "1 (3,4,5,6) (4,5)");
+    auto wheel = FullWheel(c.k, c.numbers);
+    tWinCheckModel model(*wheel, env.Config());
+    model.Initialize(2);
+    ASSERT_TRUE(model.Start()) << c.name;
+    ASSERT_EQ(model.HistoryMode(), c.history) << c.name;
+    if (!c.history) {
+      if (c.prize)
+        model.PrizeSettings([&](bool, tWinSet& set) {
+          WinSetFromText(set, c.prize);
+          return true;
+        });
+      TypeNumbers(model, c.main, c.bonus);
+      ASSERT_TRUE(model.CheckNow(static_cast<int>(std::string(c.main).size()))) << c.name;
+    }
+    const tWinSet& set = model.PrizeSet();
+    const tWinList& list = model.List();
+    const std::vector<std::uint8_t>& main = model.MainNumbers();
+    const std::vector<std::uint8_t>& bonus = model.BonusNumbers();
+    EXPECT_EQ(bonus.size(), c.bonusUsed) << c.name;
+    EXPECT_LE(bonus.size(), set.BonusLevels) << c.name;
+    // Ticket by ticket: listed, in order, under the category that counts it.
+    std::vector<tWinEntry> expected;
+    tWheelReader reader(*wheel);
+    tCombination t{};
+    for (std::int64_t i = 1; i <= wheel->CombinationCount(); ++i) {
+      reader.GetCombination(t, i);
+      const int m = CommonNumbers(t.data(), c.k, main.data(), static_cast<int>(main.size()));
+      const int b = CommonNumbers(t.data(), c.k, bonus.data(), static_cast<int>(bonus.size()));
+      if (b > 0 && WinSetHas(set, m, b))
+        expected.push_back({static_cast<std::int32_t>(i), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(b)});
+      else if (WinSetHas(set, m, 0))
+        expected.push_back({static_cast<std::int32_t>(i), static_cast<std::uint16_t>(m), 0});
+    }
+    EXPECT_EQ(list.Items(), expected) << c.name;
+    // The grid says " + b" only of a ticket counted with its bonus.
+    for (std::size_t r = 0; r < list.Items().size(); ++r)
+      EXPECT_EQ(model.GridText(2, static_cast<std::int64_t>(r) + 1).find("+ b") != std::string::npos,
+                list.Items()[r].Bonus != 0)
+          << c.name << ", row " << r + 1;
+    // The memo's categories add up to its winning tickets.
+    std::int64_t categories = 0;
+    bool inMatches = false;
+    std::string total;
+    for (std::size_t i = 0; i < model.MemoLines().size(); ++i) {
+      const std::string& line = model.MemoLines()[i];
+      if (line == "Matches") inMatches = true;
+      else if (line.empty()) inMatches = false;
+      else if (inMatches && line.back() != '-') categories += std::stoll(line.substr(line.rfind(' ') + 1));
+      if (line == "Winning Tickets:") total = model.MemoLines()[i + 1];
+    }
+    EXPECT_EQ(categories, list.Count()) << c.name;
+    EXPECT_EQ(total, Format("%s %5.0n of %5.0n", {"", list.Count(), wheel->CombinationCount()})) << c.name;
+  }
+  // The figures of the report: pick 4, 01 to 10, 01-02-03-11 with the bonus 04.
+  tCheckEnv env;
+  env.Config().SetPickSize(4);
+  auto wheel = FullWheel(4, Range(10));
+  tWinCheckModel model(*wheel, env.Config());
+  model.Initialize(0);
+  ASSERT_TRUE(model.Start());
+  TypeNumbers(model, "01-02-03-11", "04");
+  ASSERT_TRUE(model.CheckNow(11));
+  EXPECT_EQ(model.MemoLines(), (tLines{"You Matched:", " 3 of 4 Numbers", "", "Matches", "   4:     -", "   3:     7",
+                                       "   2:    63", "   1:   105", "", "Winning Tickets:", "   175 of   210"}));
 }
 
 TEST(WinCheckModel, NoWinners) {

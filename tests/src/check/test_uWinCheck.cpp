@@ -62,19 +62,24 @@ TEST(WinList, TicketsUpToTheLargestWheelAreKept) {
   EXPECT_THROW(list.Add(2147483648LL, 6, 0), ERangeError);
 }
 
-TEST(WinRule, ATierWithoutBonusWinsUnderTheBonusMatchesTheTicketHad) {
+TEST(WinRule, AWinnerIsCountedUnderItsOwnCategoryElseUnderTheOneWithoutBonus) {
   tWinSet set;
   WinSetFromText(set, "1 (3,4,5,6) (5)");
   struct {
     int main, bonus;
     bool wins;
-  } cases[] = {{3, 1, true}, {3, 0, true}, {2, 1, false}, {5, 1, true}, {5, 0, true}, {4, 2, true}, {2, 0, false}};
-  for (const auto& c : cases) EXPECT_EQ(IsWinner(set, c.main, c.bonus), c.wins) << c.main << "+" << c.bonus;
+    int counted;
+  } cases[] = {{3, 1, true, 0}, {3, 0, true, 0},  {2, 1, false, -1}, {5, 1, true, 1},
+               {5, 0, true, 0}, {4, 2, true, 0},  {2, 0, false, -1}, {5, 2, true, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsWinner(set, c.main, c.bonus), c.wins) << c.main << "+" << c.bonus;
+    EXPECT_EQ(CountedBonus(set, c.main, c.bonus), c.counted) << c.main << "+" << c.bonus;
+  }
   const tWinTable table = MakeWinTable(set);
   EXPECT_TRUE(table[MatchCode(3, 1)]);
   EXPECT_FALSE(table[MatchCode(2, 3)]);
 
-  // 3 main and 1 bonus match under (3, 0) without (3, 1): listed as 3 + b.
+  // 3 main and 1 bonus match under (3, 0) without (3, 1): counted and listed as 3.
   auto wheel = KeptWheel(6, Range(7), {1});  // the ticket 1-2-3-4-5-6
   tNumberSet main, bonus;
   for (int n : {1, 2, 3, 40, 41, 42}) main.Include(n);
@@ -83,10 +88,10 @@ TEST(WinRule, ATierWithoutBonusWinsUnderTheBonusMatchesTheTicketHad) {
   tWinList list;
   ASSERT_TRUE(CheckWinners(tTicketMasks(*wheel), main, bonus, set, list));
   ASSERT_EQ(list.Count(), 1);
-  EXPECT_EQ(list.Get(0), (tWinEntry{1, 3, 1}));
-  EXPECT_EQ(list.CountOf(3, 0), 0);
-  EXPECT_EQ(list.CountOf(3, 1), 1);
-  EXPECT_EQ(WinGridText(*wheel, list, main, bonus, 2, 1), "3 + b");
+  EXPECT_EQ(list.Get(0), (tWinEntry{1, 3, 0}));
+  EXPECT_EQ(list.CountOf(3, 0), 1);
+  EXPECT_EQ(list.CountOf(3, 1), 0);
+  EXPECT_EQ(WinGridText(*wheel, list, main, bonus, 2, 1), "3");
 }
 
 TEST(WinRule, CommonNumbersCountsTheListsNumbersOnTheTicket) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "FilterUiTestSupport.h"
 #include "FixedClock.h"
@@ -19,6 +20,7 @@
 #include "filterui/FilterManagerModel.h"
 #include "platform/Locale.h"
 #include "store/uSavedWheels.h"
+#include "store/uWheelStream.h"
 
 namespace tavo {
 namespace {
@@ -520,8 +522,9 @@ TEST_F(FilterManagerModelTest, HintTexts) {
   applied.HistOmitted = 1;
   applied.HistTested = 4;
   const tFilterList list = {applied, Spread(0, 0), NewFilterRec(ftInPast, 6, 49, 924)};
-  auto w = Loaded(list);
+  auto w = Loaded({});
   auto m = Open(*w);
+  w->AssignLoaded(w->Definition(), list, {});  // the counters as given
   EXPECT_EQ(m->Hint(1, 0), "Click and drag to move filter to a new location.");
   EXPECT_EQ(m->Hint(1, 3), "This informaiton is available Only when a history file is selected.");
   EXPECT_EQ(m->Hint(3, 1).rfind("This Filter is only editable or usable when a history file is selected.", 0), 0u);
@@ -969,7 +972,8 @@ class FilterManagerStoreTest : public FilterManagerModelTest {
         list.back().Tested = 900;
       }
     }
-    w.AssignLoaded(w.Definition(), list, {});
+    // The wheel its filters made (a record counts only the filters applied).
+    w.AssignLoaded(w.Definition(), list, {1});
     w.SetName(name);
     w.SetRetrievable(retrievable);
     ASSERT_TRUE(store_->SaveWheel(w));
@@ -1011,7 +1015,7 @@ TEST_F(FilterManagerStoreTest, CaptionOfAnOlderRecord) {
   EXPECT_EQ(SavedItemKey(100), "100");
 }
 
-TEST_F(FilterManagerStoreTest, ImportAppendsInOrderAndKeepsTheCountersAndTheResults) {
+TEST_F(FilterManagerStoreTest, ImportAppendsInOrderWithTheSettingsNotTheCounters) {
   Save("three", 6, 3);
   Save("counted", 6, 2, true, true);
   UseHistory(FourDraws());
@@ -1032,20 +1036,116 @@ TEST_F(FilterManagerStoreTest, ImportAppendsInOrderAndKeepsTheCountersAndTheResu
   EXPECT_FALSE(w->Filtered());
   EXPECT_EQ(m->NetText(), net);  // the results stay
   EXPECT_EQ(m->Current(), 4);
+  // The counters the saved wheel's run left are not this wheel's: none are taken.
   ASSERT_TRUE(m->Import(m->SavedItems()[0].Tag));
   EXPECT_EQ(Lows(*w), (std::vector<int>{7, 100, 101, 102, 100, 101}));
-  EXPECT_EQ(std::make_pair(w->Filters()[4].Omitted, w->Filters()[4].Tested), std::make_pair(10, 900));
-  EXPECT_EQ(std::make_pair(w->Filters()[5].Omitted, w->Filters()[5].Tested), std::make_pair(11, 900));
+  for (int i = 4; i <= 5; ++i)
+    EXPECT_EQ(std::make_pair(w->Filters()[static_cast<std::size_t>(i)].Omitted,
+                             w->Filters()[static_cast<std::size_t>(i)].Tested),
+              std::make_pair(0, 0));
   EXPECT_EQ(w->Filters()[0].Tested, applied.Tested);
-  EXPECT_EQ(m->Cell(4, 5), "1.11% (890)");
+  EXPECT_EQ(m->Cell(4, 5), "Not Applied");  // no draw reaches it
   EXPECT_EQ(m->Current(), 6);
-  // The imported filters have no wheel size: the estimate uses this wheel's total.
+  // The imported filters are made on this wheel: the estimate uses its total.
   const tFilterRec& f = w->Filters()[1];
-  EXPECT_EQ(f.WheelSize, 0);
+  EXPECT_EQ(f.WheelSize, 924);
   EXPECT_EQ(m->Cell(4, 2), Format("%.0n (est)", {double(f.HistTested - f.HistOmitted) / 4 * 924}));
   // A failed load appends nothing.
   EXPECT_FALSE(m->Import(5));
   EXPECT_EQ(w->FilterCount(), 6);
+}
+
+// Every way a filter list comes into a wheel from elsewhere: a figure of the Net Comb
+// column is a run on this very wheel, or else the estimate (or "Not Applied") of a list
+// not applied, on the history and range in use; the History Omits column is counted on
+// the range in use either way.
+TEST_F(FilterManagerStoreTest, FiltersFromElsewhereShowThisWheelsFigures) {
+  test::tTestHistory canada(test::Canada649Game(test::TestDataDir()));
+  const tFilterList list = {Odd({2, 3, 4}), Spread(8, 11), Sums(20, 50)};
+  const tWheelDef small = Def(12), large = Def(16);
+  // The saved wheel: the list applied on 924 combinations with the four draws.
+  UseHistory(FourDraws());
+  {
+    tFilteredWheel saved(small);
+    saved.SetHistoryBacktest(true);
+    for (const tFilterRec& f : list) saved.AddFilter(f);
+    saved.ApplyFilters({}, CurrentFilterContext(), 1000000);
+    ASSERT_TRUE(saved.Filtered());
+    ASSERT_LT(saved.CombinationCount(), 924);
+    saved.SetName("saved");
+    saved.SetRetrievable(true);
+    ASSERT_TRUE(store_->SaveWheel(saved));
+  }
+  const auto reopen = [&](tFilteredWheel& w) {
+    ASSERT_TRUE(store_->LoadWheel(w, 0));
+    w.SetFiltered(true);
+  };
+  struct tCase {
+    const char* name;
+    const tWheelDef* def;  // the wheel the figures are of
+    bool run;              // the Net Comb column shows a run on this wheel
+    std::function<void(tFilteredWheel&)> make;  // the wheel as it opens
+    std::function<void(tFilterManagerModel&)> act = {};  // in the open manager
+  } cases[] = {
+      {"From Saved Wheel into a larger wheel", &large, false, [](tFilteredWheel&) {},
+       [](tFilterManagerModel& m) { ASSERT_TRUE(m.Import(m.SavedItems()[0].Tag)); }},
+      {"From Saved Wheel into a wheel of the same numbers", &small, false, [](tFilteredWheel&) {},
+       [](tFilterManagerModel& m) { ASSERT_TRUE(m.Import(m.SavedItems()[0].Tag)); }},
+      {"a saved wheel reopened", &small, true, reopen},
+      {"a saved wheel reopened after the history changed", &small, true,
+       [&](tFilteredWheel& w) {
+         reopen(w);
+         UseHistory(canada);
+       }},
+      {"Modify, a number changed, Make Wheel", &small, false,
+       [&](tFilteredWheel& w) {
+         reopen(w);
+         tWheelNumbers numbers = w.Definition().Numbers;
+         numbers[12] = 40;
+         w.SetNumbers(numbers);
+         w.ResetResults();
+         w.SetSavedIndex(0);
+       }},
+      {"a single-wheel file of that wheel", &small, true,
+       [&](tFilteredWheel& w) {
+         reopen(w);
+         std::stringstream file(EncodeWheelStream(WheelStreamData(w)));
+         ASSERT_TRUE(LoadFromStream(w, file));
+       }},
+      {"a single-wheel file with the counters of another wheel", &large, false,
+       [&](tFilteredWheel& w) {
+         tFilteredWheel saved(small);
+         reopen(saved);
+         tWheelStreamData data = WheelStreamData(saved);
+         data.NumberCount = large.NumberCount;
+         data.Numbers.assign(reinterpret_cast<const char*>(large.Numbers.data()) + 1, large.NumberCount);
+         data.Results.clear();
+         std::stringstream file(EncodeWheelStream(data));
+         ASSERT_TRUE(LoadFromStream(w, file));
+       }},
+  };
+  for (const tCase& c : cases) {
+    UseHistory(FourDraws());
+    tFilteredWheel w(*c.def);
+    c.make(w);
+    auto m = Open(w);
+    if (c.act) c.act(*m);
+    ASSERT_EQ(w.FilterCount(), static_cast<int>(list.size())) << c.name;
+    // The same list made on this wheel, not applied and applied.
+    tFilteredWheel fresh(*c.def), ran(*c.def);
+    auto notApplied = Open(fresh);
+    auto applied = Open(ran);
+    for (tFilterRec f : list) {
+      f.WheelSize = fresh.Total();
+      fresh.AddFilter(f);
+      ran.AddFilter(f);
+    }
+    applied->Apply([&] { ran.ApplyFilters({}, CurrentFilterContext(), 1000000); });
+    for (int row = 1; row <= w.FilterCount(); ++row) {
+      EXPECT_EQ(m->Cell(3, row), notApplied->Cell(3, row)) << c.name << ", row " << row;
+      EXPECT_EQ(m->Cell(4, row), (c.run ? applied : notApplied)->Cell(4, row)) << c.name << ", row " << row;
+    }
+  }
 }
 
 // However a list comes to hold one filter, its figures are its own back-test on the

@@ -51,7 +51,9 @@ TEST_F(WinInfoWindow, SpinsAndTheTable) {
   EXPECT_EQ(Child<QLabel>(&form, "lbPwrRight")->text(), "1");
   Child<QToolButton>(&form, "scrbPwrRightDown")->click();
   EXPECT_EQ(Child<QLabel>(&form, "lbPwrRight")->text(), "0");
-  EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "- ");
+  // Six of the 20 others can be drawn; no ticket then matches all six.
+  EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "0");
+  EXPECT_EQ(grid->model()->index(1, 2).data().toString(), "6");
   Child<QToolButton>(&form, "scrBPickSizeUp")->click();
   EXPECT_EQ(Child<QLabel>(&form, "lbPickSize")->text(), "7");
   Child<QToolButton>(&form, "scrbNumbersDown")->click();
