@@ -44,6 +44,13 @@ void CenterOnMainWindow(QWidget* window);
 // the screen. A maximized or hidden window is left as it is.
 void KeepFrameOnWorkArea(QWidget* window);
 
+// While installed (the program's seams install it), every window of the program fits the
+// screen it opens on: as it shows, a window larger than the screen's work area (its frame
+// counted, as far as it is known) is made smaller, down to its minimum size, and it is
+// moved onto the work area.
+void InstallScreenFit();
+void RemoveScreenFit();
+
 // Enter or Return on a window whose focused control is an enabled push or tool button
 // presses that button, as on every desktop (a button that is not a dialog's default
 // ignores them); true when it did.
