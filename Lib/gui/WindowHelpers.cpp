@@ -6,13 +6,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMargins>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 namespace tavo {
@@ -65,27 +66,50 @@ void KeepFrameOnWorkArea(QWidget* window) {
 
 namespace {
 
+// A window that is minimised and restored with the program's others: a titled window of
+// the program's (not a pop-up, hint or splash).
+bool MinimisedWithTheProgram(const QWidget* window) {
+  const Qt::WindowType type = window->windowType();
+  return window->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
 class tMinimiseGuard final : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType()) return false;
+    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType() || following_) return false;
     auto* window = static_cast<QWidget*>(watched);
-    if (!window->isWindow() || qobject_cast<QMainWindow*>(window) || !window->isMinimized()) return false;
+    if (!MinimisedWithTheProgram(window)) return false;
+    const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    const bool minimised = window->isMinimized();
+    if (was == minimised) return false;
     // Once the window system's change has been handled.
-    QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
-      if (!window || !window->isVisible() || !window->isMinimized()) return;
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(top) && top->isVisible() && top->isMinimized())
-          top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
-      window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-      window->raise();
-      window->activateWindow();
-    });
+    QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(window), minimised] { Follow(window, minimised); });
     return false;
   }
+
+ private:
+  // The program's other shown windows follow the window down or back up.
+  void Follow(QWidget* window, bool minimised) {
+    if (!window || !window->isVisible() || window->isMinimized() != minimised) return;
+    following_ = true;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top == window || !top->isVisible() || !MinimisedWithTheProgram(top) || top->isMinimized() == minimised)
+        continue;
+      top->setWindowState(minimised ? top->windowState() | Qt::WindowMinimized
+                                    : top->windowState() & ~Qt::WindowMinimized);
+    }
+    following_ = false;
+    if (minimised) return;
+    // The window that takes the input (a modal dialog) comes back on top.
+    QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
+    front->raise();
+    front->activateWindow();
+  }
+
+  bool following_ = false;
 };
 
 QPointer<tMinimiseGuard> gMinimiseGuard;
