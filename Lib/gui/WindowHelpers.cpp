@@ -167,8 +167,11 @@ class tScreenFit final : public QObject {
     const int roomW = area.width() - m.left() - m.right();
     const int roomH = area.height() - m.top() - m.bottom();
     if (roomW <= 0 || roomH <= 0) return;
-    // A window's minimum gives way to the screen: what it holds is laid out on its size.
-    if (window->minimumWidth() > roomW || window->minimumHeight() > roomH)
+    // A minimum of the window's own (a fixed size, or a window without a layout) gives
+    // way to the screen: what it holds is laid out on its size. One that a layout takes
+    // from what it holds follows the layout (set here, it would stay).
+    const bool ownMinimum = !window->layout() || window->minimumSize() == window->maximumSize();
+    if (ownMinimum && (window->minimumWidth() > roomW || window->minimumHeight() > roomH))
       window->setMinimumSize(std::min(window->minimumWidth(), roomW), std::min(window->minimumHeight(), roomH));
     const int width = std::min(window->width(), roomW);
     const int height = std::min(window->height(), roomH);
