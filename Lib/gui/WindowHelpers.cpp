@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -175,6 +176,12 @@ class tScreenFit final : public QObject {
       window->setMinimumSize(std::min(window->minimumWidth(), roomW), std::min(window->minimumHeight(), roomH));
     const int width = std::min(window->width(), roomW);
     const int height = std::min(window->height(), roomH);
+    // A dialog that nothing placed is placed once it shows, over its owner and on the
+    // screen (QDialog::adjustPosition): it only takes its size here.
+    if (!window->testAttribute(Qt::WA_Moved) && qobject_cast<QDialog*>(window)) {
+      if (QSize(width, height) != window->size()) window->resize(width, height);
+      return;
+    }
     // The client's corner, its frame within the area; the left and top edges (the title
     // bar) win.
     int x = std::min(window->geometry().x(), area.left() + area.width() - m.right() - width);

@@ -118,6 +118,29 @@ class tMainWindowHold final : public QObject, public tRunProgress {
     PlaceBanner();
   }
 
+  // Centred in the main window, above a window of its own that shows over it (a
+  // download's window), so that neither hides the other.
+  void PlaceBanner() {
+    if (!banner_ || !main_) return;
+    const int room = std::max(80, main_->width() - 40);
+    banner_->setWordWrap(false);
+    banner_->adjustSize();
+    if (banner_->width() > room) {
+      banner_->setWordWrap(true);
+      banner_->setFixedWidth(room);
+      banner_->adjustSize();
+    }
+    banner_->move((main_->width() - banner_->width()) / 2, (main_->height() - banner_->height()) / 2);
+    constexpr int kTitleBar = 30;
+    for (QWidget* w : main_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!w->isWindow() || !w->isVisible()) continue;
+      const QRect over(main_->mapFromGlobal(w->geometry().topLeft()) - QPoint(0, kTitleBar),
+                       w->size() + QSize(0, kTitleBar));
+      if (over.intersects(banner_->geometry()))
+        banner_->move(banner_->x(), std::max(0, over.top() - banner_->height() - 8));
+    }
+  }
+
   void SetTexts(const std::string& caption, const std::string& positionLabel,
                 const std::string& rangeFormat) override {
     window_->SetTexts(caption, positionLabel, rangeFormat);
@@ -175,18 +198,6 @@ class tMainWindowHold final : public QObject, public tRunProgress {
     return false;
   }
 
-  void PlaceBanner() {
-    const int room = std::max(80, main_->width() - 40);
-    banner_->setWordWrap(false);
-    banner_->adjustSize();
-    if (banner_->width() > room) {
-      banner_->setWordWrap(true);
-      banner_->setFixedWidth(room);
-      banner_->adjustSize();
-    }
-    banner_->move((main_->width() - banner_->width()) / 2, (main_->height() - banner_->height()) / 2);
-  }
-
   std::unique_ptr<tRunProgress> window_;
   QPointer<QMainWindow> main_;
   tHoldOptions options_;
@@ -216,7 +227,7 @@ class tHeldDownloadWindow final : public tDownloadProgress {
       if (form) form->SetCancelled(true);
     };
     auto hold = std::make_unique<tMainWindowHold>(NewMessagePump(), main, options);
-    banner_ = hold.get();
+    mainHold_ = hold.get();
     hold_ = std::move(hold);
     gDownloadWindow = this;
   }
@@ -226,7 +237,7 @@ class tHeldDownloadWindow final : public tDownloadProgress {
   }
 
   void Prepare(const std::string& title, const std::string& fileName, std::int32_t total) override {
-    banner_->SetBannerText(WebDownloadText(fileName, MakerSiteHost()));
+    mainHold_->SetBannerText(WebDownloadText(fileName, MakerSiteHost()));
     if (form_) form_->Prepare(title, fileName, total);
   }
   void ApplyColours() override {
@@ -234,6 +245,7 @@ class tHeldDownloadWindow final : public tDownloadProgress {
   }
   void ShowProgress() override {
     if (form_) form_->ShowProgress();
+    mainHold_->PlaceBanner();
   }
   void ProcessMessages() override { QCoreApplication::processEvents(); }
   void SetPosition(std::int32_t bytes) override {
@@ -244,7 +256,7 @@ class tHeldDownloadWindow final : public tDownloadProgress {
 
  private:
   QPointer<TdlProgressForm> form_;
-  tMainWindowHold* banner_ = nullptr;
+  tMainWindowHold* mainHold_ = nullptr;
   std::unique_ptr<tRunProgress> hold_;
 };
 
