@@ -3,15 +3,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
 
 namespace tavo {
 
@@ -63,27 +67,50 @@ void KeepFrameOnWorkArea(QWidget* window) {
 
 namespace {
 
+// A window that is minimised and restored with the program's others: a titled window of
+// the program's (not a pop-up, hint or splash).
+bool MinimisedWithTheProgram(const QWidget* window) {
+  const Qt::WindowType type = window->windowType();
+  return window->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
 class tMinimiseGuard final : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType()) return false;
+    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType() || following_) return false;
     auto* window = static_cast<QWidget*>(watched);
-    if (!window->isWindow() || qobject_cast<QMainWindow*>(window) || !window->isMinimized()) return false;
+    if (!MinimisedWithTheProgram(window)) return false;
+    const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    const bool minimised = window->isMinimized();
+    if (was == minimised) return false;
     // Once the window system's change has been handled.
-    QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
-      if (!window || !window->isVisible() || !window->isMinimized()) return;
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(top) && top->isVisible() && top->isMinimized())
-          top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
-      window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-      window->raise();
-      window->activateWindow();
-    });
+    QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(window), minimised] { Follow(window, minimised); });
     return false;
   }
+
+ private:
+  // The program's other shown windows follow the window down or back up.
+  void Follow(QWidget* window, bool minimised) {
+    if (!window || !window->isVisible() || window->isMinimized() != minimised) return;
+    following_ = true;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top == window || !top->isVisible() || !MinimisedWithTheProgram(top) || top->isMinimized() == minimised)
+        continue;
+      top->setWindowState(minimised ? top->windowState() | Qt::WindowMinimized
+                                    : top->windowState() & ~Qt::WindowMinimized);
+    }
+    following_ = false;
+    if (minimised) return;
+    // The window that takes the input (a modal dialog) comes back on top.
+    QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
+    front->raise();
+    front->activateWindow();
+  }
+
+  bool following_ = false;
 };
 
 QPointer<tMinimiseGuard> gMinimiseGuard;
@@ -97,6 +124,85 @@ void InstallMinimiseGuard() {
 }
 
 void RemoveMinimiseGuard() { delete gMinimiseGuard.data(); }
+
+namespace {
+
+// The frame a window manager puts around the window: its own once known, else that of
+// another framed window of the program (a frame is known only once the window shows).
+QMargins FrameMargins(const QWidget* window) {
+  const auto margins = [](const QWidget* w) {
+    const QRect f = w->frameGeometry(), c = w->geometry();
+    return QMargins(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
+  };
+  const QMargins own = margins(window);
+  if (!own.isNull()) return own;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != window && w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+      if (const QMargins m = margins(w); !m.isNull()) return m;
+  return own;
+}
+
+class tScreenFit final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Sent before the window is shown on the screen: it shows where and as large as it fits.
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = window->windowType();
+    if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)) return false;
+    if (window->isMaximized() || window->isFullScreen() || window->isMinimized()) return false;
+    Fit(window);
+    return false;
+  }
+
+ private:
+  static void Fit(QWidget* window) {
+    const QScreen* s = QGuiApplication::screenAt(window->geometry().center());
+    if (!s) s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QMargins m = FrameMargins(window);
+    const int roomW = area.width() - m.left() - m.right();
+    const int roomH = area.height() - m.top() - m.bottom();
+    if (roomW <= 0 || roomH <= 0) return;
+    // A minimum of the window's own (a fixed size, or a window without a layout) gives
+    // way to the screen: what it holds is laid out on its size. One that a layout takes
+    // from what it holds follows the layout (set here, it would stay).
+    const bool ownMinimum = !window->layout() || window->minimumSize() == window->maximumSize();
+    if (ownMinimum && (window->minimumWidth() > roomW || window->minimumHeight() > roomH))
+      window->setMinimumSize(std::min(window->minimumWidth(), roomW), std::min(window->minimumHeight(), roomH));
+    const int width = std::min(window->width(), roomW);
+    const int height = std::min(window->height(), roomH);
+    // A dialog that nothing placed is placed once it shows, over its owner and on the
+    // screen (QDialog::adjustPosition): it only takes its size here.
+    if (!window->testAttribute(Qt::WA_Moved) && qobject_cast<QDialog*>(window)) {
+      if (QSize(width, height) != window->size()) window->resize(width, height);
+      return;
+    }
+    // The client's corner, its frame within the area; the left and top edges (the title
+    // bar) win.
+    int x = std::min(window->geometry().x(), area.left() + area.width() - m.right() - width);
+    int y = std::min(window->geometry().y(), area.top() + area.height() - m.bottom() - height);
+    x = std::max(x, area.left() + m.left());
+    y = std::max(y, area.top() + m.top());
+    if (QRect(x, y, width, height) != window->geometry()) window->setGeometry(x, y, width, height);
+  }
+};
+
+QPointer<tScreenFit> gScreenFit;
+
+}  // namespace
+
+void InstallScreenFit() {
+  if (gScreenFit || !qApp) return;
+  gScreenFit = new tScreenFit(qApp);
+  qApp->installEventFilter(gScreenFit);
+}
+
+void RemoveScreenFit() { delete gScreenFit.data(); }
 
 tWaitCursor::tWaitCursor(bool handleEvents) {
   if (!qApp) return;
@@ -145,8 +251,11 @@ void tWidgetPlacement::SetBounds(int left, int top, int width, int height) {
 void tWidgetPlacement::Maximize() { widget_->setWindowState(widget_->windowState() | Qt::WindowMaximized); }
 
 void tMainWindowAdapter::CenterOnScreen() {
+  // The frame is centred (a window's position is its frame's), its corner on the area.
   const tWorkArea a = WorkArea();
-  window_->move(a.Left + (a.Width - window_->width()) / 2, a.Top + (a.Height - window_->height()) / 2);
+  const QSize frame = window_->frameGeometry().size();
+  window_->move(std::max(a.Left, a.Left + (a.Width - frame.width()) / 2),
+                std::max(a.Top, a.Top + (a.Height - frame.height()) / 2));
 }
 
 bool tMainWindowAdapter::IsSizeable() const { return window_->minimumSize() != window_->maximumSize(); }

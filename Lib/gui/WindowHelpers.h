@@ -44,17 +44,24 @@ void CenterOnMainWindow(QWidget* window);
 // the screen. A maximized or hidden window is left as it is.
 void KeepFrameOnWorkArea(QWidget* window);
 
+// While installed (the program's seams install it), every window of the program fits the
+// screen it opens on: as it shows, a window larger than the screen's work area (its frame
+// counted, as far as it is known) is made smaller, down to its minimum size, and it is
+// moved onto the work area.
+void InstallScreenFit();
+void RemoveScreenFit();
+
 // Enter or Return on a window whose focused control is an enabled push or tool button
 // presses that button, as on every desktop (a button that is not a dialog's default
 // ignores them); true when it did.
 bool PressFocusedButton(QWidget* window, const QKeyEvent* event);
 
-// While installed (the program's seams install it), a window other than the main window
-// that the window manager minimises comes back at once, with the main window when the
-// manager took that along. No dialog asks for a minimise button, but some window managers
-// (openbox) give every dialog one whatever the window asks for, and minimise the owner
-// with it: a minimised dialog would leave the program hidden, or waiting for an answer
-// nobody sees.
+// While installed (the program's seams install it), the program's windows are minimised
+// and restored together: a window that the window manager minimises takes the program's
+// other shown windows down with it, and one restored (from the task bar or the window
+// list) brings them back, the modal window on top. Some window managers (openbox) give
+// every dialog a minimise button whatever the window asks for: a dialog minimised alone
+// would leave the program waiting for an answer nobody sees, its other windows blocked.
 void InstallMinimiseGuard();
 void RemoveMinimiseGuard();
 

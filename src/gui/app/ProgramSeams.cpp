@@ -38,6 +38,8 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
   InstallAlertWindows();
   // No dialog stays minimised.
   InstallMinimiseGuard();
+  // Every window fits the screen it opens on.
+  InstallScreenFit();
   // The first idle moment's checks are those of the settings object.
   static tConfigStartupChecks startupChecks;
   SetStartupChecks(&startupChecks);
@@ -47,6 +49,7 @@ tProgramSeams::tProgramSeams(int argc, char** argv) : dialogs_(std::make_unique<
 
 tProgramSeams::~tProgramSeams() {
   SetStartupChecks(nullptr);
+  RemoveScreenFit();
   RemoveMinimiseGuard();
   SetAlertWindows(nullptr);
   windows::SetDefaults(nullptr);

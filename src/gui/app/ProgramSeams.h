@@ -3,7 +3,8 @@
 // title, the command line, the crash reporter, the user's locale, the Qt dialogs, the
 // settings' window hooks, the download progress window, the wait of web requests, the
 // filter dialogs, the windows behind the window seams, the alert message windows, the
-// guard that keeps dialogs from staying minimised and the seeded program-wide generator.
+// guard that keeps dialogs from staying minimised, the fit of every window to its screen
+// and the seeded program-wide generator.
 // They stay for the object's life; its end takes them down in reverse order.
 #include <memory>
 

@@ -111,6 +111,36 @@ class tMainWindowHold final : public QObject, public tRunProgress {
     if (closeWanted_ && main_) CloseWhenUnwound(main_.data(), 0);
   }
 
+  // What the banner says from now on.
+  void SetBannerText(const std::string& text) {
+    if (!banner_) return;
+    banner_->setText(ToQString(text));
+    PlaceBanner();
+  }
+
+  // Centred in the main window, above a window of its own that shows over it (a
+  // download's window), so that neither hides the other.
+  void PlaceBanner() {
+    if (!banner_ || !main_) return;
+    const int room = std::max(80, main_->width() - 40);
+    banner_->setWordWrap(false);
+    banner_->adjustSize();
+    if (banner_->width() > room) {
+      banner_->setWordWrap(true);
+      banner_->setFixedWidth(room);
+      banner_->adjustSize();
+    }
+    banner_->move((main_->width() - banner_->width()) / 2, (main_->height() - banner_->height()) / 2);
+    constexpr int kTitleBar = 30;
+    for (QWidget* w : main_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!w->isWindow() || !w->isVisible()) continue;
+      const QRect over(main_->mapFromGlobal(w->geometry().topLeft()) - QPoint(0, kTitleBar),
+                       w->size() + QSize(0, kTitleBar));
+      if (over.intersects(banner_->geometry()))
+        banner_->move(banner_->x(), std::max(0, over.top() - banner_->height() - 8));
+    }
+  }
+
   void SetTexts(const std::string& caption, const std::string& positionLabel,
                 const std::string& rangeFormat) override {
     window_->SetTexts(caption, positionLabel, rangeFormat);
@@ -159,22 +189,13 @@ class tMainWindowHold final : public QObject, public tRunProgress {
     if (options_.OnCancel) options_.OnCancel();
   }
 
+  // Of the main window itself, not of a window it owns (a download's window).
   bool OwnedByMain(QObject* object) const {
-    for (QObject* o = object; o; o = o->parent())
+    for (QObject* o = object; o; o = o->parent()) {
       if (o == main_) return true;
-    return false;
-  }
-
-  void PlaceBanner() {
-    const int room = std::max(80, main_->width() - 40);
-    banner_->setWordWrap(false);
-    banner_->adjustSize();
-    if (banner_->width() > room) {
-      banner_->setWordWrap(true);
-      banner_->setFixedWidth(room);
-      banner_->adjustSize();
+      if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) return false;
     }
-    banner_->move((main_->width() - banner_->width()) / 2, (main_->height() - banner_->height()) / 2);
+    return false;
   }
 
   std::unique_ptr<tRunProgress> window_;
@@ -189,36 +210,53 @@ class tMainWindowHold final : public QObject, public tRunProgress {
 // A download's window with the main window held for as long as it lives: the window is
 // not modal, so that the main window's close box reaches the hold (a window manager's
 // close of a window that a modal window blocks never reaches the program); nothing else of
-// the main window acts meanwhile. The close box and Esc of the main window cancel the
-// download as the window's Cancel does (a pause ends), and the close box then closes the
-// program.
+// the main window acts meanwhile. The window belongs to the main window, so that it stays
+// above it when the main window is clicked. The close box and Esc of the main window
+// cancel the download as the window's Cancel does (a pause ends), and the close box then
+// closes the program.
 class tHeldDownloadWindow final : public tDownloadProgress {
  public:
-  tHeldDownloadWindow() : form_(std::make_unique<TdlProgressForm>()) {
+  tHeldDownloadWindow() {
+    QMainWindow* main = gHeldWindow ? gHeldWindow() : nullptr;
+    form_ = new TdlProgressForm(main);
     form_->Modality = Qt::NonModal;
     tHoldOptions options;
     options.Text = WebWaitText(MakerSiteHost());
     options.CloseAfter = true;
-    options.OnCancel = [form = form_.get()] { form->SetCancelled(true); };
-    hold_ = GuardedRunProgress(NewMessagePump(), gHeldWindow ? gHeldWindow() : nullptr, options);
+    options.OnCancel = [form = form_] {
+      if (form) form->SetCancelled(true);
+    };
+    auto hold = std::make_unique<tMainWindowHold>(NewMessagePump(), main, options);
+    mainHold_ = hold.get();
+    hold_ = std::move(hold);
     gDownloadWindow = this;
   }
   ~tHeldDownloadWindow() override {
     if (gDownloadWindow == this) gDownloadWindow = nullptr;
-    form_.reset();
+    delete form_.data();
   }
 
   void Prepare(const std::string& title, const std::string& fileName, std::int32_t total) override {
-    form_->Prepare(title, fileName, total);
+    mainHold_->SetBannerText(WebDownloadText(fileName, MakerSiteHost()));
+    if (form_) form_->Prepare(title, fileName, total);
   }
-  void ApplyColours() override { form_->ApplyColours(); }
-  void ShowProgress() override { form_->ShowProgress(); }
-  void ProcessMessages() override { form_->ProcessMessages(); }
-  void SetPosition(std::int32_t bytes) override { form_->SetPosition(bytes); }
-  bool IsCancelled() const override { return form_->Cancelled; }
+  void ApplyColours() override {
+    if (form_) form_->ApplyColours();
+  }
+  void ShowProgress() override {
+    if (form_) form_->ShowProgress();
+    mainHold_->PlaceBanner();
+  }
+  void ProcessMessages() override { QCoreApplication::processEvents(); }
+  void SetPosition(std::int32_t bytes) override {
+    if (form_) form_->SetPosition(bytes);
+  }
+  // A window gone with its owner counts as cancelled.
+  bool IsCancelled() const override { return !form_ || form_->Cancelled; }
 
  private:
-  std::unique_ptr<TdlProgressForm> form_;
+  QPointer<TdlProgressForm> form_;
+  tMainWindowHold* mainHold_ = nullptr;
   std::unique_ptr<tRunProgress> hold_;
 };
 
@@ -260,6 +298,10 @@ class tMainWindowWebWait final : public tRunProgress {
 
 std::string WebWaitText(const std::string& host) {
   return Format("Waiting for the Corvanta web site (%s) ... Press Esc to cancel.", {host});
+}
+
+std::string WebDownloadText(const std::string& fileName, const std::string& host) {
+  return Format("Downloading %s from the Corvanta web site (%s) ... Press Esc to cancel.", {fileName, host});
 }
 
 std::unique_ptr<tRunProgress> GuardedRunProgress(std::unique_ptr<tRunProgress> window, QMainWindow* main,

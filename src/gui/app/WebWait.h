@@ -10,7 +10,8 @@
 // moment, messages go through about every 100 ms while the window is held and says what
 // it waits for. The close box then ends the request and closes the window once the
 // operation has ended. While a download's progress window shows, the window is held the
-// same way from the start, and its close box ends the download so. Cancel, Esc or the
+// same way from the start, says what comes in, and its close box ends the download so;
+// the progress window belongs to it and stays above it. Cancel, Esc or the
 // close box of a download's progress window end the request at once, also while no byte
 // arrives.
 #include <functional>
@@ -29,6 +30,8 @@ inline constexpr int kWebWaitGuardMs = 200;
 
 // What the held window says while a web request waits for the site at host.
 std::string WebWaitText(const std::string& host);
+// What it says while a download's window shows the file that comes in from host.
+std::string WebDownloadText(const std::string& fileName, const std::string& host);
 
 struct tHoldOptions {
   // Shown over the held window; nothing when empty.

@@ -387,6 +387,33 @@ void TTavMainForm::RefreshIndex() {
 void TTavMainForm::BuildIndex() {
   const QModelIndex current = tavrid->currentIndex();
   model_->Rebuild();
+  FitIndex();
+  const int row = current.isValid() ? std::min(current.row(), model_->rowCount() - 1) : 0;
+  const int col = current.isValid() ? std::min(current.column(), model_->columnCount() - 1) : 0;
+  tavrid->setCurrentIndex(model_->index(row, col));
+  CenterWheelName();
+  tavrid->viewport()->update();
+}
+
+// The index in its font of 17 pixels, or in a smaller one (down to 11 pixels) when the
+// window cannot be as wide as the index: every column then shows within the window's
+// greatest width rather than behind a scroll bar.
+void TTavMainForm::FitIndex() {
+  constexpr int kIndexPixels = 17;
+  constexpr int kLeastIndexPixels = 11;
+  for (int pixels = kIndexPixels;; --pixels) {
+    SizeIndex(pixels);
+    FitIndexWidth();
+    if (pixels <= kLeastIndexPixels || indexOuter_ + std::max(0, gridChrome_) <= maximumWidth()) break;
+  }
+}
+
+void TTavMainForm::SizeIndex(int pixels) {
+  if (tavrid->font().pixelSize() != pixels) {
+    QFont font = tavrid->font();
+    font.setPixelSize(pixels);
+    tavrid->setFont(font);
+  }
   const QFontMetrics fm(tavrid->font());
   QStyle* style = tavrid->style();
   // The delegate's and the header's text margins, and the trailing blank the cells show.
@@ -402,12 +429,6 @@ void TTavMainForm::BuildIndex() {
   tavrid->horizontalHeader()->setFixedHeight(w.RowHeight);
   for (int c = 0; c < static_cast<int>(w.Cols.size()); ++c) tavrid->setColumnWidth(c, w.Cols[static_cast<std::size_t>(c)] + line);
   indexOuter_ = w.Total + 2 * tavrid->frameWidth() + tavrid->verticalScrollBar()->sizeHint().width();
-  FitIndexWidth();
-  const int row = current.isValid() ? std::min(current.row(), model_->rowCount() - 1) : 0;
-  const int col = current.isValid() ? std::min(current.column(), model_->columnCount() - 1) : 0;
-  tavrid->setCurrentIndex(model_->index(row, col));
-  CenterWheelName();
-  tavrid->viewport()->update();
 }
 
 // The greatest size is the screen's less the window's frame: the available width (a panel
@@ -428,7 +449,7 @@ void TTavMainForm::SetGreatestSize() {
 void TTavMainForm::FollowFrame() {
   if (frameGeometry().size() - size() == frameSize_) return;
   SetGreatestSize();
-  if (indexOuter_ >= 0) FitIndexWidth();
+  if (indexOuter_ >= 0) FitIndex();
   KeepFrameOnWorkArea(this);
 }
 
@@ -515,7 +536,7 @@ void TTavMainForm::cbxLockedClick() {
 
 void TTavMainForm::AdvPageControl1Change(int tab) {
   helpContext_ = tab == 0 ? 10001 : 10400;
-  if (tab == 0 && fitWhenShown_) FitIndexWidth();
+  if (tab == 0 && fitWhenShown_) FitIndex();
   if (MainActions().TabChanged) MainActions().TabChanged(*this, tab);
 }
 

@@ -112,6 +112,8 @@ class TTavMainForm final : public QMainWindow {
   void CenterWheelName();
   void SetGreatestSize();
   void FollowFrame();
+  void FitIndex();
+  void SizeIndex(int pixels);
   void FitIndexWidth();
   void cbxLockedClick();
   void AdvPageControl1Change(int tab);

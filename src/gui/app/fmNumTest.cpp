@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -217,9 +218,20 @@ void TNumberTestForm::SetUp() {
   edSelectedCvh->setGeometry(lbHistory->geometry().right() + 10, historyTop, 320, line + 10);
   BtnSelectCvh->setGeometry(edSelectedCvh->geometry().right() + 6, historyTop, line + 10, line + 10);
 
+  PlaceButtons();
+  RunTest();
+}
+
+void TNumberTestForm::PlaceButtons() {
+  const int margin = pnMain->width() / 10;
   btnOK->setGeometry(pnMain->width() - margin - 90, pnMain->height() - 46, 90, 30);
   BtnPrint->setGeometry(btnOK->x() - 100, btnOK->y(), 90, 30);
-  RunTest();
+}
+
+void TNumberTestForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  pnMain->setGeometry(rect());
+  PlaceButtons();
 }
 
 void TNumberTestForm::EnableControls(bool on) {

@@ -71,8 +71,12 @@ class TNumberTestForm final : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
+  // A window made shorter than its client area to fit a small screen keeps its footer's
+  // buttons at its bottom.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void PlaceButtons();
   void SelectHistoryClick();
   void PrintClick();
   void EnableControls(bool on);

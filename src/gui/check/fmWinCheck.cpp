@@ -151,17 +151,47 @@ tWinCheckHeading::tWinCheckHeading(TWinCheck& form, QWidget* parent) : QWidget(p
   setPalette(pal);
 }
 
+QFont tWinCheckHeading::HeadingFont(int points) const {
+  QFont font = this->font();
+  font.setPointSize(points);
+  font.setBold(true);
+  return font;
+}
+
+namespace {
+int TextWidth(const std::vector<tHeadingNumber>& numbers, const QFontMetrics& fm) {
+  int width = 0;
+  for (const tHeadingNumber& n : numbers) width += fm.horizontalAdvance(ToQString(n.Text));
+  return width;
+}
+}  // namespace
+
+QFont tWinCheckHeading::DrawingFont(int* left) const {
+  *left = form_.SpinWidget()->geometry().right() + 10;
+  const std::vector<tHeadingNumber> numbers = form_.Model().HeadingDrawNumbers();
+  int points = 11;
+  for (; points > 7; --points)
+    if (*left + TextWidth(numbers, QFontMetrics(HeadingFont(points))) <= width()) break;
+  return HeadingFont(points);
+}
+
+QRect tWinCheckHeading::DrawingLine() const {
+  const std::vector<tHeadingNumber> numbers = form_.Model().HeadingDrawNumbers();
+  if (numbers.empty()) return {};
+  int left = 0;
+  const QFontMetrics fm(DrawingFont(&left));
+  const QRect picker = form_.DatePicker()->geometry();
+  return {left, picker.top() + (picker.height() - fm.height()) / 2, TextWidth(numbers, fm), fm.height()};
+}
+
 void tWinCheckHeading::paintEvent(QPaintEvent*) {
   if (painting_) return;
   painting_ = true;
   QPainter painter(this);
-  QFont font = painter.font();
-  font.setPointSize(11);
-  font.setBold(true);
-  painter.setFont(font);
-  const QFontMetrics fm(font);
   tWinCheckModel& model = form_.Model();
-  auto draw = [&](const std::vector<tHeadingNumber>& numbers, int x, int y, int left, bool wrap) {
+  auto draw = [&](const std::vector<tHeadingNumber>& numbers, const QFont& font, int x, int y, int left, bool wrap) {
+    painter.setFont(font);
+    const QFontMetrics fm(font);
     const int limit = width() - fm.horizontalAdvance("99-");
     for (const tHeadingNumber& n : numbers) {
       painter.setPen(n.Highlight ? Qt::yellow : Qt::white);
@@ -175,12 +205,11 @@ void tWinCheckHeading::paintEvent(QPaintEvent*) {
     }
   };
   QLabel* label = form_.YourNumbersLabel();
-  draw(model.HeadingWheelNumbers(), 8, label->geometry().bottom() + 4, 8, true);
+  draw(model.HeadingWheelNumbers(), HeadingFont(11), 8, label->geometry().bottom() + 4, 8, true);
   if (model.HistoryMode()) {
-    const QWidget* spin = form_.SpinWidget();
-    const QRect picker = form_.DatePicker()->geometry();
-    draw(model.HeadingDrawNumbers(), spin->geometry().right() + 10, picker.top() + (picker.height() - fm.height()) / 2,
-         0, false);
+    const QRect line = DrawingLine();
+    int left = 0;
+    draw(model.HeadingDrawNumbers(), DrawingFont(&left), line.left(), line.top(), 0, false);
   }
   painting_ = false;
 }

@@ -32,10 +32,19 @@ class tWinCheckHeading final : public QWidget {
  public:
   tWinCheckHeading(TWinCheck& form, QWidget* parent);
 
+  // The line of the drawing's numbers in history mode, beside the spin button: in the
+  // heading's font, smaller (down to 7 points) when that would run past the panel, so that
+  // every number of a long drawing shows. Empty without a drawing.
+  QRect DrawingLine() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QFont HeadingFont(int points) const;
+  // The font of the drawing's numbers and the left edge of their line.
+  QFont DrawingFont(int* left) const;
+
   TWinCheck& form_;
   bool painting_ = false;
 };

@@ -137,7 +137,7 @@ QVariant TFilterGridModel::headerData(int section, Qt::Orientation orientation, 
 // ---- The window
 
 TFilterForm::TFilterForm(tFilteredWheel& wheel, tFilterManagerEnv env, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       model_(wheel, std::move(env)) {
   setObjectName("FilterForm");
   BuildControls();

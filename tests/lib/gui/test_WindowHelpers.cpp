@@ -104,22 +104,27 @@ TEST(WindowHelpers, AWindowPlacedClosedAndReopenedLandsWhereItWas) {
   }
 }
 
-// What a window manager does to the program's windows when a dialog's minimise button is
-// clicked, as openbox does: a dialog owned by the main window goes with it (the whole
-// program hides), a dialog or tool window of its own goes alone. Each comes back at once,
-// the main window with it; the main window minimised on its own stays so.
-TEST(WindowHelpers, AMinimisedDialogComesBackWithTheMainWindow) {
+// The program's windows go down together and come back together, whichever of them the
+// window manager minimises or restores: a dialog's minimise button (openbox gives every
+// dialog one, and may minimise the dialog's owner with it) takes the main window along, the
+// main window's takes the dialog, and restoring either brings both back, the dialog
+// active. The main window minimised on its own stays so.
+TEST(WindowHelpers, TheProgramsWindowsAreMinimisedAndRestoredTogether) {
   InstallMinimiseGuard();
   enum class tKind { OwnedModal, OwnModal, Tool, None };
   const struct {
     const char* what;
     tKind kind;
-    bool mainToo;
+    bool minimiseMain;    // the manager minimises the main window (too)
+    bool minimiseWindow;  // the manager minimises the other window (too)
+    bool restoreMain;     // then restores the main window, else the other window
   } cases[] = {
-      {"a modal dialog of the main window, minimised with it", tKind::OwnedModal, true},
-      {"a modal dialog of its own", tKind::OwnModal, false},
-      {"a tool window of its own", tKind::Tool, false},
-      {"the main window alone", tKind::None, true},
+      {"a modal dialog of the main window, minimised alone", tKind::OwnedModal, false, true, true},
+      {"a modal dialog of the main window, minimised with it", tKind::OwnedModal, true, true, false},
+      {"the main window, minimised under its modal dialog", tKind::OwnedModal, true, false, false},
+      {"a modal dialog of its own", tKind::OwnModal, false, true, true},
+      {"a tool window of its own", tKind::Tool, false, true, false},
+      {"the main window alone", tKind::None, true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,14 +148,19 @@ TEST(WindowHelpers, AMinimisedDialogComesBackWithTheMainWindow) {
       window->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    if (c.mainToo) main.setWindowState(main.windowState() | Qt::WindowMinimized);
-    if (window) window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    if (c.minimiseMain) main.setWindowState(main.windowState() | Qt::WindowMinimized);
+    if (c.minimiseWindow) window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    QTest::qWait(50);
+    EXPECT_TRUE(main.isMinimized());
+    if (window) EXPECT_TRUE(window->isMinimized());
+    QWidget* restored = c.restoreMain || !window ? static_cast<QWidget*>(&main) : window.get();
+    restored->setWindowState(restored->windowState() & ~Qt::WindowMinimized);
+    QTest::qWait(50);
+    EXPECT_FALSE(main.isMinimized());
     if (window) {
-      EXPECT_TRUE(test::WaitFor([&] { return !window->isMinimized() && !main.isMinimized(); }));
+      EXPECT_FALSE(window->isMinimized());
       EXPECT_TRUE(window->isVisible());
-    } else {
-      QTest::qWait(50);
-      EXPECT_TRUE(main.isMinimized());
+      if (c.kind != tKind::Tool) EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
     }
   }
   RemoveMinimiseGuard();

@@ -17,10 +17,16 @@ void WatchTitleBarButtons() {
     const Qt::WindowType type = window->windowType();
     if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) || (flags & Qt::FramelessWindowHint))
       return false;
-    if (!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))) return false;
-    ADD_FAILURE() << "the window " << WindowClassName(window) << " asks for "
-                  << (flags & Qt::WindowMinimizeButtonHint ? "a minimise" : "a maximise") << " button";
-    return true;
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    if (flags & Qt::WindowMinimizeButtonHint) {
+      ADD_FAILURE() << "the window " << WindowClassName(window) << " asks for a minimise button";
+      return true;
+    }
+    if ((flags & Qt::WindowMaximizeButtonHint) && fixed) {
+      ADD_FAILURE() << "the window " << WindowClassName(window) << " asks for a maximise button but cannot be resized";
+      return true;
+    }
+    return false;
   });
 }
 

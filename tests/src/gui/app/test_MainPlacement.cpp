@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -96,7 +97,7 @@ TEST(MainPlacement, AtPickTenTheWindowStaysWithinTheScreen) {
 }
 
 // On a screen narrower than the widest index, under a window manager whose frame comes
-// when the window shows: the window at pick 10 is as wide as the screen less the frame,
+// when the window shows: at pick 10 every column of the index shows (its font gives way),
 // and the frame stays on the screen.
 TEST(MainPlacement, OnANarrowScreenTheWindowAndItsLateFrameStayWithinTheScreen) {
   test::tMainFormEnv main;
@@ -111,7 +112,8 @@ TEST(MainPlacement, OnANarrowScreenTheWindowAndItsLateFrameStayWithinTheScreen) 
   ASSERT_EQ(form.PickSize(), 10);
   QCoreApplication::processEvents();
   const QRect frame = form.frameGeometry();
-  EXPECT_EQ(frame.width(), area.width());
+  EXPECT_LE(frame.width(), area.width());
+  EXPECT_EQ(form.Grid()->horizontalScrollBar()->maximum(), 0);
   EXPECT_GE(frame.left(), area.left());
   EXPECT_LE(frame.right(), area.right());
 }

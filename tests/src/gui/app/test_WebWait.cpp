@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QtGui/qpa/qwindowsysteminterface.h>
 #include <chrono>
 #include <string>
@@ -350,6 +351,39 @@ TEST_F(WebWaitTest, TheMainWindowsCloseBoxEndsADownloadAndClosesTheProgram) {
     EXPECT_TRUE(test::WaitFor([&] { return !form.isVisible(); }));
     main_.Stop();
   }
+}
+
+// While a file comes in (a site that drips), "Download Progress" belongs to the main
+// window, so that the window manager keeps it above the main window when the greyed main
+// window is clicked, and the main window's banner says what comes in.
+TEST_F(WebWaitTest, TheDownloadWindowStaysAboveTheMainWindowWhichSaysWhatComesIn) {
+  test::tHttpsTestServer site(0.02, 0.5);
+  ASSERT_TRUE(site.Running());
+  site.Put("exes/big.exe", std::string(5000, 'b'));
+  tSiteScope scope(site);
+  TTavMainForm& form = Show();
+  bool seen = false;
+  const QWindow* owner = nullptr;
+  std::string said;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TdlProgressForm* w = DownloadWindow();
+    if (seen || !w) return;
+    seen = true;
+    QTest::mouseClick(form.Grid()->viewport(), Qt::LeftButton);  // one click on the greyed window
+    owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+    if (auto* banner = form.findChild<QLabel*>("lbWebWait")) said = FromQString(banner->text());
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  watch.start(30);
+  TcvVers vers(site.Host() + "/exes/none.dat", "", "");
+  std::string data;
+  vers.WebGetFile("Big File", site.Host() + "/exes/big.exe", data);
+  watch.stop();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(owner, form.windowHandle());
+  EXPECT_EQ(said, WebDownloadText("big.exe", site.Host()));
+  EXPECT_EQ(vers.LastError, "Download Cancelled!");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QSet>
 #include <QTest>
@@ -145,10 +146,13 @@ TEST_F(MainFormTest, TheWindowKeepsWithinTheScreenAndFollowsThePickSizeBothWays)
     QCoreApplication::sendPostedEvents();
   };
   const int six = form.width();
-  // Pick 10 needs more than the screen: the window stops at the screen's width, the grid
-  // scrolls across and the history controls stay in the window.
+  // Pick 10 in the index's own font needs more than the screen: the font gives way, every
+  // column shows (no scroll bar across), the window within the screen's width, and the
+  // history controls stay in the window.
   pick(Qt::Key_1);
-  EXPECT_EQ(form.width(), kDesktopWidth);
+  EXPECT_LE(form.width(), kDesktopWidth);
+  EXPECT_LT(grid->font().pixelSize(), 17);
+  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
   EXPECT_LE(historyButton->mapTo(&form, QPoint(historyButton->width(), 0)).x(), form.width());
   test::Screenshot(&form, "MainWindowPick10");
   // Back to a narrower pick size: the window shrinks to its grid again.

@@ -112,6 +112,39 @@ TEST_F(WinCheckWindow, HistoryModeStepsThroughTheDrawings) {
   EXPECT_EQ(picker->date(), Date(2020, 1, 16));
 }
 
+// A drawing of 20 numbers (a pick 10 game of 80) shows whole beside the spin button, at
+// the window's opening width and at its least width.
+TEST(WinCheckHeading, ADrawingOfTwentyNumbersShowsWhole) {
+  test::tCvhGame game;
+  game.Name = "Twenty Lotto";
+  game.DrawSize = 10;
+  game.MainCount = 20;
+  game.BonusCount = 0;
+  game.Pools.push_back({test::PackDate(2019, 1, 1), 80, 0});
+  test::tCvhDraw draw;
+  draw.Date = test::PackDate(2020, 1, 6);
+  for (int n = 61; n <= 80; ++n) draw.Main.push_back(static_cast<std::uint8_t>(n));
+  game.Draws.push_back(draw);
+  test::tCheckEnv env(&game);
+  auto wheel = FullWheel(10, Range(12));
+  TWinCheck form(*wheel);
+  form.Initialize(0);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* heading = form.findChild<tWinCheckHeading*>("PnTop");
+  ASSERT_NE(heading, nullptr);
+  ASSERT_EQ(form.Model().HeadingDrawNumbers().size(), 20u);
+  for (const int width : {form.width(), form.minimumWidth()}) {
+    SCOPED_TRACE(width);
+    form.resize(width, form.height());
+    QApplication::processEvents();
+    const QRect line = heading->DrawingLine();
+    EXPECT_GT(line.width(), 0);
+    EXPECT_LE(line.right(), heading->width() - 1);
+  }
+  windows::RestoreDefaults();
+}
+
 // Mended: with a history made current in this run (as on the first run, or by the saved
 // wheel that opened Win Check), typed mode keeps "Check History", which goes back to the
 // drawing.

@@ -247,6 +247,19 @@ TEST_F(FilterForm, TheWindowKeepsItsSizeAndTheColumnsFitIt) {
   }
 }
 
+// The window can be maximised (it asks for the button, which the window manager shows)
+// and then fills the screen's work area, the columns within the grid.
+TEST_F(FilterForm, TheWindowCanBeMaximised) {
+  tFilteredWheel w(Def(20));
+  auto form = Show(w);
+  EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  form->showMaximized();
+  ASSERT_TRUE(test::WaitFor([&] { return form->isMaximized(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(form->frameGeometry().size(), form->screen()->availableGeometry().size());
+  EXPECT_EQ(form->grid->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(FilterForm, HistoryKindsAreOffWithoutAHistory) {
   tFilteredWheel w(Def());
   auto form = Show(w, false);
