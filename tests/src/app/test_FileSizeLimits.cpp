@@ -32,6 +32,7 @@
 #include "app/WheelTextWriter.h"
 #include "core/ByteOrder.h"
 #include "files/QorUtilsFiles.h"
+#include "files/cnfigini.h"
 #include "files/uLogging.h"
 #include "history/cvhu.h"
 #include "history/uStates.h"
@@ -472,6 +473,90 @@ TEST(FileSizeLimits, EveryReaderRefusesAFileLargerThanAnyValidOneWithLittleMemor
       for (const std::string& m : env.dialogs.MessageTexts()) said += "\n" + m;
       EXPECT_NE(said.find(row.Said), std::string::npos) << said;
     }
+  }
+}
+
+// An ini text of exactly the reader's cap, LF line ends and no end after its last line, so
+// that any write of it (CRLF line ends, a key more) grows past the cap.
+std::string IniTextAtTheCap(const std::string& lines) {
+  std::string text = lines + "pad=";
+  text.append(kIniFileLimit.MaxBytes - text.size(), 'v');
+  return text;
+}
+
+// No writer of an ini file leaves one that its reader refuses: a run over a file just
+// within the cap writes nothing larger; the file stays as it was and reads.
+TEST(FileSizeLimits, NoIniWriterWritesAFileItsReaderRefuses) {
+  struct tWriterRow {
+    const char* What;
+    std::function<std::string(test::tSettingsEnv& env)> File;  // made at the cap; its path
+    std::function<void(test::tSettingsEnv& env)> Run;
+  };
+  const std::vector<tWriterRow> rows = {
+      {"the settings store",
+       [](test::tSettingsEnv& env) {
+         test::WriteFileBytes(env.Ini(), IniTextAtTheCap("[nessatavo]\nLastBetsize=5\n"));
+         return env.Ini();
+       },
+       [](test::tSettingsEnv& env) {
+         tConfigdata config(env.Ini(), nullptr);
+         config.SetExportDir(env.dir.File("exports"));
+       }},
+      {"the shared settings",
+       [](test::tSettingsEnv& env) {
+         test::WriteFileBytes(Docs(env, "cvcommon.ini"), IniTextAtTheCap("[cvcommon]\ncreated=45000\n"));
+         return Docs(env, "cvcommon.ini");
+       },
+       [](test::tSettingsEnv& env) { tCvcommon(true, env.exe).SetFavorites("ny0649"); }},
+      {"the history updater's settings",
+       [](test::tSettingsEnv& env) {
+         fs::create_directories(env.dir.File("updater"));
+         test::WriteFileBytes(env.dir.File("updater/") + UpdaterIniFile, IniTextAtTheCap("[Settings]\n"));
+         return env.dir.File("updater/") + UpdaterIniFile;
+       },
+       [](test::tSettingsEnv& env) {
+         tFavorites favorites(env.exe);
+         favorites.Add("ny0649", "New York", "ny", "NY");
+         HandFavoritesToUpdater(env.dir.File("updater/"), favorites);
+       }},
+  };
+  for (const tWriterRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    test::tSettingsEnv env;
+    fs::create_directories(env.dir.File("docs/corvanta"));
+    const std::string path = row.File(env);
+    const std::string before = test::ReadFileBytes(path);
+    row.Run(env);
+    EXPECT_LE(fs::file_size(path), kIniFileLimit.MaxBytes);
+    std::string text;
+    EXPECT_TRUE(ReadIniFileText(path, text));
+    EXPECT_EQ(text == before, true) << "the file was changed";
+  }
+}
+
+// The catalogue's cache holds no more records than its reader takes: a folder that lists
+// more is read afresh at each opening, and no cache is left that every opening refuses.
+TEST(FileSizeLimits, TheCatalogueWritesNoCacheItsReaderRefuses) {
+  test::tSettingsEnv env;
+  // One game listed under 300 other states: about 300 records a file.
+  std::string abbrev = "pb=Multi-State Powerball;";
+  for (int i = 0; i < 300; ++i) abbrev += (i ? "," : "") + std::to_string(100 + i);
+  abbrev += "\n";
+  fs::create_directories(env.dir.File("docs/corvanta"));
+  test::WriteFileBytes(Docs(env, AbbrevFileName), abbrev);
+  const int files = static_cast<int>(kCvhListMaxRecords / 250);
+  for (int i = 0; i < files; ++i) test::MakeHistory(env.Hist("pb" + std::to_string(1000 + i) + ".cvh"), 2);
+  tStateAbbrev names(tAbbrevLocations{env.exe, env.dir.File("docs")});
+  {
+    TCvhList2 list(env.dir.File("hist/"), names, ".cvh", {});
+    ASSERT_GT(static_cast<std::uint32_t>(list.Count()), kCvhListMaxRecords);
+  }
+  const std::string cache = env.Hist(CvhListFileName);
+  if (fs::exists(cache)) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFilePart(cache, bytes, kCvhListCacheLimit, kCvhListHeaderSize, CvhListCacheLength));
+    std::vector<tCvhListRec> records;
+    EXPECT_TRUE(DecodeCvhListCache(bytes, records)) << "a cache its reader refuses";
   }
 }
 
