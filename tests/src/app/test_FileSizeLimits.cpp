@@ -233,6 +233,9 @@ struct tReaderRow {
   // What the user or the log is told, as for any bad file of the kind; empty where the
   // reader says nothing of any bad file.
   const char* Said;
+  // The program's own scratch (a cache made again from the files, a journal of its own
+  // change), which it may replace; the user's files are kept.
+  bool Scratch = false;
 };
 
 std::string Docs(test::tSettingsEnv& env, const std::string& name) { return env.dir.File("docs/corvanta/" + name); }
@@ -331,7 +334,7 @@ std::vector<tReaderRow> Readers() {
          tSavedWheels store(env.dir.File("app/nessatavo.sw"));
          return store.Ok() && !fs::exists(path);
        },
-       "incomplete journal discarded"},
+       "incomplete journal discarded", true},
       {"single-wheel file", "a single-wheel file to view",
        [](test::tSettingsEnv& env) {
          Sparse(env.dir.File("x.bsw"), SmallWheelStream(), kGiB);
@@ -366,7 +369,7 @@ std::vector<tReaderRow> Readers() {
          }
          return fs::file_size(path) < kGiB;  // written anew
        },
-       "is not a catalogue cache"},
+       "is not a catalogue cache", true},
       {"history file", "a history",
        [](test::tSettingsEnv& env) {
          const std::string path = test::MakeHistory(env.Hist("ny0649.cvh"), 5);
@@ -473,6 +476,44 @@ TEST(FileSizeLimits, EveryReaderRefusesAFileLargerThanAnyValidOneWithLittleMemor
       for (const std::string& m : env.dialogs.MessageTexts()) said += "\n" + m;
       EXPECT_NE(said.find(row.Said), std::string::npos) << said;
     }
+  }
+}
+
+std::string HeadBytes(const std::string& path, std::size_t count) {
+  std::string bytes(count, '\0');
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t got = fd >= 0 ? ::pread(fd, bytes.data(), count, 0) : -1;
+  if (fd >= 0) ::close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+// A file refused is never lost: once its reader and everything it made are gone (a
+// settings object writes its file at the end), the file is where it was, whole, or kept
+// beside it whole, and a message names both.
+TEST(FileSizeLimits, AFileRefusedIsKeptWholeWhereItWasOrBesideIt) {
+  for (const tReaderRow& row : Readers()) {
+    if (row.Scratch) continue;
+    SCOPED_TRACE(std::string(row.What) + " (" + row.Kind + ")");
+    test::tSettingsEnv env;
+    const std::string path = row.Make(env);
+    if (!fs::exists(path)) continue;  // the reader's own output: nothing there before
+    const std::uint64_t size = fs::file_size(path);
+    const std::string head = HeadBytes(path, 256);
+    EXPECT_TRUE(row.Refused(env, path));
+    if (fs::is_regular_file(path) && fs::file_size(path) == size && HeadBytes(path, 256) == head) continue;
+    bool kept = false;
+    for (const tMessageRequest& m : env.dialogs.Messages) {
+      const std::string said = m.Text + "\n" + m.Detail;
+      if (said.find(path + " ") == std::string::npos && said.find(path + ":") == std::string::npos) continue;
+      for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        const std::string other = entry.path().string();
+        kept = kept || (other != path && said.find(other) != std::string::npos && entry.is_regular_file() &&
+                        fs::file_size(other) == size && HeadBytes(other, 256) == head);
+      }
+    }
+    EXPECT_TRUE(kept) << "the file was changed, and no message names where it was kept: "
+                      << testing::PrintToString(env.dialogs.MessageTexts());
   }
 }
 
