@@ -549,7 +549,9 @@ TEST_F(CvhTest, AFileThatCannotBeUsedIsSaidOnceARunNamingIt) {
       if (c.Size == 0) test::WriteFileBytes(path, c.Head);
       else Sparse(path, c.Head, c.Size);
       tCvhHeader header{};
-      if (catalogueFirst) EXPECT_EQ(ReadHistoryHeaderOrTell(header, path), c.Loads);
+      if (catalogueFirst) {
+        EXPECT_EQ(ReadHistoryHeaderOrTell(header, path), c.Loads);
+      }
       for (int start = 0; start < 4; ++start) {
         tCvh h;
         EXPECT_EQ(h.LoadHistory(path), c.Loads);

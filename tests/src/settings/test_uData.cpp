@@ -261,7 +261,9 @@ TEST(Configdata, AFileThatCannotBeReadIsKeptBesideItWhateverItsSize) {
     const std::string head = HeadOf(path, 64);
     {
       tConfigdata config(env.Ini(), nullptr);
-      if (c.Settings) EXPECT_EQ(config.MaxWheel(), 1000000);
+      if (c.Settings) {
+        EXPECT_EQ(config.MaxWheel(), 1000000);
+      }
     }
     const std::string kept = path + ".bad";
     ASSERT_TRUE(fs::exists(kept));
