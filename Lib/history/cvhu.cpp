@@ -53,6 +53,16 @@ bool FirstTelling(const std::string& fileName, const std::string& stamp, const s
   return told.insert(fileName + '\n' + stamp + '\n' + what).second;
 }
 
+// A file that cannot be used, and why; said once for a file in one state.
+void TellUnreadable(const std::string& fileName, const std::string& stamp, const std::string& reason) {
+  if (!FirstTelling(fileName, stamp, reason)) return;
+  tMessageRequest request;
+  request.Text = Format("Unable to Read file %s (%s).", {fileName, reason});
+  request.Caption = "Error";
+  request.Icon = tDialogIcon::Warning;
+  UserDialogs().ShowMessage(request);
+}
+
 void ShowOpenError(const std::string& fileName, int error) {
   if (!FirstTelling(fileName, StampOf(-1, fileName), "open " + std::to_string(error))) return;
   tMessageRequest request;
@@ -87,12 +97,7 @@ void tCvh::Fail(const std::string& reason) {
   const std::string name = fileName_;
   Clear();
   LogFmt("cvh.LoadHistory refused %s: %s", {name, reason});
-  if (!FirstTelling(name, fileStamp_, reason)) return;
-  tMessageRequest request;
-  request.Text = Format("Unable to Read file %s (%s).", {name, reason});
-  request.Caption = "Error";
-  request.Icon = tDialogIcon::Warning;
-  UserDialogs().ShowMessage(request);
+  TellUnreadable(name, fileStamp_, reason);
 }
 
 bool tCvh::LoadHistory(const std::string& fileName) {
@@ -388,11 +393,18 @@ int tCvh::HighestNumber(int i) const {
 
 bool IsLastDrawsRange(const tCvh& history) { return history.LastDrawsCount() != 0; }
 
-bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName) {
+namespace {
+
+// The header of a file; OpenError gets errno when it could not be opened at all (0 else).
+bool ReadHeader(tCvhHeader& h, const std::string& fileName, int& openError) {
   h.fill(0);
+  openError = 0;
   tFile file;
   file.f = FopenRegularFile(fileName, kHistoryFileLimit);
-  if (!file.f) return false;
+  if (!file.f) {
+    openError = errno ? errno : EIO;
+    return false;
+  }
   const std::size_t got = std::fread(h.data(), 1, h.size(), file.f);
   if (got != h.size() || !HasTag(h)) return false;
   h[cvh::kVersion] = static_cast<std::uint8_t>(HistoryFileVersion(fileName));
@@ -400,26 +412,25 @@ bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName) {
   return true;
 }
 
+}  // namespace
+
+bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName) {
+  int openError = 0;
+  return ReadHeader(h, fileName, openError);
+}
+
 bool ReadHistoryHeaderOrTell(tCvhHeader& h, const std::string& fileName) {
-  errno = 0;
-  if (ReadHistoryHeader(h, fileName)) return true;
-  const int error = errno;
-  tFile file;
-  file.f = FopenRegularFile(fileName, kHistoryFileLimit);
-  if (file.f) return false;  // read, but no history file: left out without a word
-  const int now = errno;
-  if (now == EFBIG) {
+  int openError = 0;
+  if (ReadHeader(h, fileName, openError)) return true;
+  // Read but no history file, or gone since the folder was listed: left out without a word.
+  if (openError == 0 || openError == ENOENT) return false;
+  if (openError == EFBIG) {
     LogFmt("cvh.ReadHistoryHeader refused %s: larger than any history file", {fileName});
-    if (!FirstTelling(fileName, StampOf(-1, fileName), "larger than any history file")) return false;
-    tMessageRequest request;
-    request.Text = Format("Unable to Read file %s (%s).", {fileName, std::string("larger than any history file")});
-    request.Caption = "Error";
-    request.Icon = tDialogIcon::Warning;
-    UserDialogs().ShowMessage(request);
-    return false;
+    TellUnreadable(fileName, StampOf(-1, fileName), "larger than any history file");
+  } else {
+    LogFmt("cvh.ReadHistoryHeader cannot open %s: %s", {fileName, std::string(std::strerror(openError))});
+    ShowOpenError(fileName, openError);
   }
-  LogFmt("cvh.ReadHistoryHeader cannot open %s: %s", {fileName, std::string(std::strerror(now ? now : error))});
-  ShowOpenError(fileName, now ? now : error);
   return false;
 }
 

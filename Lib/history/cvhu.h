@@ -147,8 +147,8 @@ bool IsLastDrawsRange(const tCvh& history);
 // and they begin with "CVH"; then byte 3 := the version from the name and, for version 2,
 // the count field keeps its low 16 bits.
 bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName);
-// The same; a file that cannot be opened or read at all (too large, no right, an I/O
-// error) is said to the user once a run, as the history object says it.
+// The same; a file that is there but cannot be opened at all (too large, no right, not a
+// plain file) is said to the user once a run, as the history object says it.
 bool ReadHistoryHeaderOrTell(tCvhHeader& h, const std::string& fileName);
 
 // The largest history file: the header, the most packed data a header can give (24 bits
