@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -291,6 +292,28 @@ bool FileExists(const std::string& fileName) {
 bool DirectoryExists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::string KeptAsideName(const std::string& fileName) {
+  std::string name = fileName + ".bad";
+  for (int n = 2; PathExists(name); ++n) {
+    if (n >= 1000) return {};
+    name = fileName + "." + std::to_string(n) + ".bad";
+  }
+  return name;
+}
+
+bool KeepFileAside(const std::string& fileName, std::string& keptAs) {
+  keptAs.clear();
+  const std::string name = KeptAsideName(fileName);
+  if (name.empty()) {
+    errno = EEXIST;
+    return false;
+  }
+  if (::rename(fileName.c_str(), name.c_str()) != 0) return false;
+  (void)SyncFolder(fileName);
+  keptAs = name;
+  return true;
 }
 
 bool IsFileLocked(const std::string& fileName) { return FileIsLocked(fileName); }

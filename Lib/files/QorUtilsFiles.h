@@ -105,6 +105,12 @@ bool Savestring(const std::string& fileName, std::string_view text);
 // Whole file; empty when missing, larger than Limit or on any error.
 std::string Loadstring(const std::string& fileName, const tReadLimit& limit);
 bool DeleteToRecycleBin(const std::string& fileName);
+// A file the program cannot read is kept beside it, never replaced: the free name
+// FileName + ".bad" (then ".2.bad", ".3.bad" ...); empty when none is free.
+std::string KeptAsideName(const std::string& fileName);
+// Moves the file to KeptAsideName (a rename: the bytes stay where they are, so a file of
+// any size is kept without room on the disk). False (errno set) when it stays in place.
+bool KeepFileAside(const std::string& fileName, std::string& keptAs);
 // Deletes a file or folder tree; with Undo to the trash.
 bool DeletePath(const std::string& path, bool undo);
 // "%d.%d.%d.%d" for the running program; "date: " and the file's date for other files.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "core/DateUtils.h"
@@ -13,6 +15,7 @@
 #include "files/uLogging.h"
 #include "platform/FileLocks.h"
 #include "platform/Locale.h"
+#include "platform/UserDialogs.h"
 
 namespace tavo {
 
@@ -191,6 +194,14 @@ bool ReadIniFileText(const std::string& fileName, std::string& text) {
   text.clear();
   if (!FileExists(fileName)) return true;
   return ReadWholeFile(fileName, text, kIniFileLimit);
+}
+
+bool IniTextFits(const std::string& fileName, std::string_view text) {
+  if (text.size() <= kIniFileLimit.MaxBytes) return true;
+  LogFmt("Config(%s): not written: %d bytes, more than an ini file may hold ",
+         {DisplayPath(fileName), static_cast<std::int64_t>(text.size())});
+  errno = EFBIG;
+  return false;
 }
 
 std::string SetIniValueInText(const std::string& text, const std::string& section, const std::string& key,
@@ -474,7 +485,10 @@ void tMemIniFile::DeleteKey(const std::string& section, const std::string& key) 
   for (int i = FindKey(*s, key); i >= 0; i = FindKey(*s, key)) s->Lines.erase(s->Lines.begin() + i);
 }
 
-bool tMemIniFile::UpdateFile() { return WriteFileAtomic(fileName_, GetText()); }
+bool tMemIniFile::UpdateFile() {
+  const std::string text = GetText();
+  return IniTextFits(fileName_, text) && WriteFileAtomic(fileName_, text);
+}
 
 bool tMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
   const tSection* s = FindSection(section);
@@ -488,8 +502,31 @@ bool tMemIniFile::SectionExists(const std::string& section) const { return FindS
 tConfig::tConfig(const std::string& fileName) : tMemIniFile(fileName) {
   std::string folder = ExtractFilePath(fileName);
   if (!folder.empty()) EnsureDirExists(folder);
-  if (!LoadFromFile()) LogFmt("Config.create(%s): cannot read the file ", {DisplayPath(fileName)});
+  if (!LoadFromFile()) KeepUnreadableFile(errno);
   DeleteDefaults = true;
+}
+
+void tConfig::KeepUnreadableFile(int error) {
+  const std::string why = error == EFBIG    ? std::string("it is larger than any settings file")
+                          : error == EINVAL ? std::string("it is not a plain file")
+                                            : std::string(std::strerror(error));
+  LogFmt("Config.create(%s): cannot read the file (%s) ", {DisplayPath(fileName_), why});
+  sections_.clear();
+  tMessageRequest request;
+  request.Icon = tDialogIcon::Warning;
+  request.Text = "The settings file " + fileName_ + " cannot be read: " + why + ".";
+  if (KeepFileAside(fileName_, keptAs_)) {
+    LogFmt("Config.create: the unreadable file is kept as %s ", {DisplayPath(keptAs_)});
+    request.Detail = "It has been kept as " + keptAs_ + ", and the program starts with its default settings.";
+  } else {
+    const int err = errno;
+    LogFmt("Config.create: the unreadable file cannot be kept aside (%s); it is not written ", {std::strerror(err)});
+    leaveFile_ = true;
+    request.Detail = "It could not be moved aside (" + std::string(std::strerror(err)) +
+                     "), so it is left as it is: the program starts with its default settings and does not save "
+                     "them in that file.";
+  }
+  UserDialogs().ShowMessage(request);
 }
 
 tConfig::~tConfig() {
@@ -649,8 +686,15 @@ void tConfig::PurgeEmptyKeys() {
 }
 
 bool tConfig::UpdateFile() {
-  if (fileName_.empty()) return false;
-  const tReplaceResult r = ReplaceFileAtomically(fileName_, GetText());
+  if (fileName_.empty() || leaveFile_) return false;
+  const std::string text = GetText();
+  if (!IniTextFits(fileName_, text)) {
+    lastWrite_ = tReplaceResult{};
+    lastWrite_.Stage = tReplaceResult::tStage::Write;
+    lastWrite_.Error = EFBIG;
+    return false;
+  }
+  const tReplaceResult r = ReplaceFileAtomically(fileName_, text);
   lastWrite_ = r;
   if (r.Ok) {
     failureLogged_ = false;

@@ -47,6 +47,11 @@ inline constexpr tReadLimit kIniFileLimit{"ini file", 8u << 20};
 // kIniFileLimit (a missing file gives an empty text).
 bool ReadIniFileText(const std::string& fileName, std::string& text);
 
+// Whether Text may be written as the ini file FileName: no larger than its reader takes
+// (kIniFileLimit). A larger one is logged as not written and gives false (errno EFBIG), so
+// that no writer leaves a file its reader refuses.
+bool IniTextFits(const std::string& fileName, std::string_view text);
+
 // The text of an ini file with one key set, every other byte kept: the line from which
 // the store reads the key (its first in the section) gets Value after its "="; a missing
 // key becomes a line after the section's last line, a missing section goes at the end.
@@ -120,7 +125,9 @@ class tMemIniFile {
 
 class tConfig : public tMemIniFile {
  public:
-  // Makes sure the file's folder exists, loads the file when it exists.
+  // Makes sure the file's folder exists, loads the file when it exists. A file that is
+  // there but cannot be read is kept beside it (KeptAs) and the store starts empty; when
+  // it cannot be moved aside, the store never writes over it. Either way the user is told.
   explicit tConfig(const std::string& fileName);
   // When Modified: PurgeEmptyKeys (which writes the file).
   ~tConfig() override;
@@ -169,9 +176,15 @@ class tConfig : public tMemIniFile {
   bool UpdateFile() override;
   // How the last write of the file went.
   const tReplaceResult& LastWrite() const { return lastWrite_; }
+  // Where the file that could not be read was kept; empty when none was.
+  const std::string& KeptAs() const { return keptAs_; }
 
  private:
+  void KeepUnreadableFile(int error);
+
   bool failureLogged_ = false;
+  bool leaveFile_ = false;  // the unreadable file could not be moved aside: never written over
+  std::string keptAs_;
   tReplaceResult lastWrite_;
 };
 

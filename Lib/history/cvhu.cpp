@@ -1,10 +1,14 @@
 #include "history/cvhu.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "core/DateUtils.h"
 #include "core/Errors.h"
@@ -29,7 +33,38 @@ struct tFile {
   }
 };
 
+// The state of a file as a key: its folder entry, size and time; empty when it cannot be
+// looked at.
+std::string StampOf(int fd, const std::string& fileName) {
+  struct stat st{};
+  if ((fd >= 0 ? ::fstat(fd, &st) : ::stat(fileName.c_str(), &st)) != 0) return {};
+  return Format("%d:%d:%d:%d.%d", {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+                                   static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                                   static_cast<std::int64_t>(st.st_mtim.tv_nsec)});
+}
+
+// Whether the user is yet to hear What of a file in the state Stamp in this run: each
+// file is told of once, not at every place that opens it. An empty stamp is always told.
+bool FirstTelling(const std::string& fileName, const std::string& stamp, const std::string& what) {
+  if (stamp.empty()) return true;
+  static std::mutex guard;
+  static std::set<std::string> told;
+  const std::lock_guard<std::mutex> lock(guard);
+  return told.insert(fileName + '\n' + stamp + '\n' + what).second;
+}
+
+// A file that cannot be used, and why; said once for a file in one state.
+void TellUnreadable(const std::string& fileName, const std::string& stamp, const std::string& reason) {
+  if (!FirstTelling(fileName, stamp, reason)) return;
+  tMessageRequest request;
+  request.Text = Format("Unable to Read file %s (%s).", {fileName, reason});
+  request.Caption = "Error";
+  request.Icon = tDialogIcon::Warning;
+  UserDialogs().ShowMessage(request);
+}
+
 void ShowOpenError(const std::string& fileName, int error) {
+  if (!FirstTelling(fileName, StampOf(-1, fileName), "open " + std::to_string(error))) return;
   tMessageRequest request;
   request.Text = Format("Unable to Open file %s (Error %d).", {fileName, error});
   request.Caption = "Error";
@@ -62,11 +97,7 @@ void tCvh::Fail(const std::string& reason) {
   const std::string name = fileName_;
   Clear();
   LogFmt("cvh.LoadHistory refused %s: %s", {name, reason});
-  tMessageRequest request;
-  request.Text = Format("Unable to Read file %s (%s).", {name, reason});
-  request.Caption = "Error";
-  request.Icon = tDialogIcon::Warning;
-  UserDialogs().ShowMessage(request);
+  TellUnreadable(name, fileStamp_, reason);
 }
 
 bool tCvh::LoadHistory(const std::string& fileName) {
@@ -78,6 +109,7 @@ bool tCvh::LoadHistory(const std::string& fileName) {
 
   tFile file;
   file.f = FopenRegularFile(fileName, kHistoryFileLimit);
+  fileStamp_ = StampOf(file.f ? ::fileno(file.f) : -1, fileName);
   if (!file.f) {
     const int error = errno;
     if (error == EFBIG) {
@@ -100,13 +132,48 @@ bool tCvh::LoadHistory(const std::string& fileName) {
     packed.resize(wanted);
     packed.resize(std::fread(packed.data(), 1, packed.size(), file.f));
     // A short read is refused there, naming the bytes that were read.
-    return LoadParsed(fileName, head, headSize, packed.data(), packed.size(), wanted);
+    if (!LoadParsed(fileName, head, headSize, packed.data(), packed.size(), wanted)) return false;
+    TellNumbersBeyondGame();
+    return true;
   }
   return LoadParsed(fileName, head, headSize, packed.data(), packed.size(), packed.size());
 }
 
+void tCvh::TellNumbersBeyondGame() {
+  const bool ownBonus = HasSeparateBonus();
+  int draws = 0, highest = 0;
+  for (int i = 1; i <= drawCount_; ++i) {
+    const std::uint8_t* record = DrawRecord(i);
+    if (!record) break;
+    const int mainMax = PoolMaxOfDraw(i);
+    // A bonus of its own pool is held to the larger of the two fields.
+    const int bonusMax = ownBonus ? std::max(mainMax, BonusMaxOfDraw(i)) : mainMax;
+    bool beyond = false;
+    for (int p = 0; p < MainCount() + BonusCount(); ++p) {
+      const int max = p < MainCount() ? mainMax : bonusMax;
+      // A game without a field given has nothing to hold its numbers to.
+      if (max > 0 && record[kDrawNumbersOffset + p] > max) {
+        beyond = true;
+        highest = std::max(highest, static_cast<int>(record[kDrawNumbersOffset + p]));
+      }
+    }
+    if (beyond) ++draws;
+  }
+  if (draws == 0) return;
+  LogFmt("cvh.LoadHistory %s: %d draws hold numbers beyond the game (up to %d)", {fileName_, draws, highest});
+  if (!FirstTelling(fileName_, fileStamp_, "numbers beyond the game")) return;
+  tMessageRequest request;
+  request.Text = Format("The history file %s holds %d %s with numbers beyond its game (up to %d).",
+                        {fileName_, draws, std::string(draws == 1 ? "draw" : "draws"), highest});
+  request.Detail = "Figures taken from its draws may be wrong. The history updater may bring a sound copy of the file.";
+  request.Caption = "Error";
+  request.Icon = tDialogIcon::Warning;
+  UserDialogs().ShowMessage(request);
+}
+
 bool tCvh::LoadHistoryFromBytes(const std::string& bytes, const std::string& fileName) {
   if (fileName.empty()) return false;
+  fileStamp_.clear();
   if (loaded_ || !records_.empty()) Clear();
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t headSize = std::min<std::size_t>(bytes.size(), kCvhHeaderSize);
@@ -326,16 +393,45 @@ int tCvh::HighestNumber(int i) const {
 
 bool IsLastDrawsRange(const tCvh& history) { return history.LastDrawsCount() != 0; }
 
-bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName) {
+namespace {
+
+// The header of a file; OpenError gets errno when it could not be opened at all (0 else).
+bool ReadHeader(tCvhHeader& h, const std::string& fileName, int& openError) {
   h.fill(0);
+  openError = 0;
   tFile file;
   file.f = FopenRegularFile(fileName, kHistoryFileLimit);
-  if (!file.f) return false;
+  if (!file.f) {
+    openError = errno ? errno : EIO;
+    return false;
+  }
   const std::size_t got = std::fread(h.data(), 1, h.size(), file.f);
   if (got != h.size() || !HasTag(h)) return false;
   h[cvh::kVersion] = static_cast<std::uint8_t>(HistoryFileVersion(fileName));
   if (h[cvh::kVersion] == 2) cvh::Put32(h, cvh::kDrawCount, cvh::Get32(h, cvh::kDrawCount) & 0xFFFFu);
   return true;
+}
+
+}  // namespace
+
+bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName) {
+  int openError = 0;
+  return ReadHeader(h, fileName, openError);
+}
+
+bool ReadHistoryHeaderOrTell(tCvhHeader& h, const std::string& fileName) {
+  int openError = 0;
+  if (ReadHeader(h, fileName, openError)) return true;
+  // Read but no history file, or gone since the folder was listed: left out without a word.
+  if (openError == 0 || openError == ENOENT) return false;
+  if (openError == EFBIG) {
+    LogFmt("cvh.ReadHistoryHeader refused %s: larger than any history file", {fileName});
+    TellUnreadable(fileName, StampOf(-1, fileName), "larger than any history file");
+  } else {
+    LogFmt("cvh.ReadHistoryHeader cannot open %s: %s", {fileName, std::string(std::strerror(openError))});
+    ShowOpenError(fileName, openError);
+  }
+  return false;
 }
 
 std::string GameCodeFromFileName(const std::string& name) {

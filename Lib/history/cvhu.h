@@ -113,6 +113,13 @@ class tCvh {
   bool LoadParsed(const std::string& fileName, const std::uint8_t* head, std::size_t headSize,
                   const std::uint8_t* packed, std::size_t packedSize, std::size_t wantedSize);
   void Fail(const std::string& reason);
+  // After a file was loaded: the draws that hold a number beyond the game are counted and
+  // the user is told once which file and how many.
+  void TellNumbersBeyondGame();
+
+  // The file being loaded as it was opened (folder entry, size, time); empty for bytes
+  // from memory. A file in the same state is told of once a run.
+  std::string fileStamp_;
 
   tCvhHeader header_{};
   tOpenByteArray records_;
@@ -140,6 +147,9 @@ bool IsLastDrawsRange(const tCvh& history);
 // and they begin with "CVH"; then byte 3 := the version from the name and, for version 2,
 // the count field keeps its low 16 bits.
 bool ReadHistoryHeader(tCvhHeader& h, const std::string& fileName);
+// The same; a file that is there but cannot be opened at all (too large, no right, not a
+// plain file) is said to the user once a run, as the history object says it.
+bool ReadHistoryHeaderOrTell(tCvhHeader& h, const std::string& fileName);
 
 // The largest history file: the header, the most packed data a header can give (24 bits
 // of size) and the number groups.

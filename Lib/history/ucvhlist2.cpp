@@ -322,7 +322,7 @@ std::vector<TCvhList2::tScanEntry> TCvhList2::ScanFolder() {
   for (tScanEntry& e : unique) {
     if (!switches_.ShowDeadFiles) {
       ++headerReads_;
-      if (ReadHistoryHeader(e.Header, folder_ + e.DiskName)) {
+      if (ReadHistoryHeaderOrTell(e.Header, folder_ + e.DiskName)) {
         e.HaveHeader = true;
         if (IsDeadLottery(e.Header)) continue;
       }
@@ -370,7 +370,7 @@ void TCvhList2::AddFile(tScanEntry& entry) {
   const std::string path = folder_ + entry.DiskName;
   if (!entry.HaveHeader) {
     ++headerReads_;
-    if (!ReadHistoryHeader(entry.Header, path)) return;
+    if (!ReadHistoryHeaderOrTell(entry.Header, path)) return;
   }
   const tCvhHeader& h = entry.Header;
   if (h[cvh::kMainCount] < minMain || h[cvh::kDrawSize] == 0) return;
@@ -431,6 +431,12 @@ void TCvhList2::Sort() {
 bool TCvhList2::WriteCache() {
   // A read-only cache is someone's choice: it stays as it is.
   if (IsReadOnlyFile(cachePath_)) return false;
+  // More records than the reader takes: such a cache would be refused at every opening.
+  if (records_.size() > kCvhListMaxRecords) {
+    LogFmt("cvhlist: cache %s not written: %d records, more than a cache holds",
+           {DisplayPath(cachePath_), static_cast<std::int64_t>(records_.size())});
+    return false;
+  }
   const bool existed = FileExists(cachePath_);
   const tReplaceResult r = ReplaceFileAtomically(cachePath_, EncodeCvhListCache(records_));
   if (!r.Ok) {

@@ -119,7 +119,8 @@ bool HandFavoritesToUpdater(const std::string& folder, const tFavorites& favorit
   if (ini.ValueExists(UpdaterIniSection, UpdaterIniKey) && ini.ReadString(UpdaterIniSection, UpdaterIniKey, "") == names)
     return true;
   // The file is the updater's: only the one key changes.
-  if (!WriteFileAtomic(path, SetIniValueInText(text, UpdaterIniSection, UpdaterIniKey, names))) return false;
+  const std::string changed = SetIniValueInText(text, UpdaterIniSection, UpdaterIniKey, names);
+  if (!IniTextFits(path, changed) || !WriteFileAtomic(path, changed)) return false;
   Log("Updater Ini file favorites synced with favorites");
   return true;
 }

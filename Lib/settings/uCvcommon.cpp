@@ -32,7 +32,14 @@ class tCvcommonIni : public tMemIniFile {
   explicit tCvcommonIni(const std::string& fileName) : tMemIniFile(fileName) {}
 
   bool UpdateFile() override {
-    Written = ReplaceFileAtomically(FileName(), GetText());
+    const std::string text = GetText();
+    if (!IniTextFits(FileName(), text)) {
+      Written = tReplaceResult{};
+      Written.Stage = tReplaceResult::tStage::Write;
+      Written.Error = EFBIG;
+      return false;
+    }
+    Written = ReplaceFileAtomically(FileName(), text);
     if (!Written.Ok) LogFmt("cvcommon: %s not written: %s", {DisplayPath(FileName()), ReplaceFailureText(Written)});
     return Written.Ok;
   }

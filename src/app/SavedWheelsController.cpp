@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -280,18 +279,20 @@ void tSavedWheelsController::Export() {
     std::string name = ExportFileBaseName(wheel->HasFilters(), def.PickSize, def.NumberCount, def.PowerCount,
                                           wheel->CombinationCount());
     std::erase(name, ',');
-    std::string path = config_.ExportDir() + name;
+    std::string path = config_.DialogFolder(config_.ExportDir()) + name;
     // The dialog adds ".txt" before it asks whether to replace a file.
     if (dialogs_.SaveFileName("Export Wheel", "Text Files (*.txt)", path, "txt")) {
-      config_.SetExportDir(ExtractFilePath(path));
       if (ExtractFileName(path).find('.') == std::string::npos) path += ".txt";
       std::unique_ptr<tRunProgress> progress = windows_.NewProgress ? windows_.NewProgress() : nullptr;
+      tExportResult result = tExportResult::Failed;
       if (progress) {
-        WriteWheelText(*wheel, rules, path, dialogs_, std::move(progress));
+        result = WriteWheelText(*wheel, rules, path, dialogs_, std::move(progress));
       } else {
         tBusy busy(view_);
-        WriteWheelText(*wheel, rules, path, dialogs_);
+        result = WriteWheelText(*wheel, rules, path, dialogs_);
       }
+      // A folder is remembered only once a file was written there.
+      if (result == tExportResult::Written) config_.SetExportDir(ExtractFilePath(path));
       config_.SetExportRules(ExportRulesToText(rules));
     }
   }
@@ -305,10 +306,7 @@ void tSavedWheelsController::ExportBinary() {
   if (!wheel) return;
   wheel->SetSavedIndex(0);
   wheel->SetFiltered(true);
-  const std::string folder = config_.ExportDir();
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  std::string path = folder + BinaryFileName(*wheel);
+  std::string path = config_.DialogFolder(config_.ExportDir()) + BinaryFileName(*wheel);
   if (dialogs_.SaveFileName("Export Binary Saved Wheel", "Binary Saved Wheels (*.bsw)", path, "bsw")) {
     std::ostringstream out;
     SaveToStream(*wheel, out);
@@ -326,7 +324,7 @@ void tSavedWheelsController::ExportBinary() {
 }
 
 void tSavedWheelsController::ViewBinary() {
-  std::string path = config_.ExportDir();
+  std::string path = config_.DialogFolder(config_.ExportDir());
   if (!dialogs_.OpenFileName("View Saved Binary Wheel", "Binary Saved Wheel (*.bsw)", path)) return;
   // Nothing at all by that name: nothing to say. Anything else that is no wheel's file (a
   // FIFO, a device, a link to one) is said to be so, unopened.
@@ -355,9 +353,8 @@ void tSavedWheelsController::Backup() {
     ShowInfo("Saved Wheel File is Empty.");
     return;
   }
-  std::string path = config_.BackupFile();
+  std::string path = config_.DialogFolder(config_.BackupDir()) + ExtractFileName(config_.BackupFile());
   if (!dialogs_.SaveFileName("Backup Saved Wheels File", kBackupFilter, path, "swbak")) return;
-  config_.SetBackupFile(path);
   bool done = false;
   int told = 0;
   {
@@ -367,6 +364,8 @@ void tSavedWheelsController::Backup() {
     told = watch.Shown();
   }
   if (done) {
+    // Offered again next time only once a backup was written there.
+    config_.SetBackupFile(path);
     ShowInfo("Saved Wheels Library has been backed up to " + path + ".");
   } else {
     LogFmt("SavedWheels tab: backup to %s failed.", {path});
@@ -392,7 +391,7 @@ void tSavedWheelsController::Restore() {
     question.Default = tDialogResult::No;
     if (dialogs_.ShowMessage(question) != tDialogResult::Yes) return;
   }
-  std::string path = config_.BackupFile();
+  std::string path = config_.DialogFolder(config_.BackupDir()) + ExtractFileName(config_.BackupFile());
   if (!dialogs_.OpenFileName("Restore Saved Wheels from Backup", kBackupFilter, path)) return;
   if (!FileExists(path)) {
     ShowError("The file " + path + " does not exist. Your saved wheels have not been changed.");

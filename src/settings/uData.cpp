@@ -340,6 +340,13 @@ void tConfigdata::SetBackupFile(const std::string& path) {
   WriteStringDef(Section(), "swBackupFN", ExtractFileName(path), "");
 }
 
+std::string tConfigdata::DialogFolder(const std::string& folder) {
+  for (std::string candidate : {folder, exportDirDefault_})
+    if (!candidate.empty() && EnsureDirExists(candidate)) return AddBackslash(candidate);
+  LogFmt("DialogFolder: neither %s nor %s can be made", {DisplayPath(folder), DisplayPath(exportDirDefault_)});
+  return DataDir();
+}
+
 // ---- Prize tiers
 
 void tConfigdata::DefaultWinSet(tWinSet& set) const {

@@ -92,6 +92,10 @@ class tConfigdata final : public TBaseData, public tEngineSettings {
   void SetBackupDir(const std::string& folder);
   std::string BackupFile();
   void SetBackupFile(const std::string& path);
+  // The folder a file dialog for Folder (the export or backup folder) starts in, with one
+  // trailing separator: Folder, made when missing; when it cannot be one (a file of that
+  // name, no right to make it), the export folder default, made too; else the data folder.
+  std::string DialogFolder(const std::string& folder);
 
   void DefaultWinSet(tWinSet& set) const;
   void LoadWinSet(tWinSet& set);

@@ -15,6 +15,7 @@
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "engine/uWheel.h"
+#include "files/QorUtilsFiles.h"
 #include "files/uLogging.h"
 #include "platform/FileLocks.h"
 #include "platform/PosixFiles.h"
@@ -216,9 +217,8 @@ bool tSavedWheels::KeepBadAndStartNew(const std::string& reason) {
   const std::optional<unsigned> mode = KeptFileMode(fileName_);
   CloseFile();
   ResetMemory();
-  std::string bad = fileName_ + ".bad";
-  for (int n = 2; PathExists(bad) && n < 1000; ++n) bad = fileName_ + "." + std::to_string(n) + ".bad";
-  const bool kept = !PathExists(bad) &&
+  const std::string bad = KeptAsideName(fileName_);
+  const bool kept = !bad.empty() &&
                     StepOther("keep unreadable file", [&] { return ::rename(fileName_.c_str(), bad.c_str()) == 0; });
   if (!kept || !CreateNewFile(mode)) {
     const int err = errno;
@@ -229,7 +229,7 @@ bool tSavedWheels::KeepBadAndStartNew(const std::string& reason) {
   (void)SyncFolder(fileName_);
   ::unlink(JournalName().c_str());
   LogFmt("SavedWheels - unreadable file kept as %s: %s", {bad, reason});
-  ShowMessage(reason + kNewFileText, "The unreadable file has been kept as " + bad + ".");
+  ShowMessage(reason + kNewFileText, "The unreadable file " + fileName_ + " has been kept as " + bad + ".");
   return true;
 }
 

@@ -521,6 +521,60 @@ TEST_F(CvhTest, UnopenableFileShowsTheOpenMessage) {
       testing::ExitedWithCode(0), "");
 }
 
+// A file of Size bytes that begins with Head; the rest is a hole.
+void Sparse(const std::string& path, const std::string& head, std::uint64_t size) {
+  test::WriteFileBytes(path, head);
+  std::filesystem::resize_file(path, size);
+}
+
+// A history file that cannot be used is said once a run, however many places open it (the
+// start opens the last history up to four times) and whether the catalogue or a load
+// meets it first; each such file gets its own message, naming it.
+TEST_F(CvhTest, AFileThatCannotBeUsedIsSaidOnceARunNamingIt) {
+  const std::string good = Encode(DailyGame(30));
+  tCvhGame beyond = DailyGame(30);
+  beyond.Draws[3].Main[2] = 200;
+  beyond.Draws[17].Main[5] = 255;
+  const std::uint64_t over = kHistoryFileLimit.MaxBytes + 1;
+  struct tCase {
+    const char* What;
+    std::string Head;
+    std::uint64_t Size;  // 0: the head alone
+    bool Loads;
+    const char* Said;
+  } cases[] = {
+      {"one byte over the cap", good, over, false, "larger than any history file"},
+      {"of 10 GiB", good, 10ull << 30, false, "larger than any history file"},
+      {"numbers beyond the game", Encode(beyond), 0, true, "holds 2 draws with numbers beyond its game"},
+  };
+  for (const bool catalogueFirst : {false, true}) {
+    for (const tCase& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (catalogueFirst ? ", listed first" : ", opened first"));
+      dialogs_.Messages.clear();
+      const std::string path = dir_.File(std::string(catalogueFirst ? "c" : "o") + std::to_string(&c - cases) + ".cvh");
+      if (c.Size == 0) test::WriteFileBytes(path, c.Head);
+      else Sparse(path, c.Head, c.Size);
+      tCvhHeader header{};
+      if (catalogueFirst) {
+        EXPECT_EQ(ReadHistoryHeaderOrTell(header, path), c.Loads);
+      }
+      for (int start = 0; start < 4; ++start) {
+        tCvh h;
+        EXPECT_EQ(h.LoadHistory(path), c.Loads);
+      }
+      EXPECT_EQ(ReadHistoryHeaderOrTell(header, path), c.Loads);
+      ASSERT_EQ(dialogs_.Messages.size(), 1u) << testing::PrintToString(dialogs_.MessageTexts());
+      EXPECT_NE(dialogs_.Messages[0].Text.find(path), std::string::npos) << dialogs_.Messages[0].Text;
+      EXPECT_NE(dialogs_.Messages[0].Text.find(c.Said), std::string::npos) << dialogs_.Messages[0].Text;
+    }
+  }
+  // A file that is no history file at all is left out without a word.
+  dialogs_.Messages.clear();
+  tCvhHeader header{};
+  EXPECT_FALSE(ReadHistoryHeaderOrTell(header, Write("notes.cvh", "just some notes")));
+  EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
 TEST_F(CvhTest, LoadFromBytesMatchesLoadFromFile) {
   const std::string bytes = Encode(DailyGame(20, 1), tCvhEncoding::Scheme1);
   tCvh a, b;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "HistoryFolderFixture.h"
+#include "RecordingDialogs.h"
+#include "ScopedSeams.h"
 #include "TestSupport.h"
 #include "core/DateUtils.h"
 #include "core/Errors.h"
@@ -535,6 +537,22 @@ TEST_F(CvhListTest, FailedCacheWriteLeavesTheOldCacheWhole) {
   int entries = 0;
   for (const auto& e : fs::directory_iterator(folder)) entries += e.path().filename().string().find("cvhlist") != std::string::npos;
   EXPECT_EQ(entries, 1);
+}
+
+// A history file too large to be one is left out and said once, naming it: a second
+// opening of the folder says nothing more.
+TEST_F(CvhListTest, AHistoryTooLargeToBeOneIsLeftOutAndSaidOnce) {
+  tRecordingDialogs dialogs;
+  test::tScopedDialogs guard(&dialogs);
+  Game("ny0649.cvh", SmallGame("Lotto", 6, 59));
+  Game("nj0542.cvh", SmallGame("Pick 6", 5, 42));
+  fs::resize_file(Path("nj0542.cvh"), kHistoryFileLimit.MaxBytes + 1);
+  for (const tCvhListSwitches switches : {deadShown, tCvhListSwitches{}}) {
+    TCvhList2 list(folder, abbrev, ".cvh", switches);
+    EXPECT_EQ(Listing(list), std::vector<std::string>{"USA|ny|ny0649|0"});
+  }
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages[0].Text, "Unable to Read file " + Path("nj0542.cvh") + " (larger than any history file).");
 }
 
 TEST_F(CvhListTest, SecondKindFiles) {

@@ -33,6 +33,7 @@
 #include "app/WheelTextWriter.h"
 #include "core/ByteOrder.h"
 #include "files/QorUtilsFiles.h"
+#include "files/cnfigini.h"
 #include "files/uLogging.h"
 #include "history/cvhu.h"
 #include "history/uStates.h"
@@ -233,6 +234,9 @@ struct tReaderRow {
   // What the user or the log is told, as for any bad file of the kind; empty where the
   // reader says nothing of any bad file.
   const char* Said;
+  // The program's own scratch (a cache made again from the files, a journal of its own
+  // change), which it may replace; the user's files are kept.
+  bool Scratch = false;
 };
 
 std::string Docs(test::tSettingsEnv& env, const std::string& name) { return env.dir.File("docs/corvanta/" + name); }
@@ -331,7 +335,7 @@ std::vector<tReaderRow> Readers() {
          tSavedWheels store(env.dir.File("app/nessatavo.sw"));
          return store.Ok() && !fs::exists(path);
        },
-       "incomplete journal discarded"},
+       "incomplete journal discarded", true},
       {"single-wheel file", "a single-wheel file to view",
        [](test::tSettingsEnv& env) {
          Sparse(env.dir.File("x.bsw"), SmallWheelStream(), kGiB);
@@ -366,7 +370,7 @@ std::vector<tReaderRow> Readers() {
          }
          return fs::file_size(path) < kGiB;  // written anew
        },
-       "is not a catalogue cache"},
+       "is not a catalogue cache", true},
       {"history file", "a history",
        [](test::tSettingsEnv& env) {
          const std::string path = test::MakeHistory(env.Hist("ny0649.cvh"), 5);
@@ -495,6 +499,128 @@ TEST(FileSizeLimits, EveryReaderOpensOnlyThePlainFileItLookedAt) {
       EXPECT_TRUE(swap.Swapped()) << "the reader did not open " << path << " through the file layer";
       EXPECT_EQ(swap.Opens(), 0);
     }
+  }
+}
+
+std::string HeadBytes(const std::string& path, std::size_t count) {
+  std::string bytes(count, '\0');
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t got = fd >= 0 ? ::pread(fd, bytes.data(), count, 0) : -1;
+  if (fd >= 0) ::close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+// A file refused is never lost: once its reader and everything it made are gone (a
+// settings object writes its file at the end), the file is where it was, whole, or kept
+// beside it whole, and a message names both.
+TEST(FileSizeLimits, AFileRefusedIsKeptWholeWhereItWasOrBesideIt) {
+  for (const tReaderRow& row : Readers()) {
+    if (row.Scratch) continue;
+    SCOPED_TRACE(std::string(row.What) + " (" + row.Kind + ")");
+    test::tSettingsEnv env;
+    const std::string path = row.Make(env);
+    if (!fs::exists(path)) continue;  // the reader's own output: nothing there before
+    const std::uint64_t size = fs::file_size(path);
+    const std::string head = HeadBytes(path, 256);
+    EXPECT_TRUE(row.Refused(env, path));
+    if (fs::is_regular_file(path) && fs::file_size(path) == size && HeadBytes(path, 256) == head) continue;
+    bool kept = false;
+    for (const tMessageRequest& m : env.dialogs.Messages) {
+      const std::string said = m.Text + "\n" + m.Detail;
+      if (said.find(path + " ") == std::string::npos && said.find(path + ":") == std::string::npos) continue;
+      for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        const std::string other = entry.path().string();
+        kept = kept || (other != path && said.find(other) != std::string::npos && entry.is_regular_file() &&
+                        fs::file_size(other) == size && HeadBytes(other, 256) == head);
+      }
+    }
+    EXPECT_TRUE(kept) << "the file was changed, and no message names where it was kept: "
+                      << testing::PrintToString(env.dialogs.MessageTexts());
+  }
+}
+
+// An ini text of exactly the reader's cap, LF line ends and no end after its last line, so
+// that any write of it (CRLF line ends, a key more) grows past the cap.
+std::string IniTextAtTheCap(const std::string& lines) {
+  std::string text = lines + "pad=";
+  text.append(kIniFileLimit.MaxBytes - text.size(), 'v');
+  return text;
+}
+
+// No writer of an ini file leaves one that its reader refuses: a run over a file just
+// within the cap writes nothing larger; the file stays as it was and reads.
+TEST(FileSizeLimits, NoIniWriterWritesAFileItsReaderRefuses) {
+  struct tWriterRow {
+    const char* What;
+    std::function<std::string(test::tSettingsEnv& env)> File;  // made at the cap; its path
+    std::function<void(test::tSettingsEnv& env)> Run;
+  };
+  const std::vector<tWriterRow> rows = {
+      {"the settings store",
+       [](test::tSettingsEnv& env) {
+         test::WriteFileBytes(env.Ini(), IniTextAtTheCap("[nessatavo]\nLastBetsize=5\n"));
+         return env.Ini();
+       },
+       [](test::tSettingsEnv& env) {
+         tConfigdata config(env.Ini(), nullptr);
+         config.SetExportDir(env.dir.File("exports"));
+       }},
+      {"the shared settings",
+       [](test::tSettingsEnv& env) {
+         test::WriteFileBytes(Docs(env, "cvcommon.ini"), IniTextAtTheCap("[cvcommon]\ncreated=45000\n"));
+         return Docs(env, "cvcommon.ini");
+       },
+       [](test::tSettingsEnv& env) { tCvcommon(true, env.exe).SetFavorites("ny0649"); }},
+      {"the history updater's settings",
+       [](test::tSettingsEnv& env) {
+         fs::create_directories(env.dir.File("updater"));
+         test::WriteFileBytes(env.dir.File("updater/") + UpdaterIniFile, IniTextAtTheCap("[Settings]\n"));
+         return env.dir.File("updater/") + UpdaterIniFile;
+       },
+       [](test::tSettingsEnv& env) {
+         tFavorites favorites(env.exe);
+         favorites.Add("ny0649", "New York", "ny", "NY");
+         HandFavoritesToUpdater(env.dir.File("updater/"), favorites);
+       }},
+  };
+  for (const tWriterRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    test::tSettingsEnv env;
+    fs::create_directories(env.dir.File("docs/corvanta"));
+    const std::string path = row.File(env);
+    const std::string before = test::ReadFileBytes(path);
+    row.Run(env);
+    EXPECT_LE(fs::file_size(path), kIniFileLimit.MaxBytes);
+    std::string text;
+    EXPECT_TRUE(ReadIniFileText(path, text));
+    EXPECT_EQ(text == before, true) << "the file was changed";
+  }
+}
+
+// The catalogue's cache holds no more records than its reader takes: a folder that lists
+// more is read afresh at each opening, and no cache is left that every opening refuses.
+TEST(FileSizeLimits, TheCatalogueWritesNoCacheItsReaderRefuses) {
+  test::tSettingsEnv env;
+  // One game listed under 300 other states: about 300 records a file.
+  std::string abbrev = "pb=Multi-State Powerball;";
+  for (int i = 0; i < 300; ++i) abbrev += (i ? "," : "") + std::to_string(100 + i);
+  abbrev += "\n";
+  fs::create_directories(env.dir.File("docs/corvanta"));
+  test::WriteFileBytes(Docs(env, AbbrevFileName), abbrev);
+  const int files = static_cast<int>(kCvhListMaxRecords / 250);
+  for (int i = 0; i < files; ++i) test::MakeHistory(env.Hist("pb" + std::to_string(1000 + i) + ".cvh"), 2);
+  tStateAbbrev names(tAbbrevLocations{env.exe, env.dir.File("docs")});
+  {
+    TCvhList2 list(env.dir.File("hist/"), names, ".cvh", {});
+    ASSERT_GT(static_cast<std::uint32_t>(list.Count()), kCvhListMaxRecords);
+  }
+  const std::string cache = env.Hist(CvhListFileName);
+  if (fs::exists(cache)) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFilePart(cache, bytes, kCvhListCacheLimit, kCvhListHeaderSize, CvhListCacheLength));
+    std::vector<tCvhListRec> records;
+    EXPECT_TRUE(DecodeCvhListCache(bytes, records)) << "a cache its reader refuses";
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -20,6 +21,7 @@
 #include "app/WheelTextWriter.h"
 #include "engine/uWheel.h"
 #include "history/cvhu.h"
+#include "platform/PosixFiles.h"
 #include "platform/RunProgress.h"
 #include "settings/uData.h"
 #include "store/uSavedWheels.h"
@@ -741,6 +743,117 @@ TEST_F(SavedWheelsTest, RestoreIntoAnEmptyStoreAsksNothing) {
   controller_->Restore();
   EXPECT_EQ(Messages(), std::vector<std::string>{"Saved Wheels library has been restored from backup: " + backup + "."});
   EXPECT_EQ(list_.ListedCount(), 1);
+}
+
+// ---- The folders of the file dialogs
+
+// Every file dialog of the tab starts in a folder that is there: the export or backup
+// folder, made when missing (a new user's under the documents folder too); one stored that
+// cannot be a folder (a file of that name) gives the export folder default.
+TEST_F(SavedWheelsTest, EveryFileDialogStartsInAFolderThatIsThere) {
+  const int i = Save(6, 10, 0, "{pa} one");
+  struct tAction {
+    const char* Name;
+    std::function<void()> Run;
+    bool Opens;  // an open dialog, else a save dialog
+  };
+  const std::vector<tAction> actions = {
+      {"text export",
+       [&] {
+         exportAnswer_ = tExportRules{};
+         controller_->Export();
+       },
+       false},
+      {"single-wheel export", [&] { controller_->ExportBinary(); }, false},
+      {"view a single-wheel file", [&] { controller_->ViewBinary(); }, true},
+      {"backup", [&] { controller_->Backup(); }, false},
+      {"restore",
+       [&] {
+         env_.dialogs.Answers = {tDialogResult::Yes};
+         controller_->Restore();
+       },
+       true},
+  };
+  const std::string notAFolder = env_.dir.File("MyExport1.txt");
+  test::WriteFileBytes(notAFolder, "an export");
+  struct tStored {
+    const char* What;
+    std::string Folder;  // the export folder stored; empty: none
+    std::string Expected;
+  } stored[] = {
+      {"nothing stored", "", config_->ExportDirDefault()},
+      {"a folder not made yet", env_.dir.File("later/exports"), env_.dir.File("later/exports/")},
+      {"a file's name", notAFolder, config_->ExportDirDefault()},
+  };
+  ASSERT_FALSE(fs::exists(config_->ExportDirDefault()));
+  for (const tStored& st : stored) {
+    for (const tAction& a : actions) {
+      SCOPED_TRACE(std::string(a.Name) + ", " + st.What);
+      if (!st.Folder.empty()) config_->SetExportDir(st.Folder);
+      std::error_code ec;
+      fs::remove_all(config_->ExportDirDefault(), ec);
+      fs::remove_all(env_.dir.File("later"), ec);
+      controller_->Init(6);
+      SelectPosition(i);
+      env_.dialogs.SaveFileProposals.clear();
+      env_.dialogs.OpenFileProposals.clear();
+      a.Run();
+      const std::vector<std::string>& proposed = a.Opens ? env_.dialogs.OpenFileProposals : env_.dialogs.SaveFileProposals;
+      ASSERT_EQ(proposed.size(), 1u);
+      const std::string folder = proposed[0].substr(0, proposed[0].rfind('/') + 1);
+      EXPECT_EQ(folder, st.Expected) << proposed[0];
+      EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    }
+  }
+  EXPECT_EQ(test::ReadFileBytes(notAFolder), "an export");
+}
+
+// A folder is remembered only when the file was written there: a failed export or backup
+// leaves the stored folder as it was, and the next dialog offers the one before.
+TEST_F(SavedWheelsTest, AFolderIsRememberedOnlyWhenTheWriteToItSucceeded) {
+  const int i = Save(6, 10, 0, "{pa} one");
+  const std::string good = env_.dir.File("good");
+  fs::create_directories(good);
+  const std::string full = env_.dir.File("full");
+  fs::create_directories(full);
+  test::WriteFileBytes(env_.dir.File("MyExport1.txt"), "an export");
+  struct tCase {
+    const char* What;
+    std::string Target;  // what the user picks
+    bool Backup;
+  } cases[] = {
+      {"text export below a file", env_.dir.File("MyExport1.txt/x.txt"), false},
+      {"text export to a full disk", full + "/x.txt", false},
+      {"backup below a file", env_.dir.File("MyExport1.txt/x.swbak"), true},
+      {"backup to a full disk", full + "/x.swbak", true},
+  };
+  struct tFullDisk {
+    explicit tFullDisk(const std::string& folder) { SetFullDiskFolder(folder); }
+    ~tFullDisk() { SetFullDiskFolder(""); }
+  } disk(full);
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    config_->SetExportDir(good);
+    config_->SetBackupFile(good + "/before.swbak");
+    controller_->Init(6);
+    SelectPosition(i);
+    exportAnswer_ = tExportRules{};
+    env_.dialogs.SaveFileAnswers = {c.Target};
+    env_.dialogs.SaveFileProposals.clear();
+    if (c.Backup) controller_->Backup(); else controller_->Export();
+    EXPECT_FALSE(fs::is_regular_file(c.Target));
+    EXPECT_EQ(config_->ExportDir(), good + "/");
+    EXPECT_EQ(config_->BackupFile(), good + "/before.swbak");
+    // The next dialog offers the folder before.
+    env_.dialogs.SaveFileAnswers.clear();
+    if (c.Backup) controller_->Backup(); else controller_->Export();
+    ASSERT_EQ(env_.dialogs.SaveFileProposals.size(), 2u);
+    EXPECT_EQ(env_.dialogs.SaveFileProposals[1].rfind(good + "/", 0), 0u) << env_.dialogs.SaveFileProposals[1];
+  }
+  // A write that succeeds is remembered.
+  env_.dialogs.SaveFileAnswers = {good + "/kept.swbak"};
+  controller_->Backup();
+  EXPECT_EQ(config_->BackupFile(), good + "/kept.swbak");
 }
 
 TEST_F(SavedWheelsTest, PrintIsTheMainWindowsPrintCommand) {

@@ -1,11 +1,15 @@
 #include "settings/uData.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "BaseDataTestSupport.h"
+#include "files/cnfigini.h"
 #include "history/cvhu.h"
+#include "store/SavedWheelsFormat.h"
 #include "store/uSavedWheels.h"
 
 namespace tavo {
@@ -209,6 +213,99 @@ TEST(Configdata, PrintSettingsStoreOnlyChanges) {
   c.LoadPrintSettings(back);
   EXPECT_EQ(back, s);
   SetCurrentPrinterNameSource({});
+}
+
+// ---- Files that cannot be read
+
+// A file of Size bytes that begins with Head; the rest is a hole.
+void SparseFile(const std::string& path, const std::string& head, std::uint64_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0) << path;
+  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0) << path;
+  ::close(fd);
+}
+
+std::string HeadOf(const std::string& path, std::size_t count) {
+  std::string bytes(count, '\0');
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t got = fd >= 0 ? ::pread(fd, bytes.data(), count, 0) : -1;
+  if (fd >= 0) ::close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+// The settings file and the saved-wheels file follow one rule whatever their size: one the
+// program cannot read is kept beside it byte for byte, a message names both, and the program
+// goes on with a new file of its own, which reads back.
+TEST(Configdata, AFileThatCannotBeReadIsKeptBesideItWhateverItsSize) {
+  constexpr std::uint64_t kGiB = 1ull << 30;
+  const std::string settingsHead = "[nessatavo]\r\nMaxWheel=123456\r\n";
+  struct tCase {
+    const char* What;
+    bool Settings;  // else the saved-wheels file
+    std::string Head;
+    std::uint64_t Size;
+  } cases[] = {
+      {"settings one byte over its cap", true, settingsHead, kIniFileLimit.MaxBytes + 1},
+      {"settings of 10 GiB", true, settingsHead, 10 * kGiB},
+      {"saved wheels of 4 KiB of zeros", false, "", 4096},
+      {"saved wheels of 1 GiB of zeros", false, "", kGiB},
+      {"saved wheels of 10 GiB", false, EncodeSavedWheelsHeader(BlankSavedWheelsHeader()), 10 * kGiB},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::tSettingsEnv env;
+    const std::string path = c.Settings ? env.Ini() : env.dir.File("app/nessatavo.sw");
+    SparseFile(path, c.Head, c.Size);
+    const std::string head = HeadOf(path, 64);
+    {
+      tConfigdata config(env.Ini(), nullptr);
+      if (c.Settings) {
+        EXPECT_EQ(config.MaxWheel(), 1000000);
+      }
+    }
+    const std::string kept = path + ".bad";
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(fs::file_size(kept), c.Size);
+    EXPECT_EQ(HeadOf(kept, 64), head);
+    bool named = false;
+    for (const tMessageRequest& m : env.dialogs.Messages) {
+      const std::string said = m.Text + "\n" + m.Detail;
+      named = named || (said.find(path + " ") != std::string::npos && said.find(kept) != std::string::npos);
+    }
+    EXPECT_TRUE(named) << testing::PrintToString(env.dialogs.MessageTexts());
+    // The program's own new file, small, and read at the next start.
+    ASSERT_TRUE(fs::is_regular_file(path));
+    EXPECT_LT(fs::file_size(path), 64u * 1024);
+    env.dialogs.Messages.clear();
+    {
+      tConfigdata again(env.Ini(), nullptr);
+      EXPECT_TRUE(again.SavedWheels()->Ok());
+    }
+    EXPECT_TRUE(env.dialogs.Messages.empty()) << testing::PrintToString(env.dialogs.MessageTexts());
+    EXPECT_FALSE(fs::exists(path + ".2.bad"));
+  }
+}
+
+// Where the unreadable settings file cannot be moved aside it is left as it is: the
+// program says so and never writes over it.
+TEST(Configdata, AnUnreadableSettingsFileThatCannotBeMovedIsNeverWrittenOver) {
+  test::tSettingsEnv env;
+  SparseFile(env.Ini(), "[nessatavo]\r\nMaxWheel=123456\r\n", kIniFileLimit.MaxBytes + 1);
+  // A kept name for every number: no name is free.
+  test::WriteFileBytes(env.Ini() + ".bad", "x");
+  for (int n = 2; n < 1000; ++n) test::WriteFileBytes(env.Ini() + "." + std::to_string(n) + ".bad", "x");
+  {
+    tConfigdata config(env.Ini(), nullptr);
+    config.SetExportDir(env.dir.File("elsewhere"));
+    config.Save();
+  }
+  EXPECT_EQ(fs::file_size(env.Ini()), kIniFileLimit.MaxBytes + 1);
+  EXPECT_EQ(HeadOf(env.Ini(), 16), "[nessatavo]\r\nMax");
+  ASSERT_FALSE(env.dialogs.Messages.empty());
+  EXPECT_NE(env.dialogs.Messages[0].Text.find(env.Ini()), std::string::npos);
+  EXPECT_NE(env.dialogs.Messages[0].Detail.find("left as it is"), std::string::npos);
 }
 
 TEST(Configdata, InitConfigInstallsTheEngineSettings) {
