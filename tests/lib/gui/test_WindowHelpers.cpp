@@ -152,7 +152,9 @@ TEST(WindowHelpers, TheProgramsWindowsAreMinimisedAndRestoredTogether) {
     if (c.minimiseWindow) window->setWindowState(window->windowState() | Qt::WindowMinimized);
     QTest::qWait(50);
     EXPECT_TRUE(main.isMinimized());
-    if (window) EXPECT_TRUE(window->isMinimized());
+    if (window) {
+      EXPECT_TRUE(window->isMinimized());
+    }
     QWidget* restored = c.restoreMain || !window ? static_cast<QWidget*>(&main) : window.get();
     restored->setWindowState(restored->windowState() & ~Qt::WindowMinimized);
     QTest::qWait(50);
@@ -160,7 +162,9 @@ TEST(WindowHelpers, TheProgramsWindowsAreMinimisedAndRestoredTogether) {
     if (window) {
       EXPECT_FALSE(window->isMinimized());
       EXPECT_TRUE(window->isVisible());
-      if (c.kind != tKind::Tool) EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+      if (c.kind != tKind::Tool) {
+        EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+      }
     }
   }
   RemoveMinimiseGuard();
