@@ -239,6 +239,12 @@ bool CheckBlob(const tSavedWheelRec& rec, const tSavedWheelsReader& read, std::s
 bool CheckSavedWheelsFile(std::uint64_t fileSize, const tSavedWheelsReader& read, tSavedWheelsHeader& header,
                           std::vector<tSavedWheelRec>& index, std::string& reason) {
   if (!ParseHeaderAndIndex(fileSize, read, header, index, reason)) return false;
+  // A version-259 file is converted in place: its 84-byte records must stay within reach.
+  if (header.Version == 259 &&
+      std::uint64_t{header.IndexOffset} + std::uint64_t{header.Count} * kSavedWheelRecSize > 0xFFFFFFFFull) {
+    reason = kSavedWheelsDamagedReason;
+    return false;
+  }
   for (std::size_t i = 0; i < index.size(); ++i) {
     std::string why;
     if (!CheckBlob(index[i], read, why)) {

@@ -78,8 +78,10 @@ using tSavedWheelsReader = std::function<bool(std::uint64_t offset, std::size_t 
 bool ParseHeaderAndIndex(std::uint64_t fileSize, const tSavedWheelsReader& read, tSavedWheelsHeader& header,
                          std::vector<tSavedWheelRec>& index, std::string& reason);
 
-// Its offsets are 32-bit: no saved-wheels file (or backup of one) is larger.
-inline constexpr tReadLimit kSavedWheelsFileLimit{"saved-wheels file", 0xFFFFFFFFu};
+// A saved-wheels file's size (or a backup's) refuses nothing: what lies behind its index
+// is passed over unread, and the length its header gives (its offsets are 32-bit) bounds
+// what is read.
+inline constexpr tReadLimit kSavedWheelsFileLimit{"saved-wheels file", ~std::uint64_t{0}};
 // The length of a saved-wheels file (version 259 or 260) as its 24-byte header gives it,
 // the index being the last thing in it; 0 for another tag or version, or a shorter head.
 // What lies behind it is no part of the file.

@@ -23,9 +23,11 @@ bool WheelFormatAccepts(tWheelFormat format, std::string_view bytes, std::string
 struct tWheelFileReader {
   tWheelFormat Format;
   const char* Path;  // what reads it
-  // Reads File as that path does, with Scratch a folder of its own for any other file it
-  // needs; true when it takes what File holds.
-  std::function<bool(const std::string& file, const std::string& scratch)> Read;
+  // Makes a file of Bytes named Name in a folder of the caller's; its path.
+  using tMakeFile = std::function<std::string(const std::string& name, const std::string& bytes)>;
+  // Reads Bytes as that path does (from a file MakeFile makes of them, where the path
+  // reads a file); true when it takes them.
+  std::function<bool(const std::string& bytes, const tMakeFile& makeFile)> Read;
 };
 
 // Every reader registered.

@@ -28,8 +28,6 @@ namespace tavo {
 namespace {
 
 constexpr std::uint64_t kMaxFileEnd = 0xFFFFFFFFull;  // offsets are 32-bit
-// A backup's size refuses nothing: its header bounds what is read.
-constexpr tReadLimit kBehindTheIndexUnread{"saved-wheels backup", std::numeric_limits<std::uint64_t>::max()};
 
 const char* const kOpenFailText1 = "Saved Wheels file cannot be opened. The error reported by windows is: ";
 const char* const kOpenFailText2 = ". Try to run the program as administrater.";
@@ -280,8 +278,7 @@ bool tSavedWheels::OpenFile() {
       tSavedWheelsHeader checked;
       std::vector<tSavedWheelRec> oldIndex;
       auto read = [&](std::uint64_t offset, std::size_t count, std::string& out) { return ReadAt(offset, count, out); };
-      if (!CheckSavedWheelsFile(static_cast<std::uint64_t>(size), read, checked, oldIndex, reason) ||
-          std::uint64_t{header_.IndexOffset} + std::uint64_t{header_.Count} * kSavedWheelRecSize > kMaxFileEnd)
+      if (!CheckSavedWheelsFile(static_cast<std::uint64_t>(size), read, checked, oldIndex, reason))
         reason = kSavedWheelsDamagedReason;
       else if (!UpgradeFrom259())
         return false;  // the write failed and was reported; the file is as it was
@@ -616,7 +613,7 @@ bool tSavedWheels::CopyFromBackup(const std::string& backupName) {
   std::string bytes;
   std::string reason = "it cannot be read";
   // The store's rule: what lies behind the index is no part of it, and is not copied.
-  const bool read = ReadFilePart(backupName, bytes, kBehindTheIndexUnread, kSavedWheelsHeaderSize, SavedWheelsFileLength);
+  const bool read = ReadFilePart(backupName, bytes, kSavedWheelsFileLimit, kSavedWheelsHeaderSize, SavedWheelsFileLength);
   if (!read || !ValidateSavedWheelsBytes(bytes, reason)) {
     LogFmt("SavedWheels - restore from %s refused: %s", {backupName, reason});
     ShowMessage("The file " + backupName + " is not a usable Saved Wheels backup. Your saved wheels have not been changed.");
@@ -647,12 +644,14 @@ namespace {
 bool Kept(tSavedWheels& store, const std::string& file) { return store.Ok() && !PathExists(file + ".bad"); }
 
 const tWheelFileReaderEntry kOpenReader{{tWheelFormat::SavedWheels, "tSavedWheels (open)",
-                                         [](const std::string& file, const std::string&) {
+                                         [](const std::string& bytes, const tWheelFileReader::tMakeFile& makeFile) {
+                                           const std::string file = makeFile("open.sw", bytes);
                                            tSavedWheels store(file);
                                            return Kept(store, file);
                                          }}};
 const tWheelFileReaderEntry kLoadReader{{tWheelFormat::SavedWheels, "tSavedWheels::LoadWheel",
-                                         [](const std::string& file, const std::string&) {
+                                         [](const std::string& bytes, const tWheelFileReader::tMakeFile& makeFile) {
+                                           const std::string file = makeFile("load.sw", bytes);
                                            tSavedWheels store(file);
                                            bool all = Kept(store, file);
                                            for (int i = 0; all && i < store.Count(); ++i) {
@@ -662,11 +661,10 @@ const tWheelFileReaderEntry kLoadReader{{tWheelFormat::SavedWheels, "tSavedWheel
                                            return all;
                                          }}};
 const tWheelFileReaderEntry kRestoreReader{{tWheelFormat::SavedWheels, "tSavedWheels::Restore",
-                                            [](const std::string& file, const std::string& scratch) {
-                                              const std::string live = scratch + "/restored.sw";
-                                              ::unlink(live.c_str());
-                                              tSavedWheels store(live);
-                                              return store.Ok() && store.Restore(file);
+                                            [](const std::string& bytes, const tWheelFileReader::tMakeFile& makeFile) {
+                                              const std::string backup = makeFile("backup.swbak", bytes);
+                                              tSavedWheels store(makeFile("live.sw", ""));  // a new store
+                                              return store.Ok() && store.Restore(backup);
                                             }}};
 
 }  // namespace

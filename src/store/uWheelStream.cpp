@@ -4,7 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <istream>
 #include <ostream>
 #include <limits>
@@ -230,11 +230,6 @@ std::uint64_t WheelStreamLengthOfHead(std::string_view head) {
   return FixedPartLength(static_cast<std::size_t>(n), p[18]) + 4ull * results;
 }
 
-namespace {
-// The file's size refuses nothing: the stream's own length bounds what is read.
-constexpr tReadLimit kBehindTheStreamUnread{kWheelStreamFileLimit.Reader, std::numeric_limits<std::uint64_t>::max()};
-}  // namespace
-
 bool LoadWheelFile(tFilteredWheel& wheel, const std::string& path) {
   std::string bytes;
   tWheelStreamData data;
@@ -242,7 +237,7 @@ bool LoadWheelFile(tFilteredWheel& wheel, const std::string& path) {
   std::string reason;
   try {
     // The stream at its start is the file; what lies behind it is passed over unread.
-    if (!ReadFilePart(path, bytes, kBehindTheStreamUnread, kWheelStreamHeaderSize + 1, WheelStreamLengthOfHead)) {
+    if (!ReadFilePart(path, bytes, kWheelStreamFileLimit, kWheelStreamHeaderSize + 1, WheelStreamLengthOfHead)) {
       reason = std::strerror(errno);
     } else if (DecodeWheelStream(bytes, data, used, reason)) {
       bytes = std::string();  // the results are copied out: the file's bytes can go
@@ -402,15 +397,16 @@ namespace {
 // The readers of single-wheel files: View Saved Binary Wheel, and a stream from the
 // file's first byte.
 const tWheelFileReaderEntry kFileReader{{tWheelFormat::SingleWheel, "LoadWheelFile",
-                                         [](const std::string& file, const std::string&) {
+                                         [](const std::string& bytes, const tWheelFileReader::tMakeFile& makeFile) {
+                                           const std::string file = makeFile("wheel.bsw", bytes);
                                            tFilteredWheel wheel{tWheelDef{}};
                                            return LoadWheelFile(wheel, file);
                                          }}};
 const tWheelFileReaderEntry kStreamReader{{tWheelFormat::SingleWheel, "LoadFromStream",
-                                           [](const std::string& file, const std::string&) {
-                                             std::ifstream in(file, std::ios::binary);
+                                           [](const std::string& bytes, const tWheelFileReader::tMakeFile&) {
+                                             std::istringstream in(bytes);
                                              tFilteredWheel wheel{tWheelDef{}};
-                                             return in && LoadFromStream(wheel, in);
+                                             return LoadFromStream(wheel, in);
                                            }}};
 
 }  // namespace

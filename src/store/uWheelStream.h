@@ -88,8 +88,11 @@ bool WheelStreamResultCount(std::string_view header, std::uint32_t& count);
 std::uint64_t WheelStreamLengthOfHead(std::string_view head);
 // The longest valid stream: 99 numbers, 255 filters and a result for every combination
 // of the largest wheel.
-inline constexpr tReadLimit kWheelStreamFileLimit{
-    "single-wheel file", kWheelStreamHeaderSize + 1 + 99 + kStreamFilterRecSize * 255 + 4ull * 0x7FFFFFFF};
+inline constexpr std::uint64_t kLongestWheelStream =
+    kWheelStreamHeaderSize + 1 + 99 + kStreamFilterRecSize * 255 + 4ull * 0x7FFFFFFF;
+// A single-wheel file's size refuses nothing: what lies behind its stream is passed over
+// unread, and the stream's own length (at most the longest) bounds what is read.
+inline constexpr tReadLimit kWheelStreamFileLimit{"single-wheel file", ~std::uint64_t{0}};
 // Reads a single-wheel file (one stream from its first byte; what lies behind it is no
 // part of it, as for LoadFromStream) into the wheel; false (logged) when it is no plain
 // file or holds no stream that can be read. The wheel is unchanged then.

@@ -143,10 +143,12 @@ TEST_F(WheelFormats, EveryReaderTakesWhatItsFormatsRuleTakes) {
     ++readers[reader.Format];
     for (const tCase& c : cases->second) {
       const fs::path folder = dir_.Path() / std::to_string(++run);
-      fs::create_directories(folder / "scratch");
-      const std::string file = (folder / "file").string();
-      test::WriteFileBytes(file, c.bytes);
-      EXPECT_EQ(reader.Read(file, (folder / "scratch").string()), c.accepted)
+      fs::create_directories(folder);
+      auto makeFile = [&](const std::string& name, const std::string& bytes) {
+        test::WriteFileBytes((folder / name).string(), bytes);
+        return (folder / name).string();
+      };
+      EXPECT_EQ(reader.Read(c.bytes, makeFile), c.accepted)
           << reader.Path << " (" << WheelFormatName(reader.Format) << "): " << c.name;
     }
   }
