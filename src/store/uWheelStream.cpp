@@ -4,10 +4,10 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 #include <istream>
 #include <ostream>
 #include <limits>
+#include <sstream>
 
 #include "core/ByteOrder.h"
 #include "core/DateUtils.h"

@@ -86,12 +86,9 @@ bool WheelStreamResultCount(std::string_view header, std::uint32_t& count);
 // magic, version 0, a pick size outside 3 to 10, more than 99 numbers, a length byte
 // other than their count, too many power numbers, more results than the wheel holds).
 std::uint64_t WheelStreamLengthOfHead(std::string_view head);
-// The longest valid stream: 99 numbers, 255 filters and a result for every combination
-// of the largest wheel.
-inline constexpr std::uint64_t kLongestWheelStream =
-    kWheelStreamHeaderSize + 1 + 99 + kStreamFilterRecSize * 255 + 4ull * 0x7FFFFFFF;
 // A single-wheel file's size refuses nothing: what lies behind its stream is passed over
-// unread, and the stream's own length (at most the longest) bounds what is read.
+// unread, and the stream's own length (at most that of 99 numbers, 255 filters and a
+// result for every combination of the largest wheel) bounds what is read.
 inline constexpr tReadLimit kWheelStreamFileLimit{"single-wheel file", ~std::uint64_t{0}};
 // Reads a single-wheel file (one stream from its first byte; what lies behind it is no
 // part of it, as for LoadFromStream) into the wheel; false (logged) when it is no plain
