@@ -170,25 +170,101 @@ tSavedWheelRec DecodeSavedWheelRec259(const char* b) {
   return r;
 }
 
-bool ValidateSavedWheelsBytes(const std::string& bytes, std::string& reason) {
-  tSavedWheelsHeader header;
-  std::vector<tSavedWheelRec> index;
-  auto read = [&](std::uint64_t offset, std::size_t count, std::string& out) {
-    if (offset > bytes.size() || bytes.size() - offset < count) return false;
-    out.assign(bytes, static_cast<std::size_t>(offset), count);
-    return true;
-  };
-  if (!ParseHeaderAndIndex(bytes.size(), read, header, index, reason)) return false;
+namespace {
+
+// Result ordinals are checked a piece at a time: a blob costs no more memory than this.
+constexpr std::size_t kResultsPiece = 1u << 20;
+
+// Record i's blob holds a stream that can be read (as far as its record gives it, what
+// lies behind the stream passed over), of the wheel the record describes.
+bool CheckBlob(const tSavedWheelRec& rec, const tSavedWheelsReader& read, std::string& why) {
+  std::string bytes;
+  if (!read(rec.BlobOffset, kWheelStreamHeaderSize + 1, bytes)) {  // the index holds no shorter blob
+    why = "the blob cannot be read";
+    return false;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint64_t fixedLength =
+      kWheelStreamHeaderSize + 1 + std::uint64_t{p[kWheelStreamHeaderSize]} + kStreamFilterRecSize * p[18];
+  if (!read(rec.BlobOffset, static_cast<std::size_t>(std::min<std::uint64_t>(fixedLength, rec.BlobSize)), bytes)) {
+    why = "the blob cannot be read";
+    return false;
+  }
+  tWheelStreamData data;
+  std::size_t fixed = 0;
+  std::uint32_t results = 0;
+  if (!DecodeWheelStreamHead(bytes, data, fixed, results, why)) return false;
+  if ((rec.BlobSize - fixed) / 4 < results) {
+    why = "stream too short";
+    return false;
+  }
+  std::uint32_t previous = 0;
+  for (std::uint64_t at = 0; at < 4ull * results; at += kResultsPiece) {
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kResultsPiece, 4ull * results - at));
+    if (!read(rec.BlobOffset + fixed + at, count, bytes)) {
+      why = "the blob cannot be read";
+      return false;
+    }
+    if (!ResultOrdinalsAscending(bytes, data.Total, previous)) {
+      why = "result ordinals not ascending within the wheel";
+      return false;
+    }
+  }
+  // The index shows the wheel as the stream holds it. A record converted from version 259
+  // counts no filters; without results a wheel counts its total, or 0 when none passed.
+  if (rec.PickSize != data.PickSize || rec.NumberCount != data.NumberCount || rec.PowerCount != data.PowerCount ||
+      rec.HighestNumber != data.MaxNumber) {
+    why = Format("the index gives pick %d, %d numbers, %d power numbers, highest %d; the wheel %d, %d, %d, %d",
+                 {rec.PickSize, rec.NumberCount, rec.PowerCount, rec.HighestNumber, data.PickSize, data.NumberCount,
+                  data.PowerCount, data.MaxNumber});
+    return false;
+  }
+  if (rec.FilterCount != static_cast<std::int32_t>(data.Filters.size()) && rec.FilterCount != 0) {
+    why = Format("the index gives %d filters, the wheel %d",
+                 {rec.FilterCount, static_cast<int>(data.Filters.size())});
+    return false;
+  }
+  const bool countFits = results > 0 ? rec.CombinationCount == static_cast<std::int64_t>(results)
+                                     : rec.CombinationCount == data.Total || rec.CombinationCount == 0;
+  if (!countFits) {
+    why = Format("the index gives %d combinations, the wheel %d results of %d",
+                 {rec.CombinationCount, static_cast<int>(results), static_cast<int>(data.Total)});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckSavedWheelsFile(std::uint64_t fileSize, const tSavedWheelsReader& read, tSavedWheelsHeader& header,
+                          std::vector<tSavedWheelRec>& index, std::string& reason) {
+  if (!ParseHeaderAndIndex(fileSize, read, header, index, reason)) return false;
+  // A version-259 file is converted in place: its 84-byte records must stay within reach.
+  if (header.Version == 259 &&
+      std::uint64_t{header.IndexOffset} + std::uint64_t{header.Count} * kSavedWheelRecSize > 0xFFFFFFFFull) {
+    reason = kSavedWheelsDamagedReason;
+    return false;
+  }
   for (std::size_t i = 0; i < index.size(); ++i) {
-    tWheelStreamData data;
-    std::size_t used = 0;
     std::string why;
-    if (!DecodeWheelStream(std::string_view(bytes).substr(index[i].BlobOffset, index[i].BlobSize), data, used, why)) {
-      reason = Format("wheel %d: %s", {static_cast<int>(i + 1), why});
+    if (!CheckBlob(index[i], read, why)) {
+      reason = kSavedWheelsDamagedReason;
+      LogFmt("SavedWheels - wheel %d refused: %s", {static_cast<int>(i + 1), why});
       return false;
     }
   }
   return true;
+}
+
+bool ValidateSavedWheelsBytes(std::string_view bytes, std::string& reason) {
+  tSavedWheelsHeader header;
+  std::vector<tSavedWheelRec> index;
+  auto read = [&](std::uint64_t offset, std::size_t count, std::string& out) {
+    if (offset > bytes.size() || bytes.size() - offset < count) return false;
+    out.assign(bytes.substr(static_cast<std::size_t>(offset), count));
+    return true;
+  };
+  return CheckSavedWheelsFile(bytes.size(), read, header, index, reason);
 }
 
 std::string EncodeSavedWheelIndex(const std::vector<tSavedWheelRec>& index) {

@@ -78,14 +78,24 @@ using tSavedWheelsReader = std::function<bool(std::uint64_t offset, std::size_t 
 bool ParseHeaderAndIndex(std::uint64_t fileSize, const tSavedWheelsReader& read, tSavedWheelsHeader& header,
                          std::vector<tSavedWheelRec>& index, std::string& reason);
 
-// Its offsets are 32-bit: no saved-wheels file (or backup of one) is larger.
-inline constexpr tReadLimit kSavedWheelsFileLimit{"saved-wheels file", 0xFFFFFFFFu};
+// A saved-wheels file's size (or a backup's) refuses nothing: what lies behind its index
+// is passed over unread, and the length its header gives (its offsets are 32-bit) bounds
+// what is read.
+inline constexpr tReadLimit kSavedWheelsFileLimit{"saved-wheels file", ~std::uint64_t{0}};
 // The length of a saved-wheels file (version 259 or 260) as its 24-byte header gives it,
 // the index being the last thing in it; 0 for another tag or version, or a shorter head.
+// What lies behind it is no part of the file.
 std::uint64_t SavedWheelsFileLength(std::string_view header);
 
-// Checks the bytes of a whole saved-wheels file (version 259 or 260): header, index and
-// every blob. False with a reason when it cannot be used.
-bool ValidateSavedWheelsBytes(const std::string& bytes, std::string& reason);
+// The one rule of a saved-wheels file and of its backups (version 259 or 260), which
+// every path that reads one keeps: header and index as ParseHeaderAndIndex takes them,
+// and every record's blob a stream that DecodeWheelStream reads, of the wheel the record
+// describes (pick size, counts of numbers and power numbers, highest number, count of
+// filters, combination count). What lies behind the index, or behind a stream in its
+// blob, is passed over. False with one of the reasons above (the detail logged).
+bool CheckSavedWheelsFile(std::uint64_t fileSize, const tSavedWheelsReader& read, tSavedWheelsHeader& header,
+                          std::vector<tSavedWheelRec>& index, std::string& reason);
+// The same rule for the bytes of a whole file.
+bool ValidateSavedWheelsBytes(std::string_view bytes, std::string& reason);
 
 }  // namespace tavo

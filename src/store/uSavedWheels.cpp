@@ -21,6 +21,7 @@
 #include "platform/PosixFiles.h"
 #include "platform/TempFiles.h"
 #include "platform/UserDialogs.h"
+#include "store/WheelFormats.h"
 #include "store/uWheelStream.h"
 
 namespace tavo {
@@ -265,8 +266,8 @@ bool tSavedWheels::OpenFile() {
 
   std::string reason;
   std::string bytes;
-  if (size < kSavedWheelsHeaderSize || !FitsReadLimit(fd_, kSavedWheelsFileLimit, fileName_) ||
-      !ReadAt(0, kSavedWheelsHeaderSize, bytes)) {
+  // Its size refuses nothing: the header tells how much of it is the store.
+  if (size < kSavedWheelsHeaderSize || !ReadAt(0, kSavedWheelsHeaderSize, bytes)) {
     reason = kSavedWheelsDamagedReason;
   } else {
     header_ = DecodeSavedWheelsHeader(bytes.data());
@@ -277,8 +278,7 @@ bool tSavedWheels::OpenFile() {
       tSavedWheelsHeader checked;
       std::vector<tSavedWheelRec> oldIndex;
       auto read = [&](std::uint64_t offset, std::size_t count, std::string& out) { return ReadAt(offset, count, out); };
-      if (!ParseHeaderAndIndex(static_cast<std::uint64_t>(size), read, checked, oldIndex, reason) ||
-          std::uint64_t{header_.IndexOffset} + std::uint64_t{header_.Count} * kSavedWheelRecSize > kMaxFileEnd)
+      if (!CheckSavedWheelsFile(static_cast<std::uint64_t>(size), read, checked, oldIndex, reason))
         reason = kSavedWheelsDamagedReason;
       else if (!UpgradeFrom259())
         return false;  // the write failed and was reported; the file is as it was
@@ -320,8 +320,8 @@ bool tSavedWheels::LoadIndex() {
   std::vector<tSavedWheelRec> index;
   std::string reason;
   auto read = [&](std::uint64_t offset, std::size_t count, std::string& out) { return ReadAt(offset, count, out); };
-  if (!ParseHeaderAndIndex(static_cast<std::uint64_t>(std::max<std::int64_t>(FileSizeNow(), 0)), read, header, index,
-                           reason) ||
+  if (!CheckSavedWheelsFile(static_cast<std::uint64_t>(std::max<std::int64_t>(FileSizeNow(), 0)), read, header, index,
+                            reason) ||
       header.Version != kSavedWheelsVersion) {
     // A store that could not be started afresh stays closed (unusable).
     return KeepBadAndStartNew(reason.empty() ? kSavedWheelsVersionReason : reason);
@@ -615,8 +615,8 @@ bool tSavedWheels::Restore(const std::string& backupName) {
 bool tSavedWheels::CopyFromBackup(const std::string& backupName) {
   std::string bytes;
   std::string reason = "it cannot be read";
-  const bool read = ReadWholeFile(backupName, bytes, kSavedWheelsFileLimit, kSavedWheelsHeaderSize, SavedWheelsFileLength);
-  if (!read && errno == EFBIG) reason = "it is larger than a Saved Wheels file with its header";
+  // The store's rule: what lies behind the index is no part of it, and is not copied.
+  const bool read = ReadFilePart(backupName, bytes, kSavedWheelsFileLimit, kSavedWheelsHeaderSize, SavedWheelsFileLength);
   if (!read || !ValidateSavedWheelsBytes(bytes, reason)) {
     LogFmt("SavedWheels - restore from %s refused: %s", {backupName, reason});
     ShowMessage("The file " + backupName + " is not a usable Saved Wheels backup. Your saved wheels have not been changed.");
@@ -638,5 +638,38 @@ bool tSavedWheels::CopyFromBackup(const std::string& backupName) {
   if (renamed) LogFmt("SavedWheels - restored from %s.", {backupName});
   return renamed && ok_;
 }
+
+namespace {
+
+// The readers of saved-wheels files: the store opening one (kept, not put aside), loading
+// each of its wheels (open, Win Check, the exports, the filter manager's import), and a
+// backup restored.
+bool Kept(tSavedWheels& store, const std::string& file) { return store.Ok() && !PathExists(file + ".bad"); }
+
+const tWheelFileReaderEntry kOpenReader{{tWheelFormat::SavedWheels, "tSavedWheels (open)",
+                                         [](const std::string& bytes, const tWheelFileReader::tMakeFile& makeFile) {
+                                           const std::string file = makeFile("open.sw", bytes);
+                                           tSavedWheels store(file);
+                                           return Kept(store, file);
+                                         }}};
+const tWheelFileReaderEntry kLoadReader{{tWheelFormat::SavedWheels, "tSavedWheels::LoadWheel",
+                                         [](const std::string& bytes, const tWheelFileReader::tMakeFile& makeFile) {
+                                           const std::string file = makeFile("load.sw", bytes);
+                                           tSavedWheels store(file);
+                                           bool all = Kept(store, file);
+                                           for (int i = 0; all && i < store.Count(); ++i) {
+                                             tFilteredWheel wheel{tWheelDef{}};
+                                             all = store.LoadWheel(wheel, i);
+                                           }
+                                           return all;
+                                         }}};
+const tWheelFileReaderEntry kRestoreReader{{tWheelFormat::SavedWheels, "tSavedWheels::Restore",
+                                            [](const std::string& bytes, const tWheelFileReader::tMakeFile& makeFile) {
+                                              const std::string backup = makeFile("backup.swbak", bytes);
+                                              tSavedWheels store(makeFile("live.sw", ""));  // a new store
+                                              return store.Ok() && store.Restore(backup);
+                                            }}};
+
+}  // namespace
 
 }  // namespace tavo

@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <limits>
+#include <sstream>
 
 #include "core/ByteOrder.h"
 #include "core/DateUtils.h"
@@ -15,6 +16,7 @@
 #include "core/Lottery.h"
 #include "engine/uWheel.h"
 #include "files/uLogging.h"
+#include "store/WheelFormats.h"
 
 namespace tavo {
 
@@ -105,7 +107,8 @@ bool IsCalendarDate(tDateTime date) {
   return date >= first && date < end;  // false for NaN
 }
 
-bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size_t& used, std::string& reason) {
+bool DecodeWheelStreamHead(std::string_view bytes, tWheelStreamData& data, std::size_t& fixed,
+                           std::uint32_t& results, std::string& reason) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   auto fail = [&](const char* why) {
@@ -133,11 +136,20 @@ bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size
   if (length != static_cast<std::size_t>(d.NumberCount)) return fail("length of numbers differs from their count");
   if (d.PowerCount >= d.PickSize) return fail("too many power numbers");
 
-  const std::size_t fixed = FixedPartLength(length, filterCount);
-  if (size < fixed) return fail("stream too short");
+  const std::size_t fixedLength = FixedPartLength(length, filterCount);
+  if (size < fixedLength) return fail("stream too short");
   d.Numbers.assign(bytes.substr(kWheelStreamHeaderSize + 1, length));
-  for (char c : d.Numbers)
-    if (static_cast<unsigned char>(c) > 99) return fail("number outside 0 to 99");
+  // Power numbers first, then the others, each part ascending; every number once, within
+  // 1 to the game's highest.
+  std::array<bool, 100> seen{};
+  for (std::size_t i = 0; i < d.Numbers.size(); ++i) {
+    const unsigned v = static_cast<unsigned char>(d.Numbers[i]);
+    if (v < 1 || v > 99 || v > static_cast<unsigned>(d.MaxNumber)) return fail("number outside 1 to the highest number");
+    if (seen[v]) return fail("number twice");
+    seen[v] = true;
+    if (i > 0 && i != static_cast<std::size_t>(d.PowerCount) && v < static_cast<unsigned char>(d.Numbers[i - 1]))
+      return fail("numbers not ascending");
+  }
 
   d.Filters.resize(filterCount);
   const unsigned char* f = p + kWheelStreamHeaderSize + 1 + length;
@@ -160,14 +172,38 @@ bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size
   d.Total = Combinations(d.NumberCount - d.PowerCount, d.PickSize - d.PowerCount);
   if (d.Total > std::numeric_limits<std::int32_t>::max()) return fail("wheel too large");
   if (resultCount > d.Total) return fail("more results than the wheel holds");
-  if ((size - fixed) / 4 < resultCount) return fail("stream too short");
 
-  // Checked where they lie before they are copied: damaged results cost no memory.
-  std::uint32_t previous = 0;
-  for (std::uint32_t i = 0; i < resultCount; ++i) {
-    const std::uint32_t r = GetU32(p + fixed + 4ull * i);
-    if (r <= previous || r > d.Total) return fail("result ordinals not ascending within the wheel");
+  fixed = fixedLength;
+  results = resultCount;
+  data = std::move(d);
+  return true;
+}
+
+bool ResultOrdinalsAscending(std::string_view bytes, std::int64_t total, std::uint32_t& previous) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+    const std::uint32_t r = GetU32(p + at);
+    if (r <= previous || r > total) return false;
     previous = r;
+  }
+  return true;
+}
+
+bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size_t& used, std::string& reason) {
+  tWheelStreamData d;
+  std::size_t fixed = 0;
+  std::uint32_t resultCount = 0;
+  if (!DecodeWheelStreamHead(bytes, d, fixed, resultCount, reason)) return false;
+  if ((bytes.size() - fixed) / 4 < resultCount) {
+    reason = "stream too short";
+    return false;
+  }
+  // Checked where they lie before they are copied: damaged results cost no memory.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::uint32_t previous = 0;
+  if (!ResultOrdinalsAscending(bytes.substr(fixed, 4ull * resultCount), d.Total, previous)) {
+    reason = "result ordinals not ascending within the wheel";
+    return false;
   }
   d.Results.resize(resultCount);
   if constexpr (std::endian::native == std::endian::little) {
@@ -200,9 +236,9 @@ bool LoadWheelFile(tFilteredWheel& wheel, const std::string& path) {
   std::size_t used = 0;
   std::string reason;
   try {
-    if (!ReadWholeFile(path, bytes, kWheelStreamFileLimit, kWheelStreamHeaderSize + 1, WheelStreamLengthOfHead)) {
-      const int err = errno;
-      reason = err == EFBIG ? "longer than the stream it begins with, or begins with none" : std::strerror(err);
+    // The stream at its start is the file; what lies behind it is passed over unread.
+    if (!ReadFilePart(path, bytes, kWheelStreamFileLimit, kWheelStreamHeaderSize + 1, WheelStreamLengthOfHead)) {
+      reason = std::strerror(errno);
     } else if (DecodeWheelStream(bytes, data, used, reason)) {
       bytes = std::string();  // the results are copied out: the file's bytes can go
       ApplyWheelStreamData(wheel, data);
@@ -355,5 +391,24 @@ std::string BinaryFileName(const tFilteredWheel& wheel) {
   return Format("%d%.2d%d-%d%s.bsw", {def.PickSize, def.NumberCount, def.PowerCount, wheel.CombinationCount(),
                                       wheel.HasFilters() ? "F" : ""});
 }
+
+namespace {
+
+// The readers of single-wheel files: View Saved Binary Wheel, and a stream from the
+// file's first byte.
+const tWheelFileReaderEntry kFileReader{{tWheelFormat::SingleWheel, "LoadWheelFile",
+                                         [](const std::string& bytes, const tWheelFileReader::tMakeFile& makeFile) {
+                                           const std::string file = makeFile("wheel.bsw", bytes);
+                                           tFilteredWheel wheel{tWheelDef{}};
+                                           return LoadWheelFile(wheel, file);
+                                         }}};
+const tWheelFileReaderEntry kStreamReader{{tWheelFormat::SingleWheel, "LoadFromStream",
+                                           [](const std::string& bytes, const tWheelFileReader::tMakeFile&) {
+                                             std::istringstream in(bytes);
+                                             tFilteredWheel wheel{tWheelDef{}};
+                                             return LoadFromStream(wheel, in);
+                                           }}};
+
+}  // namespace
 
 }  // namespace tavo

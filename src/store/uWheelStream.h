@@ -61,7 +61,18 @@ std::string EncodeWheelStream(const tWheelStreamData& data);
 // Exact length of the stream of data.
 std::uint64_t WheelStreamLength(const tWheelStreamData& data);
 
-// Decodes one stream at the start of bytes and checks every field a reader relies on.
+// The part of a stream before its results (header, numbers, filters), decoded and checked:
+// fills data but its results, Fixed with that part's length and Results with the count of
+// results it announces. The numbers are the power numbers, then the others, each part
+// ascending, every one once and within 1 to the game's highest number.
+bool DecodeWheelStreamHead(std::string_view bytes, tWheelStreamData& data, std::size_t& fixed,
+                           std::uint32_t& results, std::string& reason);
+// The result ordinals in bytes (4 each) rise after Previous and stay within Total;
+// Previous becomes the last of them.
+bool ResultOrdinalsAscending(std::string_view bytes, std::int64_t total, std::uint32_t& previous);
+
+// Decodes one stream at the start of bytes and checks every field a reader relies on;
+// what lies behind the stream is no part of it.
 // On success fills data and used (the stream's length); otherwise gives the reason and
 // leaves data alone.
 bool DecodeWheelStream(std::string_view bytes, tWheelStreamData& data, std::size_t& used, std::string& reason);
@@ -75,13 +86,13 @@ bool WheelStreamResultCount(std::string_view header, std::uint32_t& count);
 // magic, version 0, a pick size outside 3 to 10, more than 99 numbers, a length byte
 // other than their count, too many power numbers, more results than the wheel holds).
 std::uint64_t WheelStreamLengthOfHead(std::string_view head);
-// The longest valid stream: 99 numbers, 255 filters and a result for every combination
-// of the largest wheel.
-inline constexpr tReadLimit kWheelStreamFileLimit{
-    "single-wheel file", kWheelStreamHeaderSize + 1 + 99 + kStreamFilterRecSize * 255 + 4ull * 0x7FFFFFFF};
-// Reads a single-wheel file (one stream from its first byte, nothing behind it) into the
-// wheel; false (logged) when it is no plain file, is longer than its stream or holds no
-// stream that can be read. The wheel is unchanged then.
+// A single-wheel file's size refuses nothing: what lies behind its stream is passed over
+// unread, and the stream's own length (at most that of 99 numbers, 255 filters and a
+// result for every combination of the largest wheel) bounds what is read.
+inline constexpr tReadLimit kWheelStreamFileLimit{"single-wheel file", ~std::uint64_t{0}};
+// Reads a single-wheel file (one stream from its first byte; what lies behind it is no
+// part of it, as for LoadFromStream) into the wheel; false (logged) when it is no plain
+// file or holds no stream that can be read. The wheel is unchanged then.
 bool LoadWheelFile(tFilteredWheel& wheel, const std::string& path);
 
 // Reads one stream from the current position of in (as many bytes as the stream needs).

@@ -1,5 +1,7 @@
 // Every reader of a file from outside refuses a file larger than any valid one of its kind
-// before reading it: with the message it has for any bad file, and with little memory.
+// before reading it: with the message it has for any bad file, and with little memory. A
+// kind whose reader passes over what lies behind the length its head gives (the wheel
+// files) refuses no size: it reads that length alone, with little memory.
 //
 // The readers are found in the sources. Each takes a file whole through the file layer
 // with a limit named for its kind (a tReadLimit), or reads pieces that its format bounds
@@ -229,7 +231,8 @@ struct tReaderRow {
   const char* What;
   // Makes the file beyond the limit; its path.
   std::function<std::string(test::tSettingsEnv& env)> Make;
-  // Reads it as the program does; true when the file was refused.
+  // Reads it as the program does; true when the file was refused (or, for the wheel
+  // files, read as the length its head gives and no more).
   std::function<bool(test::tSettingsEnv& env, const std::string& path)> Refused;
   // What the user or the log is told, as for any bad file of the kind; empty where the
   // reader says nothing of any bad file.
@@ -237,6 +240,9 @@ struct tReaderRow {
   // The program's own scratch (a cache made again from the files, a journal of its own
   // change), which it may replace; the user's files are kept.
   bool Scratch = false;
+  // The bytes at the file's start that its format holds, where its reader passes over the
+  // rest (which a rewrite may drop); 0: the whole file.
+  std::uint64_t Holds = 0;
 };
 
 std::string Docs(test::tSettingsEnv& env, const std::string& name) { return env.dir.File("docs/corvanta/" + name); }
@@ -277,16 +283,20 @@ std::vector<tReaderRow> Readers() {
          return !HandFavoritesToUpdater(env.dir.File("updater/"), favorites);
        },
        "Updater ini file"},
-      {"saved-wheels file", "the saved wheels at start",
+      {"saved-wheels file", "the saved wheels at start, 4 GiB behind the index",
        [](test::tSettingsEnv& env) {
          Sparse(env.dir.File("app/nessatavo.sw"), BlankStoreHeader(), 0x100000000ull);
          return env.dir.File("app/nessatavo.sw");
        },
        [](test::tSettingsEnv&, const std::string& path) {
-         tSavedWheels store(path);
-         return store.Ok() && fs::exists(path + ".bad");
+         {
+           tSavedWheels store(path);
+           if (!store.Ok() || store.Count() != 0 || fs::exists(path + ".bad")) return false;
+         }
+         std::error_code ec;
+         return fs::file_size(path, ec) == kSavedWheelsHeaderSize;  // an empty store is cut to its header
        },
-       "Saved wheel file is apparently damaged."},
+       "", false, kSavedWheelsHeaderSize},
       {"saved-wheels file", "a wheel of the saved wheels",
        [](test::tSettingsEnv& env) {
          const std::string path = env.dir.File("app/nessatavo.sw");
@@ -307,20 +317,19 @@ std::vector<tReaderRow> Readers() {
        },
        [](test::tSettingsEnv&, const std::string& path) {
          tSavedWheels store(path);
-         tFilteredWheel wheel{test::WheelDef(6, 10)};
-         return store.Ok() && store.Count() == 1 && !store.LoadWheel(wheel, 0);
+         return store.Ok() && store.Count() == 0 && fs::exists(path + ".bad");
        },
-       "wheel 1 cannot be loaded"},
-      {"saved-wheels file", "a backup to restore",
+       "wheel 1 refused"},
+      {"saved-wheels file", "a backup to restore, 1 GiB behind the index",
        [](test::tSettingsEnv& env) {
          Sparse(env.dir.File("backup.swbak"), BlankStoreHeader(), kGiB);
          return env.dir.File("backup.swbak");
        },
        [](test::tSettingsEnv& env, const std::string& path) {
          tSavedWheels store(env.dir.File("app/nessatavo.sw"));
-         return !store.Restore(path) && fs::file_size(env.dir.File("app/nessatavo.sw")) == kSavedWheelsHeaderSize;
+         return store.Restore(path) && fs::file_size(env.dir.File("app/nessatavo.sw")) == kSavedWheelsHeaderSize;
        },
-       "is not a usable Saved Wheels backup"},
+       "restored from"},
       {"saved-wheels journal", "the journal of an unfinished change",
        [](test::tSettingsEnv& env) {
          test::WriteFileBytes(env.dir.File("app/nessatavo.sw"), BlankStoreHeader());
@@ -336,7 +345,7 @@ std::vector<tReaderRow> Readers() {
          return store.Ok() && !fs::exists(path);
        },
        "incomplete journal discarded", true},
-      {"single-wheel file", "a single-wheel file to view",
+      {"single-wheel file", "a single-wheel file to view, 1 GiB behind its stream",
        [](test::tSettingsEnv& env) {
          Sparse(env.dir.File("x.bsw"), SmallWheelStream(), kGiB);
          return env.dir.File("x.bsw");
@@ -351,9 +360,9 @@ std::vector<tReaderRow> Readers() {
          tSavedWheelsController controller(config, list, view, std::move(windows), env.dialogs);
          env.dialogs.OpenFileAnswers = {path};
          controller.ViewBinary();
-         return !opened;
+         return opened;  // the stream at its head, the rest unread
        },
-       "is not a saved wheel that can be read"},
+       ""},
       {"catalogue cache", "the catalogue of a history folder",
        [](test::tSettingsEnv& env) {
          std::string head(kCvhListHeaderSize, '\0');
@@ -521,10 +530,10 @@ TEST(FileSizeLimits, AFileRefusedIsKeptWholeWhereItWasOrBesideIt) {
     test::tSettingsEnv env;
     const std::string path = row.Make(env);
     if (!fs::exists(path)) continue;  // the reader's own output: nothing there before
-    const std::uint64_t size = fs::file_size(path);
-    const std::string head = HeadBytes(path, 256);
+    const std::uint64_t size = row.Holds ? row.Holds : fs::file_size(path);
+    const std::string head = HeadBytes(path, static_cast<std::size_t>(std::min<std::uint64_t>(size, 256)));
     EXPECT_TRUE(row.Refused(env, path));
-    if (fs::is_regular_file(path) && fs::file_size(path) == size && HeadBytes(path, 256) == head) continue;
+    if (fs::is_regular_file(path) && fs::file_size(path) == size && HeadBytes(path, head.size()) == head) continue;
     bool kept = false;
     for (const tMessageRequest& m : env.dialogs.Messages) {
       const std::string said = m.Text + "\n" + m.Detail;
@@ -532,7 +541,7 @@ TEST(FileSizeLimits, AFileRefusedIsKeptWholeWhereItWasOrBesideIt) {
       for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
         const std::string other = entry.path().string();
         kept = kept || (other != path && said.find(other) != std::string::npos && entry.is_regular_file() &&
-                        fs::file_size(other) == size && HeadBytes(other, 256) == head);
+                        fs::file_size(other) == size && HeadBytes(other, head.size()) == head);
       }
     }
     EXPECT_TRUE(kept) << "the file was changed, and no message names where it was kept: "

@@ -1,8 +1,8 @@
 // libFuzzer target for the saved-wheels store, its journal and its backups. The first
 // byte chooses what the rest is:
-//   0  the store file: it opens, or goes aside as ".bad" byte for byte and a blank store
-//      starts; every wheel it lists loads or is refused, and shows its texts; a wheel
-//      saved into it is there when it is opened again.
+//   0  the store file: it opens when the format's rule takes it, else goes aside as ".bad"
+//      byte for byte and a blank store starts; every wheel it lists loads and shows its
+//      texts; a wheel saved into it is there when it is opened again.
 //   1  a journal beside a good store (its file identity and checksum filled in unless
 //      bits 6 and 7 say otherwise): it is played back whole or discarded, never half
 //      applied, and the journal is gone afterwards.
@@ -103,11 +103,10 @@ void CheckOpenStore(tSavedWheels& s) {
   for (int i = 0; i < s.Count(); ++i) {
     (void)DateToStr(s.SavedDate(i));
     auto w = test::MakeWheel(3, 4, 0, 0, 0);
-    if (s.LoadWheel(*w, i)) {
-      FUZZ_CHECK(w->SavedIndex() == i + 1);
-      (void)w->SavedText();
-      (void)w->Title();
-    }
+    FUZZ_CHECK(s.LoadWheel(*w, i));
+    FUZZ_CHECK(w->SavedIndex() == i + 1);
+    (void)w->SavedText();
+    (void)w->Title();
   }
 }
 
@@ -126,7 +125,8 @@ void StoreFile(const std::string& bytes) {
       FUZZ_CHECK(bad == bytes);
       FUZZ_CHECK(!valid);
       FUZZ_CHECK(count == 0);
-    } else if (valid) {
+    } else if (!bytes.empty()) {  // an empty file is a new store
+      FUZZ_CHECK(valid);
       FUZZ_CHECK(count == GetU16(bytes.data() + 6));
     }
     if (bytes.size() % 4 == 0) {
@@ -170,16 +170,9 @@ void Journal(std::uint8_t how, const std::string& body) {
     }
     expected.resize(decoded.OldLength, '\0');
   }
-  // Opening checks the header and the index; a bad blob is refused only when it is loaded.
-  auto read = [&](std::uint64_t offset, std::size_t count, std::string& out) {
-    if (offset > expected.size() || expected.size() - offset < count) return false;
-    out.assign(expected, static_cast<std::size_t>(offset), count);
-    return true;
-  };
-  tSavedWheelsHeader header;
-  std::vector<tSavedWheelRec> index;
+  // Opening keeps what the format's rule takes.
   std::string reason;
-  const bool valid = ParseHeaderAndIndex(expected.size(), read, header, index, reason) || expected.empty();
+  const bool valid = ValidateSavedWheelsBytes(expected, reason) || expected.empty();
   {
     tSavedWheels s(file);
     CheckOpenStore(s);

@@ -1,7 +1,8 @@
 // libFuzzer target for the single-wheel stream: a stream that loads saves back to a
 // stream that loads the same wheel (definition, retrievable flag, filters, results), and
 // the texts shown for a loaded wheel never throw, and its head gives its length. A stream
-// that is refused leaves the wheel as it was.
+// that is refused leaves the wheel as it was. Every registered reader of single-wheel
+// files takes the bytes exactly when the format's rule does.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "StoreTestHelpers.h"
+#include "store/WheelFormats.h"
 #include "store/uWheelStream.h"
 
 namespace {
@@ -40,11 +42,20 @@ std::vector<std::string> tavo::fuzz::Seeds() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tavo::fuzz::BeginInput();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::string why;
+  const bool valid = WheelFormatAccepts(tWheelFormat::SingleWheel, bytes, why);
+  auto makeFile = [](const std::string& name, const std::string& contents) {
+    fuzz::WriteFile(fuzz::ScratchFile(name), contents);
+    return fuzz::ScratchFile(name);
+  };
+  for (const tWheelFileReader& reader : WheelFileReaders())
+    if (reader.Format == tWheelFormat::SingleWheel) FUZZ_CHECK(reader.Read(bytes, makeFile) == valid);
   auto wheel = test::MakeWheel(5, 8, 0, 1, 2);
   const tWheelDef oldDef = wheel->Definition();
   const tFilterList oldFilters = wheel->Filters();
   std::istringstream in(bytes);
   if (!LoadFromStream(*wheel, in)) {
+    FUZZ_CHECK(!valid);
     FUZZ_CHECK(wheel->Definition() == oldDef && wheel->Filters() == oldFilters);
     return 0;
   }

@@ -289,9 +289,9 @@ TEST_F(SavedWheels, IndexCountOfAWheelInWhichNothingPassedAgreesWithTheWheel) {
   EXPECT_EQ(Bytes(), bytes);
 }
 
-// The same look at an old index over a blob that cannot be loaded leaves the store open
-// and the record's count as it stands.
-TEST_F(SavedWheels, AnUnloadableBlobUnderAFullTotalLeavesTheStoreOpen) {
+// An old index over a blob that cannot be loaded: the file cannot be used, and is kept
+// aside whole as any unreadable one is.
+TEST_F(SavedWheels, AnUnloadableBlobUnderAFullTotalIsKeptAside) {
   const std::int32_t total = 38760;  // 6 of 20
   {
     tSavedWheels s(file_);
@@ -308,11 +308,14 @@ TEST_F(SavedWheels, AnUnloadableBlobUnderAFullTotalLeavesTheStoreOpen) {
   WriteFileBytes(file_, bytes);
   tSavedWheels t(file_);
   ASSERT_TRUE(t.Ok());
-  EXPECT_EQ(t.CombinationCount(0), total);
+  EXPECT_EQ(t.Count(), 0);
+  EXPECT_EQ(ReadFileBytes(file_ + ".bad"), bytes);
   auto w = MakeWheel(3, 4, 0, 0, 0);
   EXPECT_FALSE(t.LoadWheel(*w, 0));
 }
 
+// A bad blob is found when the file is opened, not when its wheel is loaded: the store
+// does not list a wheel it cannot give, and a load outside the list leaves the wheel.
 TEST_F(SavedWheels, BadBlobIsRefusedAndLeavesTheWheel) {
   MakeTwo();
   std::string b = Bytes();
@@ -320,6 +323,8 @@ TEST_F(SavedWheels, BadBlobIsRefusedAndLeavesTheWheel) {
   WriteFileBytes(file_, b);
   tSavedWheels s(file_);
   ASSERT_TRUE(s.Ok());
+  EXPECT_EQ(s.Count(), 0);
+  EXPECT_EQ(ReadFileBytes(file_ + ".bad"), b);
   auto w = MakeWheel(5, 8, 0, 1, 3);
   w->SetName("mine");
   const tWheelDef def = w->Definition();
@@ -327,7 +332,6 @@ TEST_F(SavedWheels, BadBlobIsRefusedAndLeavesTheWheel) {
   EXPECT_EQ(w->Definition(), def);
   EXPECT_EQ(w->Name(), "mine");
   EXPECT_EQ(w->SavedIndex(), 0);
-  EXPECT_TRUE(s.LoadWheel(*w, 0));
 }
 
 // A version-259 file: 80-byte records without the count of filters.
@@ -447,6 +451,16 @@ TEST_F(SavedWheels, UnreadableStoresAreKeptAndReplaced) {
       {"date NaN", [](std::string& s) { PutDate(s, 324 + 8, std::nan("")); }, damaged},
       {"date 1e300", [](std::string& s) { PutDate(s, 324 + 84 + 8, 1e300); }, damaged},
       {"date -1e300", [](std::string& s) { PutDate(s, 324 + 8, -1e300); }, damaged},
+      // The wheels behind the index: each as its record describes it, its numbers sound.
+      {"index gives 4 numbers for 20", [](std::string& s) { s[324 + 2] = 4; }, damaged},
+      {"index gives another highest number", [](std::string& s) { s[324 + 84 + 3] = 60; }, damaged},
+      {"index gives another count of filters", [](std::string& s) { Put32(s, 324 + 84 + 68, 3); }, damaged},
+      {"index gives another combination count", [](std::string& s) { Put32(s, 324 + 4, 13); }, damaged},
+      {"a number twice", [](std::string& s) { s[24 + 24 + 2] = 2; }, damaged},
+      {"a number above the highest", [](std::string& s) { s[124 + 24 + 23] = 50; }, damaged},
+      {"number 0", [](std::string& s) { s[24 + 24] = 0; }, damaged},
+      {"numbers out of order", [](std::string& s) { std::swap(s[24 + 24 + 5], s[24 + 24 + 6]); }, damaged},
+      {"results out of order", [](std::string& s) { Put32(s, 24 + 44 + 8, 1); }, damaged},
   };
   for (const tDamage& c : cases) {
     std::string bad = good;

@@ -167,6 +167,13 @@ TEST_F(WheelStream, DamagedStreamsAreRefused) {
       {"count of numbers below pick size", [](std::string& s) { s[15] = 5; s[23] = 5; }},
       {"length byte differs", [](std::string& s) { s[23] = 9; }},
       {"number 100", [](std::string& s) { s[26] = 100; }},
+      // Numbers 1 to 10, the first a power number, of a game of 49.
+      {"a number twice", [](std::string& s) { s[26] = 2; }},
+      {"a power number among the others", [](std::string& s) { s[24] = 5; }},
+      {"number 0", [](std::string& s) { s[24] = 0; }},
+      {"a number above the highest", [](std::string& s) { s[33] = 60; }},
+      {"the highest below a number", [](std::string& s) { s[17] = 9; }},
+      {"numbers out of order", [](std::string& s) { std::swap(s[28], s[29]); }},
       {"filter kind 20", [&](std::string& s) { s[filter0] = 20; }},
       {"filter pick size 2", [&](std::string& s) { s[filter0 + 1] = 2; }},
       {"filter pick size 26", [&](std::string& s) { s[filter0 + 37 + 1] = 26; }},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -37,7 +39,7 @@ std::unique_ptr<tFilteredWheel> NewWheel(int k, int n, int results) {
   tWheelDef def;
   def.PickSize = k;
   def.NumberCount = n;
-  def.MaxNumber = 49;
+  def.MaxNumber = std::max(49, 3 * n);  // a game that holds every number of the wheel
   def.Numbers.fill(127);
   def.Numbers[0] = static_cast<std::uint8_t>(n);
   for (int i = 1; i <= n; ++i) def.Numbers[i] = static_cast<std::uint8_t>(3 * i);
