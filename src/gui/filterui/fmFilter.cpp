@@ -455,6 +455,7 @@ void TFilterForm::Refresh() {
     grid->scrollTo(current);
   }
   lbCombinations->setText(ToQString(model_.NetText()));
+  setWindowTitle(ToQString(model_.Caption()));
 }
 
 // ---- Hints
