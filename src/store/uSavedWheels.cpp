@@ -418,7 +418,7 @@ tSavedWheelRec tSavedWheels::GetIndexRecord(int i) const {
 
 bool tSavedWheels::HasRoomFor(const tFilteredWheel& wheel) const {
   const std::optional<std::uint64_t> freeBytes = FreeSpaceProbe() ? FreeSpaceProbe()(Folder()) : FreeSpaceOf(Folder());
-  return freeBytes && *freeBytes > RoomNeeded(wheel);
+  return freeBytes && *freeBytes >= SpaceNeeded(wheel);
 }
 
 std::uint64_t tSavedWheels::RoomNeeded(const tFilteredWheel& wheel) const {
@@ -438,9 +438,7 @@ std::string tSavedWheels::Folder() const { return FolderOf(fileName_); }
 
 std::uint64_t tSavedWheels::FreeBytes() const { return FolderFreeBytes(Folder()); }
 
-std::uint64_t tSavedWheels::SpaceNeeded(const tFilteredWheel& wheel) const {
-  return StreamSizeEstimate(wheel) + kSavedWheelRecSize;
-}
+std::uint64_t tSavedWheels::SpaceNeeded(const tFilteredWheel& wheel) const { return RoomNeeded(wheel) + 1; }
 
 // ---- Changes
 

@@ -619,7 +619,7 @@ TEST_F(SavedWheels, RestoreOf259BackupUpgrades) {
 TEST_F(SavedWheels, RoomAndSpace) {
   tSavedWheels s(file_);
   auto w = MakeWheel(6, 21, 0, 2, 10);
-  EXPECT_EQ(s.SpaceNeeded(*w), StreamSizeEstimate(*w) + 84);
+  EXPECT_GT(s.SpaceNeeded(*w), StreamSizeEstimate(*w) + 84);
   EXPECT_TRUE(s.HasRoomFor(*w));
   tSavedWheels nowhere(dir_.File("no/such/folder/x.sw"));
   EXPECT_FALSE(nowhere.HasRoomFor(*w));
@@ -647,6 +647,27 @@ TEST_F(SavedWheels, HasRoomForCountsTheJournalAndTheIndex) {
   EXPECT_TRUE(s.HasRoomFor(*big));
   SetFreeSpaceProbe({});
   EXPECT_TRUE(s.HasRoomFor(*big));  // the real file system of the test folder
+}
+
+// The space the user is asked for is what the save needs: with that much free it goes
+// ahead, with a byte less it does not.
+TEST_F(SavedWheels, SpaceNeededIsTheRoomTheSaveTakes) {
+  std::uint64_t freeBytes = 0;
+  SetFreeSpaceProbe([&](const std::string&) { return std::optional<std::uint64_t>(freeBytes); });
+  tSavedWheels s(file_);
+  auto w = Wheel100();
+  for (int saved : {0, 400}) {
+    for (int i = s.Count(); i < saved; ++i) {
+      w->SetSavedIndex(0);
+      ASSERT_TRUE(s.SaveWheel(*w));
+    }
+    auto big = MakeWheel(6, 21, 0, 2, 10);
+    freeBytes = s.SpaceNeeded(*big);
+    EXPECT_TRUE(s.HasRoomFor(*big)) << saved;
+    freeBytes = s.SpaceNeeded(*big) - 1;
+    EXPECT_FALSE(s.HasRoomFor(*big)) << saved;
+  }
+  SetFreeSpaceProbe({});
 }
 
 TEST_F(SavedWheels, SavePastFourGigabytesIsRefused) {
