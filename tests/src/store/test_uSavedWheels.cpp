@@ -494,11 +494,23 @@ TEST_F(SavedWheels, UnopenableFileIsReportedAndLeftAlone) {
   tSavedWheels second(file_);
   EXPECT_FALSE(second.Ok());
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
-  EXPECT_EQ(dialogs_.Messages[0].Text.rfind("Saved Wheels file cannot be opened. The error reported by windows is: ", 0), 0u);
-  EXPECT_NE(dialogs_.Messages[0].Text.find(". Try to run the program as administrater."), std::string::npos);
+  // The system's own error, and what to do about it on this one.
+  EXPECT_EQ(dialogs_.Messages[0].Text,
+            "Saved Wheels file cannot be opened. The error reported by the system is: Device or resource busy. "
+            "Another copy of the program is using it: close that copy, then start the program again.");
   auto w = Wheel100();
   EXPECT_FALSE(second.SaveWheel(*w));
   EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(SavedWheels, AFolderInThePlaceOfTheFileNamesItself) {
+  fs::create_directories(file_);
+  tSavedWheels s(file_);
+  EXPECT_FALSE(s.Ok());
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text.find("windows"), std::string::npos);
+  EXPECT_NE(dialogs_.Messages[0].Text.find("Check that " + file_ + " is a file you may read and write"),
+            std::string::npos);
 }
 
 TEST_F(SavedWheels, DestroyBlanksAnEmptyIndexWithTrailingBytes) {
