@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
 #include <QUrl>
 
@@ -78,6 +80,11 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
     case tDialogResult::No: box.setDefaultButton(QMessageBox::No); break;
     case tDialogResult::Retry: box.setDefaultButton(QMessageBox::Retry); break;
   }
+  // A caption wider than the message gets its room: the box sizes itself by its contents
+  // (laid out anew by each setter above), so a spacer as wide as the title carries the width.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleFitWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                  0, 1, grid->columnCount());
   switch (ExecOverOwner(box)) {
     case QMessageBox::Yes: return tDialogResult::Yes;
     case QMessageBox::No: return tDialogResult::No;

@@ -69,6 +69,32 @@ TEST(QtUserDialogs, AnInputBoxIsWideEnoughForItsTitle) {
   }
 }
 
+// A message box whose caption is wider than its message shows the whole caption.
+TEST(QtUserDialogs, AMessageBoxIsWideEnoughForItsTitle) {
+  tQtUserDialogs dialogs;
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  const struct {
+    const char* caption;
+    const char* text;
+  } cases[] = {{"Update Cancelled", "Download Cancelled!"},
+               {"Kestrin not Installed", "OK"},
+               {"Restore Saved Wheels", "Continue?"}};
+  for (const auto& c : cases) {
+    int width = 0;
+    test::OnNextModalOf<QMessageBox>([&](QMessageBox* box) {
+      width = box->width();
+      box->reject();
+    });
+    tMessageRequest request;
+    request.Caption = c.caption;
+    request.Text = c.text;
+    request.Icon = tDialogIcon::Information;
+    dialogs.ShowMessage(request);
+    EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(c.caption) + 120) << c.caption;
+  }
+}
+
 // Without a window manager nothing gives the keyboard back to the window an input box was
 // opened from: the window activates itself again, so F3 after Find reaches it.
 TEST(QtUserDialogs, TheWindowAnInputBoxWasOpenedFromIsActiveAgainAfterIt) {
