@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -55,8 +56,11 @@ int ExecOverOwner(QDialog& box) {
 tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
   QMessageBox box(DialogOwner());
   box.setWindowTitle(ToQString(request.Caption.empty() ? AppTitle() : request.Caption));
+  // The program's messages are plain text, and many quote a file's or a user's text.
+  box.setTextFormat(Qt::PlainText);
   box.setText(BoxText(request.Text));
   if (!request.Detail.empty()) box.setInformativeText(BoxText(request.Detail));
+  for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   switch (request.Icon) {
     case tDialogIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case tDialogIcon::Information: box.setIcon(QMessageBox::Information); break;

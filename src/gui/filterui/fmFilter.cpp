@@ -173,6 +173,7 @@ void TFilterForm::BuildControls() {
   lbYourNumbers->setObjectName("lbYourNumbers");
   lbLotto = new QLabel(pnheader);
   lbLotto->setObjectName("lbLotto");
+  lbLotto->setTextFormat(Qt::PlainText);  // the history file's lottery name
   lbLotto->setFont(bold);
   lbLotto->hide();
   numbers->addWidget(lbTitle);
