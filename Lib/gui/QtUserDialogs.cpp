@@ -99,12 +99,21 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
 }
 
 bool tQtUserDialogs::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
+  return InputLimitedText(caption, prompt, value, -1);
+}
+
+bool tQtUserDialogs::InputLimitedText(const std::string& caption, const std::string& prompt, std::string& value,
+                                      int maxLength) {
   QInputDialog box(DialogOwner());
   box.setWindowTitle(ToQString(caption));
   box.setLabelText(BoxText(prompt));
   box.setTextValue(ToQString(value));
-  // The box's layout sizes it by its controls: the edit carries the width.
-  if (auto* edit = box.findChild<QLineEdit*>()) edit->setMinimumWidth(TitleFitWidth(box) - 40);
+  // The box's layout sizes it by its controls: the edit carries the width. It takes what
+  // the program's 8-bit files keep, up to the length asked for.
+  if (auto* edit = box.findChild<QLineEdit*>()) {
+    edit->setMinimumWidth(TitleFitWidth(box) - 40);
+    edit->setValidator(new tStorableTextValidator(maxLength, edit));
+  }
   if (ExecOverOwner(box) != QDialog::Accepted) return false;
   value = FromQString(box.textValue());
   return true;
