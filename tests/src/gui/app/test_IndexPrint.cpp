@@ -167,7 +167,9 @@ TEST_F(IndexPrintTest, ASavedListIsHeadedWithThePickSizeItShows) {
     tRecordingDocument document;
     form.PrintSavedIndex(list, NoLines(), "Saved Wheel Index", &printer, &document);
     EXPECT_NE(printer.Paper.FindText(c.heading), nullptr) << c.heading;
-    if (c.shown != 6) EXPECT_EQ(printer.Paper.FindText("Pick-6 Saved Wheels"), nullptr) << c.heading;
+    if (c.shown != 6) {
+      EXPECT_EQ(printer.Paper.FindText("Pick-6 Saved Wheels"), nullptr) << c.heading;
+    }
   }
 }
 
