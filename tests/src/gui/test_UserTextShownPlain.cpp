@@ -27,7 +27,20 @@
 #include "app/PickTestSupport.h"
 #include "app/WorkflowTestSupport.h"
 #include "engine/uWheel.h"
+#include "app/ExportRules.h"
+#include "gui/FolderPicker.h"
+#include "gui/app/fmAbout.h"
+#include "gui/app/fmExport.h"
+#include "gui/app/fmMain.h"
 #include "gui/app/fmNumTest.h"
+#include "gui/app/fmOptions.h"
+#include "gui/app/fmSave.h"
+#include "gui/app/fmWinInfo.h"
+#include "gui/check/fmChkPad.h"
+#include "gui/filterui/fmProgress.h"
+#include "gui/fmViewAlert.h"
+#include "settings/uBaseData.h"
+#include "EnterKeyWindows.h"
 #include "gui/app/fmPickNumbers.h"
 #include "gui/app/fmViewPrint.h"
 #include "gui/app/fmtdProgress.h"
@@ -57,11 +70,14 @@ bool RendersMarkup(const QLabel* label) {
          (format == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
-// Every label of every window open now that shows the user's markup as markup.
-std::set<std::string> LabelsShowingMarkup() {
+// Every label of every window open now that shows the user's markup as markup; the
+// windows of kEnterKeyWindows among them go to seen.
+std::set<std::string> LabelsShowingMarkup(std::set<std::string>& seen) {
   std::set<std::string> found;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (!top->isVisible()) continue;
+    for (const char* name : test::kEnterKeyWindows)
+      if (top->inherits(name) || test::WindowClassName(top) == name) seen.insert(name);
     for (const QLabel* label : top->findChildren<QLabel*>()) {
       if (!label->text().contains(QLatin1String(kMarkup)) || !RendersMarkup(label)) continue;
       const QString name = label->objectName().isEmpty() ? label->text() : label->objectName();
@@ -80,17 +96,19 @@ class tLabelWatch {
     timer_.start(10);
   }
   void Look() {
-    const std::set<std::string> now = LabelsShowingMarkup();
+    const std::set<std::string> now = LabelsShowingMarkup(seen_);
     found_.insert(now.begin(), now.end());
   }
   const std::set<std::string>& Found() {
     Look();
     return found_;
   }
+  const std::set<std::string>& Seen() const { return seen_; }
 
  private:
   QTimer timer_;
   std::set<std::string> found_;
+  std::set<std::string> seen_;
 };
 
 void OpenModal(const std::function<void()>& execute, const std::function<void(QWidget*)>& act = {}) {
@@ -223,7 +241,7 @@ TEST_F(UserTextShownPlain, EveryLabelShowsTheUsersMarkupAsText) {
                   }});
   rows.push_back({"download progress", [] {
                     TdlProgressForm form;
-                                  form.Prepare(std::string("Tavo ") + kMarkup, std::string("setup") + kMarkup + ".exe", 100000);
+                    form.Prepare(std::string("Tavo ") + kMarkup, std::string("setup") + kMarkup + ".exe", 100000);
                     form.ApplyColours();
                     OpenShown(&form);
                   }});
@@ -238,6 +256,78 @@ TEST_F(UserTextShownPlain, EveryLabelShowsTheUsersMarkupAsText) {
                     settings.MainFont.Name = std::string("Tahoma ") + kMarkup;
                     OpenModal([&] { TPrintDialogForm::ShowPrintDialog(5, 0, "Numbers", settings); });
                   }});
+  rows.push_back({"main window", [] {
+                    test::tMainFormEnv env;
+                    OpenShown(&env.Start());
+                  }});
+  rows.push_back({"save", [] {
+                    test::tWorkflowEnv env;
+                    tFilteredWheel wheel{test::WheelDef(6, 12, 0, {})};
+                    wheel.SetName(std::string("{tl} SW-2 ") + kMarkup);
+                    OpenModal([&] { TSaveWheelForm::Execute(wheel); });
+                  }});
+  rows.push_back({"win info", [] {
+                    test::tWorkflowEnv env;
+                    OpenModal([] { TWinInfoForm::Execute(test::WheelDef(3, 10, 0, {})); });
+                  }});
+  rows.push_back({"preferences", [] {
+                    test::tSettingsEnv env;
+                    const std::string folder = env.dir.File(std::string("cvh ") + kMarkup);
+                    std::filesystem::create_directories(folder);
+                    TBaseData data(env.Ini(), nullptr, "tavo");
+                    data.SetCvhDir(folder);
+                    SetCurrentBaseData(&data);
+                    OpenModal([&] { TOptionsForm::Execute(data); });
+                    SetCurrentBaseData(nullptr);
+                  }});
+  rows.push_back({"folder picker", [] {
+                    test::TempDir dir;
+                    const std::string folder = dir.File(std::string("hist ") + kMarkup);
+                    std::filesystem::create_directories(folder);
+                    TFolderPickerDialog picker(nullptr, "Pick", ToQString(folder), [](const std::string&) { return true; });
+                    OpenShown(&picker);
+                  }});
+  rows.push_back({"about box", [] {
+                    test::tWorkflowEnv env;
+                    OpenShown(TAboutForm::ShowAbout("1.0.0.1", false));
+                  }});
+  rows.push_back({"export", [] {
+                    tExportRules rules;
+                    ExportRulesFromText(rules, "[MultiColumn,PageHeadings,notepad],Comma,80,0,60");
+                    OpenModal([&] { TExportForm::Execute(rules); });
+                  }});
+  rows.push_back({"number range", [] {
+                    std::int32_t low = 1, high = 49;
+                    OpenModal([&] { windows::NumberRange()(low, high, 99, 12); });
+                  }});
+  rows.push_back({"draw range", [] {
+                    const test::tCvhGame game = MarkupGame();
+                    test::tCheckEnv env(&game);
+                    std::int32_t start = 1, end = 5;
+                    bool hide = false;
+                    OpenModal([&] { windows::DrawRange()(env.History(), start, end, hide); });
+                  }});
+  rows.push_back({"apply progress", [] {
+                    TProgressForm form;
+                    form.Start(100);
+                    form.ShowRun();
+                    OpenShown(&form);
+                  }});
+  rows.push_back({"win check number pad", [] {
+                    const test::tCvhGame game = MarkupGame();
+                    test::tCheckEnv env(&game);
+                    auto wheel = DescribedWheel();
+                    tNumberSet main{}, bonus{};
+                    OpenModal([&] { tWCNumPad::Execute(*wheel, main, bonus); });
+                  }});
+  rows.push_back({"message viewer", [] {
+                    test::tSettingsEnv env;
+                    const auto folder = env.dir.Path() / "docs" / "corvanta" / "alerts";
+                    std::filesystem::create_directories(folder);
+                    test::WriteFileBytes(folder / "first.rtf", std::string("{\\rtf1 News ") + kMarkup + "}");
+                    std::string newest;
+                    OpenModal([&] { TViewAlertForm::Execute("", "", env.dir.File("data"), newest); });
+                  }});
   rows.push_back({"message box", [] {
                     tQtUserDialogs boxes;
                     tMessageRequest request;
@@ -246,12 +336,18 @@ TEST_F(UserTextShownPlain, EveryLabelShowsTheUsersMarkupAsText) {
                     OpenModal([&] { boxes.ShowMessage(request); });
                   }});
 
+  // The windows the rows opened: every window of the program (the watch of the window
+  // tests' main keeps kEnterKeyWindows complete).
+  std::set<std::string> opened;
   for (const tRow& row : rows) {
     SCOPED_TRACE(row.what);
     tLabelWatch watch;
     row.open();
     for (const std::string& label : watch.Found()) ADD_FAILURE() << row.what << ": " << label << " renders markup";
+    opened.insert(watch.Seen().begin(), watch.Seen().end());
   }
+  for (const char* name : test::kEnterKeyWindows)
+    EXPECT_TRUE(opened.count(name)) << name << " is a window of the program, but no row opens it";
 }
 
 }  // namespace
