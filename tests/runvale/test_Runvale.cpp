@@ -382,6 +382,17 @@ TEST_F(RunvaleWindow, Layout) {
   test::Screenshot(&form_, "RunvaleProgress");
 }
 
+// The names of the command line are shown as they are, also when they hold markup: no
+// label of the window draws them as markup.
+TEST_F(RunvaleWindow, NamesWithMarkupAreShownAsText) {
+  form_.Prepare("Kestrin <b>bold</b>", "https://host/exes/<i>setup</i>.exe", 1000);
+  for (const QLabel* label : form_.findChildren<QLabel*>()) {
+    if (!label->text().contains('<')) continue;
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+  }
+  EXPECT_EQ(form_.lbDownloading->text().toStdString(), "Kestrin <b>bold</b>");
+}
+
 TEST_F(RunvaleWindow, BarMovesByStep) {
   form_.Prepare("P", "f", 1000000);
   EXPECT_EQ(form_.Step, 20000);
