@@ -37,6 +37,8 @@ TProgressForm::TProgressForm(QWidget* parent) : tPausableWindow(parent, Qt::Tool
   lbDownloading->move(10, 58);
   lbFilename = new QLabel(this);
   lbFilename->setGeometry(10, 82, kWidth - 20, 18);
+  // The names come from the command line: shown as they are.
+  for (QLabel* label : {lbDownloading, lbFilename}) label->setTextFormat(Qt::PlainText);
   pbar = new QProgressBar(this);
   pbar->setGeometry(10, 106, kWidth - 20, 18);
   pbar->setTextVisible(false);

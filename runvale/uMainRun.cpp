@@ -103,9 +103,10 @@ bool tMainRun::DownloadAndRun() {
     SetFileSize(size > 0 ? static_cast<std::uint32_t>(size) : 0);
     if (form->Cancelled) return false;
     if (FileSize == 0) {
+      const bool answered = Web->SiteAnswered();
       ProgressForm = nullptr;
       form.reset();
-      ShowUsage("Web file: " + WebFile + " was not found.");
+      ShowUsage("Web file: " + WebFile + (answered ? " was not found." : " could not be reached: the web site did not answer."));
       return false;
     }
     form->Prepare(ProgramName, WebFile, static_cast<std::int32_t>(FileSize));

@@ -7,15 +7,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
 #include <QUrl>
 
@@ -53,8 +56,11 @@ int ExecOverOwner(QDialog& box) {
 tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
   QMessageBox box(DialogOwner());
   box.setWindowTitle(ToQString(request.Caption.empty() ? AppTitle() : request.Caption));
+  // The program's messages are plain text, and many quote a file's or a user's text.
+  box.setTextFormat(Qt::PlainText);
   box.setText(BoxText(request.Text));
   if (!request.Detail.empty()) box.setInformativeText(BoxText(request.Detail));
+  for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   switch (request.Icon) {
     case tDialogIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case tDialogIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -78,6 +84,11 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
     case tDialogResult::No: box.setDefaultButton(QMessageBox::No); break;
     case tDialogResult::Retry: box.setDefaultButton(QMessageBox::Retry); break;
   }
+  // A caption wider than the message gets its room: the box sizes itself by its contents
+  // (laid out anew by each setter above), so a spacer as wide as the title carries the width.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleFitWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                  0, 1, grid->columnCount());
   switch (ExecOverOwner(box)) {
     case QMessageBox::Yes: return tDialogResult::Yes;
     case QMessageBox::No: return tDialogResult::No;
@@ -88,12 +99,21 @@ tDialogResult tQtUserDialogs::ShowMessage(const tMessageRequest& request) {
 }
 
 bool tQtUserDialogs::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
+  return InputLimitedText(caption, prompt, value, -1);
+}
+
+bool tQtUserDialogs::InputLimitedText(const std::string& caption, const std::string& prompt, std::string& value,
+                                      int maxLength) {
   QInputDialog box(DialogOwner());
   box.setWindowTitle(ToQString(caption));
   box.setLabelText(BoxText(prompt));
   box.setTextValue(ToQString(value));
-  // The box's layout sizes it by its controls: the edit carries the width.
-  if (auto* edit = box.findChild<QLineEdit*>()) edit->setMinimumWidth(TitleFitWidth(box) - 40);
+  // The box's layout sizes it by its controls: the edit carries the width. It takes what
+  // the program's 8-bit files keep, up to the length asked for.
+  if (auto* edit = box.findChild<QLineEdit*>()) {
+    edit->setMinimumWidth(TitleFitWidth(box) - 40);
+    edit->setValidator(new tStorableTextValidator(maxLength, edit));
+  }
   if (ExecOverOwner(box) != QDialog::Accepted) return false;
   value = FromQString(box.textValue());
   return true;

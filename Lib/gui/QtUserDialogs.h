@@ -12,6 +12,8 @@ class tQtUserDialogs final : public tUserDialogs {
  public:
   tDialogResult ShowMessage(const tMessageRequest& request) override;
   bool InputText(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool InputLimitedText(const std::string& caption, const std::string& prompt, std::string& value,
+                        int maxLength) override;
   bool OpenDocument(const std::string& pathOrUrl) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
   bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path,

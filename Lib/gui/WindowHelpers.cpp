@@ -1,5 +1,7 @@
 #include "gui/WindowHelpers.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,8 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+
+#include "platform/QtText.h"
 
 namespace tavo {
 
@@ -203,6 +207,23 @@ void InstallScreenFit() {
 }
 
 void RemoveScreenFit() { delete gScreenFit.data(); }
+
+QValidator::State tStorableTextValidator::validate(QString& input, int& pos) const {
+  const QString before = input.left(pos);
+  const QString keptBefore = StorableText(before);
+  QString kept = keptBefore + StorableText(input.mid(pos));
+  int cursor = static_cast<int>(keptBefore.size());
+  if (max_ >= 0 && kept.size() > max_) {
+    const int excess = static_cast<int>(kept.size()) - max_;
+    const int cut = std::min(excess, cursor);
+    kept.remove(cursor - cut, cut);
+    cursor -= cut;
+    kept.truncate(max_);
+  }
+  input = kept;
+  pos = cursor;
+  return Acceptable;
+}
 
 tWaitCursor::tWaitCursor(bool handleEvents) {
   if (!qApp) return;

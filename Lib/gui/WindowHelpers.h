@@ -6,6 +6,7 @@
 #include "settings/uBaseData.h"
 
 #include <QString>
+#include <QValidator>
 
 class QColor;
 class QKeyEvent;
@@ -67,6 +68,18 @@ void RemoveMinimiseGuard();
 
 // The hourglass for as long as the object lives, also when the work raises. With
 // handleEvents, waiting events are handled first, so the pointer changes at once.
+// An edit's text as an 8-bit file keeps it: characters that Windows-1252 cannot hold are
+// not taken, and with a MaxLength (>= 0) no more characters than that; what was just typed
+// or pasted (before the cursor) gives way first, so the edit shows what will be stored.
+class tStorableTextValidator final : public QValidator {
+ public:
+  explicit tStorableTextValidator(int maxLength, QObject* parent = nullptr) : QValidator(parent), max_(maxLength) {}
+  State validate(QString& input, int& pos) const override;
+
+ private:
+  int max_;
+};
+
 class tWaitCursor {
  public:
   explicit tWaitCursor(bool handleEvents = false);

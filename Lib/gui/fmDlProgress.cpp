@@ -91,6 +91,8 @@ TdlProgressForm::TdlProgressForm(QWidget* parent) : tPausableWindow(parent, Qt::
   lbCommonName->setFont(bold);
   lbFileName = new QLabel(MainPanel);
   lbFileName->setGeometry(10, 40, kWidth - 20, 20);
+  // The names come from the caller and the web site's files: shown as they are.
+  for (QLabel* label : {lbCommonName, lbFileName}) label->setTextFormat(Qt::PlainText);
   lbPercentDone = new QLabel(MainPanel);
   lbPercentDone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbTotal = new QLabel(MainPanel);

@@ -43,6 +43,8 @@ Tmessageform::Tmessageform(QWidget* parent) : QDialog(parent, Qt::Tool) {
   lbPriority = new QLabel(this);
   lbPriority->setObjectName("lbPriority");
   lbPriority->setAlignment(Qt::AlignHCenter);
+  // The subject and the priority line come from the maker's message file: shown as they are.
+  for (QLabel* label : {lbSubject, lbPriority}) label->setTextFormat(Qt::PlainText);
 
   BtnOK = new QPushButton("Show Now", this);
   BtnOK->setObjectName("BtnOK");

@@ -216,6 +216,8 @@ void TPrintDialogForm::BuildControls() {
     lbColHdg->setObjectName("lbColHdg");
     lbColHdg->setToolTip("Click to change the Column heading font.");
     lbColHdg->setCursor(Qt::PointingHandCursor);
+    // The fonts' names come from the settings file: shown as they are.
+    for (QLabel* label : {lbMainFont, lbColHdg}) label->setTextFormat(Qt::PlainText);
     cbxColHdg = new QComboBox;
     cbxColHdg->setObjectName("cbxColHdg");
     cbxColHdg->setToolTip("Click to change the column heading background.");

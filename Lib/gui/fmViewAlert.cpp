@@ -49,6 +49,7 @@ TViewAlertForm::TViewAlertForm(QWidget* parent, const std::string& programPath)
   BtnClose->setObjectName("BtnClose");
   lbHyperLink = new QLabel(footer_);
   lbHyperLink->setObjectName("lbHyperLink");
+  lbHyperLink->setTextFormat(Qt::PlainText);  // the address comes from the message file
   lbHyperLink->hide();
 
   connect(btnPrev, &QPushButton::clicked, this, [this] {

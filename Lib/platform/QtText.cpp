@@ -36,6 +36,39 @@ std::string FromQString(const QString& text) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+QString StorableText(const QString& text) {
+  bool ascii = true;
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return text;
+  QStringEncoder encode("Windows-1252");
+  QStringDecoder decode("Windows-1252");
+  if (!encode.isValid() || !decode.isValid()) {
+    QString latin;
+    for (const QChar c : text)
+      if (c.unicode() < 0x100) latin += c;
+    return latin;
+  }
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size();) {
+    // One character: a surrogate pair counts as one.
+    const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+    const QStringView one = QStringView(text).mid(i, n);
+    if (one.at(0).unicode() < 0x80) {
+      kept += one;
+    } else {
+      const QByteArray byte = encode(one);
+      if (byte.size() == 1 && static_cast<unsigned char>(byte[0]) != 0x1A && QString(decode(byte)) == one) kept += one;
+    }
+    i += n;
+  }
+  return kept;
+}
+
 QString ToHintText(const std::string& text) {
   QString s = ToQString(text);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

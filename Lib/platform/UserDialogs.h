@@ -37,6 +37,13 @@ class tUserDialogs {
   virtual tDialogResult ShowMessage(const tMessageRequest& request) = 0;
   // Asks for a line of text; false when the user cancels.
   virtual bool InputText(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  // The same for a text that is kept in at most MaxLength characters: the box takes no
+  // more. By default the box of InputText.
+  virtual bool InputLimitedText(const std::string& caption, const std::string& prompt, std::string& value,
+                                int maxLength) {
+    (void)maxLength;
+    return InputText(caption, prompt, value);
+  }
   // Opens a document or web page with the desktop's handler.
   virtual bool OpenDocument(const std::string& pathOrUrl) = 0;
   // Starts a program (a downloaded, verified installer) with an argument list, never

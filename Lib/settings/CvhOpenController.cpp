@@ -268,7 +268,8 @@ bool tCvhOpenController::IsFavoriteNode(int n) const {
 }
 
 std::string tCvhOpenController::Caption() const {
-  return "Select History File - " + LowerCase(StripTrailingBackslashes(folder_));
+  // The folder in its own case: names differing in case are different folders here.
+  return "Select History File - " + StripTrailingBackslashes(folder_);
 }
 
 std::string tCvhOpenController::OpenCaption(int focused) const { return IsFileNode(focused) ? "Select" : "No File"; }

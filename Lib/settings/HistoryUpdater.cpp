@@ -65,9 +65,21 @@ tUpdaterRun RunHistoryUpdater(const std::string& updaterExe, const std::function
     box.Icon = tDialogIcon::Warning;
     box.Buttons = tDialogButtons::OkCancel;
     box.Default = tDialogResult::Ok;
-    box.Text = Format(kNotInstalled, {updaterExe}) + UpdaterPageUrl() +
-               "\n\nClick OK to go to the Corvanta web site to install this free program.";
-    if (UserDialogs().ShowMessage(box) != tDialogResult::Cancel) UserDialogs().OpenDocument(UpdaterPageUrl());
+    // Without an updater's path there is no file to name: the sentence speaks of the program.
+    std::string text = kNotInstalled;
+    if (updaterExe.empty())
+      text.replace(text.find("s%s"), 3, "it");
+    else
+      text = Format(kNotInstalled, {updaterExe});
+    box.Text = text + UpdaterPageUrl() + "\n\nClick OK to go to the Corvanta web site to install this free program.";
+    if (UserDialogs().ShowMessage(box) != tDialogResult::Cancel && !UserDialogs().OpenDocument(UpdaterPageUrl())) {
+      Log("RunHistoryUpdater: no browser opened the updater's page");
+      tMessageRequest failed;
+      failed.Caption = "Kestrin not Installed";
+      failed.Icon = tDialogIcon::Warning;
+      failed.Text = "No web browser could be opened. The updater's page is at:\n\n  " + UpdaterPageUrl();
+      UserDialogs().ShowMessage(failed);
+    }
     return tUpdaterRun::NotRun;
   }
   const std::vector<std::string> args{ExtractFilePath(updaterExe)};

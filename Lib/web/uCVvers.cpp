@@ -427,6 +427,7 @@ bool TcvVers::GetUpgrade(const std::string& key) {
   std::string fileName;
   bool cancelled = false;
   bool tooSlow = false;
+  bool unreached = false;  // the site did not answer: no file is known to be missing
   bool boxShown = false;
   const int position = FindUpgradeKey(key);
   if (position == -1) {
@@ -448,8 +449,11 @@ bool TcvVers::GetUpgrade(const std::string& key) {
       size = Web->GetFileSize(url);
       // A cancel during the size check ends the upgrade: no download follows.
       cancelled = Web->Cancelled();
+      unreached = !cancelled && size <= 0 && !Web->SiteAnswered();
       if (cancelled)
         SetError("Download Cancelled!");
+      else if (unreached)
+        SetError("The Corvanta web site could not be reached, so the update could not be downloaded.");
       else if (size <= 0)
         SetError(
             "Update item was found in the versions file\rbut update file was NOT found on web site.\rThis is almost "
@@ -523,8 +527,8 @@ bool TcvVers::GetUpgrade(const std::string& key) {
   if (!boxShown) {
     if (cancelled)
       ShowUpdateCancelled(LastError);
-    else if (tooSlow)
-      ShowUpdateFailed(LastError, kTryLaterText);  // a slow line: nothing for the maker to look into
+    else if (tooSlow || unreached)
+      ShowUpdateFailed(LastError, kTryLaterText);  // the line: nothing for the maker to look into
     else
       ShowUpdateFailed(LastError, Format("Please report this problem by e-mail to %s with the subject line \"%s "
                                          "Install Error\".",
@@ -549,7 +553,8 @@ void TcvVers::WebGetFile(const std::string& title, const std::string& url, std::
     return;
   }
   if (size <= 0) {
-    SetError("File was not found on site: " + title);
+    SetError(Web->SiteAnswered() ? "File was not found on site: " + title
+                                 : "The Corvanta web site could not be reached for " + title + ".");
     return;
   }
   bool cancelled = false;

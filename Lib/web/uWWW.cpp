@@ -304,6 +304,7 @@ bool tAbstractWebAccess::Connect() {
 int tAbstractWebAccess::Perform(tLimit limit) {
   cancelled_ = false;
   tooSlow_ = false;
+  answered_ = false;
   CURL* curl = static_cast<CURL*>(session_);
   if (!curl) return CURLE_FAILED_INIT;
   if (performing_) return CURLE_RECURSIVE_API_CALL;
@@ -382,6 +383,8 @@ int tAbstractWebAccess::Perform(tLimit limit) {
     }
     curl_multi_poll(multi, nullptr, 0, kWebWaitPollMs, nullptr);
   }
+  long status = 0;
+  answered_ = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status > 0;
   return result;
 }
 

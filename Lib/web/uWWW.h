@@ -120,6 +120,9 @@ class tAbstractWebAccess {
   // The last request (a download) ended because the site sent too slowly: fewer than
   // kWebMinBytesPerSecond a second over the rate window.
   bool TooSlow() const { return tooSlow_; }
+  // The site answered the last request with a status (of any kind): false when it could
+  // not be reached, or sent nothing back in time.
+  bool SiteAnswered() const { return answered_; }
   // GetFile of a small file: a size above maxBytes, announced or arriving, is refused at
   // once, and the request ends within DeadlineMs in all.
   void GetSmallFile(const std::string& fileName, std::string& data, std::int64_t maxBytes = kSmallWebFileBytes);
@@ -166,6 +169,7 @@ class tAbstractWebAccess {
   std::int64_t heldMs_ = 0;
   bool cancelled_ = false;
   bool tooSlow_ = false;
+  bool answered_ = false;
 
   std::string password_;
   std::string currentDir_;  // absolute FTP folder, with trailing "/"

@@ -29,8 +29,9 @@ const tOptionText kTexts[4] = {
      "anywhere."},
 };
 
-// The folder as the edit shows it at first: lower case, no trailing "/".
-std::string Shown(const std::string& folder) { return LowerCase(StripTrailingBackslashes(folder)); }
+// The folder as the edit shows it at first: in its own case (as it is kept and used), no
+// trailing "/".
+std::string Shown(const std::string& folder) { return StripTrailingBackslashes(folder); }
 
 bool SameFolder(const std::string& a, const std::string& b) { return SameText(AddBackslash(a), AddBackslash(b)); }
 
@@ -154,10 +155,10 @@ bool tOptionsModel::Browse(bool anz) {
   const std::string found = AddBackslash(folder);
   if (anz) {
     anzFolder_ = found;
-    anzText_ = LowerCase(found);
+    anzText_ = found;
   } else {
     cvhFolder_ = found;
-    cvhText_ = LowerCase(found);
+    cvhText_ = found;
   }
   TrackFolders();
   return true;

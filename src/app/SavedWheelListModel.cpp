@@ -66,6 +66,11 @@ bool IsPlainHistoryName(const std::string& name) {
 
 std::string SavedOnCaption(tDateTime saved) { return "Wheel saved on " + FormatDateTime("mm/dd/yy hh:nn am/pm", saved); }
 
+std::string SavedListHeading(int pick) {
+  if (pick >= 3 && pick <= 10) return Format("Pick-%d Saved Wheels", {pick});
+  return "All Saved Wheels";
+}
+
 std::string SavedDateText(tDateTime saved) { return DateToStr(saved) + FormatDateTime(" hh:nn am/pm ", saved); }
 
 void tSavedWheelListModel::ShowPickSize(int pick) {

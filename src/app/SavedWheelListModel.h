@@ -33,6 +33,9 @@ bool IsPlainHistoryName(const std::string& name);
 
 // "Wheel saved on " and the saved date as "mm/dd/yy hh:nn am/pm".
 std::string SavedOnCaption(tDateTime saved);
+// The printed list's page heading for the pick size shown: "Pick-%d Saved Wheels", or
+// "All Saved Wheels" when every pick size is listed.
+std::string SavedListHeading(int pick);
 // The grid's date: the locale's short date, " hh:nn am/pm ".
 std::string SavedDateText(tDateTime saved);
 

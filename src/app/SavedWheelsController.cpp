@@ -16,6 +16,7 @@
 #include "platform/RunProgress.h"
 #include "platform/UserDialogs.h"
 #include "settings/uData.h"
+#include "store/SavedWheelsFormat.h"
 #include "store/uSavedWheels.h"
 #include "store/uWheelStream.h"
 
@@ -43,6 +44,10 @@ class tMessageWatch final : public tUserDialogs {
   }
   bool InputText(const std::string& caption, const std::string& prompt, std::string& value) override {
     return inner_.InputText(caption, prompt, value);
+  }
+  bool InputLimitedText(const std::string& caption, const std::string& prompt, std::string& value,
+                        int maxLength) override {
+    return inner_.InputLimitedText(caption, prompt, value, maxLength);
   }
   bool OpenDocument(const std::string& pathOrUrl) override { return inner_.OpenDocument(pathOrUrl); }
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
@@ -222,8 +227,11 @@ void tSavedWheelsController::EditDescription() {
   tSavedWheels& store = *list_.Store();
   const std::string description = store.WheelName(i);
   std::string text = DescriptionUserText(description);
-  if (!dialogs_.InputText(SavedOnCaption(store.SavedDate(i)), "Enter new Description:", text)) return;
-  store.Rename(i, MakeDescription(DescriptionHistory(description), text));
+  const std::string history = DescriptionHistory(description);
+  // The box takes what the record keeps after the history part.
+  const int room = std::max(0, kSavedWheelNameMax - static_cast<int>(MakeDescription(history, "").size()));
+  if (!dialogs_.InputLimitedText(SavedOnCaption(store.SavedDate(i)), "Enter new Description:", text, room)) return;
+  store.Rename(i, MakeDescription(history, text));
   view_.Refresh();
 }
 

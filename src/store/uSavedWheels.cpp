@@ -30,8 +30,18 @@ namespace {
 
 constexpr std::uint64_t kMaxFileEnd = 0xFFFFFFFFull;  // offsets are 32-bit
 
-const char* const kOpenFailText1 = "Saved Wheels file cannot be opened. The error reported by windows is: ";
-const char* const kOpenFailText2 = ". Try to run the program as administrater.";
+// The system's error and what the user can do about it here.
+std::string OpenFailText(int err, const std::string& file) {
+  std::string text = "Saved Wheels file cannot be opened. The error reported by the system is: " +
+                     std::string(std::strerror(err)) + ". ";
+  if (err == EBUSY || err == EWOULDBLOCK)
+    text += "Another copy of the program is using it: close that copy, then start the program again.";
+  else if (err == ENOSPC || err == EDQUOT)
+    text += "Make room on the disk that holds " + file + ", then start the program again.";
+  else
+    text += "Check that " + file + " is a file you may read and write, then start the program again.";
+  return text;
+}
 const char* const kNewFileText =
     "It cannot be used due to changes in the program. a new empty Saved Wheel file has been created.";
 
@@ -224,7 +234,7 @@ bool tSavedWheels::KeepBadAndStartNew(const std::string& reason) {
   if (!kept || !CreateNewFile(mode)) {
     const int err = errno;
     LogFmt("SavedWheels - unreadable file cannot be replaced: %s", {std::strerror(err)});
-    InfoBox(kOpenFailText1 + std::string(std::strerror(err)) + kOpenFailText2);
+    InfoBox(OpenFailText(err, fileName_));
     return false;
   }
   (void)SyncFolder(fileName_);
@@ -243,7 +253,7 @@ bool tSavedWheels::OpenFile() {
     ::unlink(JournalName().c_str());  // nothing it could belong to
     if (CreateNewFile()) return true;
     const int err = errno;
-    InfoBox(kOpenFailText1 + std::string(std::strerror(err)) + kOpenFailText2);
+    InfoBox(OpenFailText(err, fileName_));
     return false;
   }
   fd_ = OpenRegularFile(fileName_, O_RDWR);
@@ -258,7 +268,7 @@ bool tSavedWheels::OpenFile() {
   }
   if (fd_ < 0) {
     LogFmt("SavedWheels - cannot open %s: %s", {fileName_, std::strerror(err)});
-    InfoBox(kOpenFailText1 + std::string(std::strerror(err)) + kOpenFailText2);
+    InfoBox(OpenFailText(err, fileName_));
     return false;
   }
   const std::int64_t size = FileSizeNow();
@@ -418,7 +428,7 @@ tSavedWheelRec tSavedWheels::GetIndexRecord(int i) const {
 
 bool tSavedWheels::HasRoomFor(const tFilteredWheel& wheel) const {
   const std::optional<std::uint64_t> freeBytes = FreeSpaceProbe() ? FreeSpaceProbe()(Folder()) : FreeSpaceOf(Folder());
-  return freeBytes && *freeBytes > RoomNeeded(wheel);
+  return freeBytes && *freeBytes >= SpaceNeeded(wheel);
 }
 
 std::uint64_t tSavedWheels::RoomNeeded(const tFilteredWheel& wheel) const {
@@ -438,9 +448,7 @@ std::string tSavedWheels::Folder() const { return FolderOf(fileName_); }
 
 std::uint64_t tSavedWheels::FreeBytes() const { return FolderFreeBytes(Folder()); }
 
-std::uint64_t tSavedWheels::SpaceNeeded(const tFilteredWheel& wheel) const {
-  return StreamSizeEstimate(wheel) + kSavedWheelRecSize;
-}
+std::uint64_t tSavedWheels::SpaceNeeded(const tFilteredWheel& wheel) const { return RoomNeeded(wheel) + 1; }
 
 // ---- Changes
 

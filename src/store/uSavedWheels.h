@@ -66,6 +66,7 @@ class tSavedWheels {
   // record it adds, the journal of the change (the old index bytes the blob overwrites,
   // the header and the journal's framing) and a block more for each of the two files.
   std::uint64_t RoomNeeded(const tFilteredWheel& wheel) const;
+  // The fewest free bytes with which the save goes ahead (what the user is asked for).
   std::uint64_t SpaceNeeded(const tFilteredWheel& wheel) const;
   // The folder that holds the store, and the free bytes of its file system.
   std::string Folder() const;

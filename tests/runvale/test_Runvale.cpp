@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,6 +120,26 @@ TEST_F(RunvaleProgram, MissingFileShowsNotFound) {
     EXPECT_EQ(dialogs_.Messages[0].Text, "Web file: " + c.url + " was not found." + kUsageTail);
   }
   EXPECT_TRUE(dialogs_.Started.empty());
+}
+
+// A host that takes no connection is not a file the site lacks.
+TEST_F(RunvaleProgram, AnUnreachableSiteIsNotCalledAMissingFile) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  close(listener);  // nothing listens there now
+  const std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  SetMakerSiteHost(host);
+  EXPECT_EQ(Run({"Tavo", "exes", "setup.exe"}), 1);
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text, "Web file: https://" + host +
+                                           "/exes/setup.exe could not be reached: the web site did not answer." +
+                                           kUsageTail);
 }
 
 TEST_F(RunvaleProgram, NamesMustBePlain) {
@@ -247,7 +271,8 @@ TEST_F(RunvaleProgram, TheWindowShowsBeforeTheSizeIsAsked) {
       EXPECT_TRUE(dialogs_.Messages.empty());
     } else {
       ASSERT_EQ(dialogs_.Messages.size(), 1u);
-      EXPECT_EQ(dialogs_.Messages[0].Text, "Web file: " + Base() + "stall was not found." + kUsageTail);
+      EXPECT_EQ(dialogs_.Messages[0].Text,
+                "Web file: " + Base() + "stall could not be reached: the web site did not answer." + kUsageTail);
     }
   }
 }
@@ -355,6 +380,17 @@ TEST_F(RunvaleWindow, Layout) {
   EXPECT_TRUE(form_.btnPause->toolTip().isEmpty());
   EXPECT_TRUE(form_.btnCancel->toolTip().isEmpty());
   test::Screenshot(&form_, "RunvaleProgress");
+}
+
+// The names of the command line are shown as they are, also when they hold markup: no
+// label of the window draws them as markup.
+TEST_F(RunvaleWindow, NamesWithMarkupAreShownAsText) {
+  form_.Prepare("Kestrin <b>bold</b>", "https://host/exes/<i>setup</i>.exe", 1000);
+  for (const QLabel* label : form_.findChildren<QLabel*>()) {
+    if (!label->text().contains('<')) continue;
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+  }
+  EXPECT_EQ(form_.lbDownloading->text().toStdString(), "Kestrin <b>bold</b>");
 }
 
 TEST_F(RunvaleWindow, BarMovesByStep) {

@@ -20,6 +20,12 @@ tDialogResult tRecordingDialogs::ShowMessage(const tMessageRequest& request) {
 }
 
 bool tRecordingDialogs::InputText(const std::string& caption, const std::string& prompt, std::string& value) {
+  return InputLimitedText(caption, prompt, value, -1);
+}
+
+bool tRecordingDialogs::InputLimitedText(const std::string& caption, const std::string& prompt, std::string& value,
+                                         int maxLength) {
+  InputLimits.push_back(maxLength);
   InputPrompts.push_back(prompt);
   InputCaptions.push_back(caption);
   InputValues.push_back(value);

@@ -23,6 +23,8 @@ class tRecordingDialogs final : public tUserDialogs {
  public:
   tDialogResult ShowMessage(const tMessageRequest& request) override;
   bool InputText(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool InputLimitedText(const std::string& caption, const std::string& prompt, std::string& value,
+                        int maxLength) override;
   bool OpenDocument(const std::string& pathOrUrl) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
   bool SaveFileName(const std::string& caption, const std::string& filter, std::string& path,
@@ -43,6 +45,7 @@ class tRecordingDialogs final : public tUserDialogs {
   std::vector<std::string> InputCaptions;
   std::vector<std::string> InputValues;   // the text each input box offered
   std::vector<std::string> InputAnswers;  // an empty list means "cancel"
+  std::vector<int> InputLimits;           // each box's most characters, -1 for none
   std::vector<std::string> SaveFileCaptions;  // what SaveFileName was asked
   std::vector<std::string> SaveFileSuffixes;
   std::vector<std::string> SaveFileFilters;

@@ -723,7 +723,10 @@ void TTavMainForm::PrintFullIndex(const tPrintSettings& settings, const std::str
 
 void TTavMainForm::PrintSavedIndex(const tPrintGrid& grid, const tPrintSettings& settings, const std::string& title,
                                    tPrintDevice* device, tPrintDocument* document) {
-  PrintGrid(grid, true, settings, title, Format("Pick-%d Saved Wheels", {PickSize()}), device, document);
+  // Headed with the pick size the list shows, which may be all of them.
+  const bool listed = savedWheelList_ && savedWheelList_->List().Ready();
+  const int pick = listed ? savedWheelList_->List().PickSize() : PickSize();
+  PrintGrid(grid, true, settings, title, SavedListHeading(pick), device, document);
 }
 
 void TTavMainForm::PrintGrid(const tPrintGrid& grid, bool savedList, const tPrintSettings& settings,

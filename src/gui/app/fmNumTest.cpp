@@ -50,6 +50,8 @@ class tQuietProgress final : public tRunProgress {
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text = {}) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
+  // Plain text: it shows a user's or a file's text, which may hold "<" and "&".
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 

@@ -72,6 +72,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, Qt::Alignment alignment = Qt
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setAlignment(alignment);
+  // Plain text: it shows a user's or a file's text, which may hold "<" and "&".
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 

@@ -42,7 +42,8 @@ TSaveWheelForm::TSaveWheelForm(tFilteredWheel& wheel, tConfigdata& config, QWidg
   QFont bold = edDescription->font();
   bold.setBold(true);
   edDescription->setFont(bold);
-  edDescription->setMaxLength(model_.MaxDescription());
+  // It takes what the saved-wheels file keeps: its characters, up to the name's length.
+  edDescription->setValidator(new tStorableTextValidator(model_.MaxDescription(), edDescription));
   connect(edDescription, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.SetDescription(FromQString(text)); });
   root->addWidget(edDescription);

@@ -24,6 +24,8 @@ constexpr int kMargin = 12;
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text = {}) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
+  // Plain text: it shows a user's or a file's text, which may hold "<" and "&".
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 }  // namespace

@@ -47,6 +47,8 @@ constexpr int kRowHeight = 24;
 QLabel* PanelLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
+  // Plain text: it shows a user's or a file's text, which may hold "<" and "&".
+  label->setTextFormat(Qt::PlainText);
   label->setStyleSheet("color: white; background: transparent;");
   return label;
 }

@@ -90,6 +90,8 @@ QToolButton* Button(QWidget* parent, const char* caption, const char* name, cons
 QLabel* PanelLabel(QWidget* parent, const char* name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(QString::fromLatin1(name));
+  // Plain text: it shows a user's or a file's text, which may hold "<" and "&".
+  l->setTextFormat(Qt::PlainText);
   QPalette pal = l->palette();
   pal.setColor(QPalette::WindowText, Qt::white);
   l->setPalette(pal);

@@ -90,6 +90,7 @@ TWinSettingsForm::TWinSettingsForm(bool historyMode, const tWinSet& set, QWidget
   lbHeading->setAlignment(Qt::AlignCenter);
   lbLottoName = new QLabel(this);
   lbLottoName->setObjectName("lbLottoName");
+  lbLottoName->setTextFormat(Qt::PlainText);  // the history file's lottery name
   QFont bold = lbLottoName->font();
   bold.setBold(true);
   if (bold.pointSizeF() > 0)

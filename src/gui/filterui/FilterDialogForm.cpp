@@ -112,6 +112,8 @@ TFilterDialogForm::~TFilterDialogForm() = default;
 QLabel* TFilterDialogForm::CentredLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  // Plain text: the lottery's name of the history file is part of several.
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 

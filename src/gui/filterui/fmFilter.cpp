@@ -176,6 +176,7 @@ void TFilterForm::BuildControls() {
   lbYourNumbers->setObjectName("lbYourNumbers");
   lbLotto = new QLabel(pnheader);
   lbLotto->setObjectName("lbLotto");
+  lbLotto->setTextFormat(Qt::PlainText);  // the history file's lottery name
   lbLotto->setFont(bold);
   lbLotto->hide();
   numbers->addWidget(lbTitle);
@@ -458,6 +459,7 @@ void TFilterForm::Refresh() {
     grid->scrollTo(current);
   }
   lbCombinations->setText(ToQString(model_.NetText()));
+  setWindowTitle(ToQString(model_.Caption()));
 }
 
 // ---- Hints

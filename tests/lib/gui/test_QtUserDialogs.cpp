@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -66,6 +67,60 @@ TEST(QtUserDialogs, AnInputBoxIsWideEnoughForItsTitle) {
     EXPECT_FALSE(dialogs.InputText(title, "Enter # match to find, (Ex 5):", value));
     // The title, its icon and the window manager's buttons.
     EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(title) + 120) << title;
+  }
+}
+
+// An input box takes what the program's 8-bit files keep: no character that Windows-1252
+// has no place for, and no more than the length asked for; pasted text gives way first.
+TEST(QtUserDialogs, AnInputBoxTakesWhatTheFileKeeps) {
+  tQtUserDialogs dialogs;
+  const QString stars = QString::fromUtf8("\u2605\u0141");
+  const struct {
+    int limit;
+    QString pasted;
+    std::string kept;
+  } cases[] = {
+      {-1, stars + QString::fromUtf8("caf\u00e9") + stars, "caf\xE9"},
+      {10, stars + QString(30, QChar('x')), std::string(10, 'x')},
+      {10, QString::fromUtf8("\u00f3d\u017a"), "\xF3" "d"},
+  };
+  for (const auto& c : cases) {
+    test::OnNextModalOf<QInputDialog>([&](QInputDialog* d) {
+      auto* edit = d->findChild<QLineEdit*>();
+      ASSERT_NE(edit, nullptr);
+      edit->clear();
+      edit->insert(c.pasted);
+      d->accept();
+    });
+    std::string value = "old";
+    ASSERT_TRUE(dialogs.InputLimitedText("Wheel saved on 12/16/26 06:30 am", "Enter new Description:", value, c.limit));
+    EXPECT_EQ(value, c.kept) << c.limit;
+  }
+}
+
+// A message box whose caption is wider than its message shows the whole caption.
+TEST(QtUserDialogs, AMessageBoxIsWideEnoughForItsTitle) {
+  tQtUserDialogs dialogs;
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  const struct {
+    const char* caption;
+    const char* text;
+  } cases[] = {{"Update Cancelled", "Download Cancelled!"},
+               {"Kestrin not Installed", "OK"},
+               {"Restore Saved Wheels", "Continue?"}};
+  for (const auto& c : cases) {
+    int width = 0;
+    test::OnNextModalOf<QMessageBox>([&](QMessageBox* box) {
+      width = box->width();
+      box->reject();
+    });
+    tMessageRequest request;
+    request.Caption = c.caption;
+    request.Text = c.text;
+    request.Icon = tDialogIcon::Information;
+    dialogs.ShowMessage(request);
+    EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(c.caption) + 120) << c.caption;
   }
 }
 

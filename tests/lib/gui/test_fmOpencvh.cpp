@@ -185,7 +185,7 @@ TEST_F(CvhOpenFormTest, FavoriteButtonGivesItsFileWhileAnotherFolderIsShown) {
     EXPECT_EQ(row->Button(0)->toolTip(), "Click to select Lotto (Ctrl+1). Right click to remove this favorite or change the label.");
     env.dialogs.FolderAnswers = {b};
     QTest::mouseClick(test::Child<QLabel>(form, "lbFolder"), Qt::LeftButton);
-    EXPECT_EQ(form->windowTitle().toStdString(), "Select History File - " + LowerCase(env.dir.File("other")));
+    EXPECT_EQ(form->windowTitle().toStdString(), "Select History File - " + env.dir.File("other"));
     ASSERT_EQ(row->ButtonCount(), 1);
     EXPECT_EQ(row->Button(0)->text(), "FRA549");
     // Back to the first folder: its favourite is still there.

@@ -60,7 +60,7 @@ TEST_F(CvhOpenTest, TreeOfRegionsStatesAndFiles) {
   EXPECT_EQ(c->Folder(), folder);
   EXPECT_EQ(c->Extension(), ".cvh");
   EXPECT_FALSE(c->UpdaterDueAtOnce());
-  EXPECT_EQ(c->Caption(), "Select History File - " + LowerCase(env.dir.File("hist")));
+  EXPECT_EQ(c->Caption(), "Select History File - " + env.dir.File("hist"));
   EXPECT_EQ(Tree(*c), (std::vector<std::string>{
                           "USA",
                           "  Multi-State Powerball",
@@ -92,6 +92,14 @@ TEST_F(CvhOpenTest, TreeOfRegionsStatesAndFiles) {
   ini.LoadFromFile();
   EXPECT_EQ(ini.ReadString("cvcommon", "show_one_nr_files", "-"), "0");
   EXPECT_EQ(ini.ReadString("cvcommon", "show_dead_files", "-"), "0");
+}
+
+// The caption shows the folder as it is kept and used, in its own case.
+TEST_F(CvhOpenTest, TheCaptionKeepsTheFolderInItsOwnCase) {
+  const std::string mixed = env.dir.File("Lotto History") + "/";
+  test::WriteGame(mixed + "ny0649.cvh", test::SmallGame("Lotto", 6, 59));
+  auto c = Open(mixed + "ny0649.cvh", "ny");
+  EXPECT_EQ(c->Caption(), "Select History File - " + env.dir.File("Lotto History"));
 }
 
 TEST_F(CvhOpenTest, SelectionFollowsTheStateOfAMultiStateGame) {
@@ -276,7 +284,7 @@ TEST_F(CvhOpenTest, FolderPickerTestAndChangingFolders) {
   EXPECT_EQ(c->Menu().Folder(), hasAnz);
   EXPECT_EQ(c->Menu().ButtonCount(), 0);
   EXPECT_EQ(Tree(*c), (std::vector<std::string>{"INTERNATIONAL", "  France", "    Loto {fra}"}));
-  EXPECT_EQ(c->Caption(), "Select History File - " + LowerCase(env.dir.File("hasanz")));
+  EXPECT_EQ(c->Caption(), "Select History File - " + env.dir.File("hasanz"));
   env.dialogs.FolderAnswers = {folder};
   EXPECT_TRUE(c->ChangeFolder());
   EXPECT_EQ(c->Menu().ButtonCount(), 1);
@@ -331,7 +339,7 @@ TEST_F(CvhOpenTest, AFolderThatIsGoneGivesWayToTheProgramsHistories) {
     EXPECT_EQ(c.Extension(), ".cvh");
     EXPECT_FALSE(c.UpdaterDueAtOnce());
     c.Fill(offered, "ny");
-    EXPECT_EQ(c.Caption(), "Select History File - " + LowerCase(env.dir.File("hist")));
+    EXPECT_EQ(c.Caption(), "Select History File - " + env.dir.File("hist"));
     EXPECT_GE(c.FindFileNode("ny0649"), 0);
   }
   SetCurrentBaseData(nullptr);

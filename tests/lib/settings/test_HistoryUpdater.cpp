@@ -57,7 +57,8 @@ TEST_F(UpdaterTest, MissingUpdaterOffersItsPage) {
     EXPECT_EQ(m.Buttons, tDialogButtons::OkCancel);
     EXPECT_EQ(m.Icon, tDialogIcon::Warning);
     EXPECT_EQ(m.Text.rfind("Kestrin is apparently not installed", 0), 0u);
-    EXPECT_NE(m.Text.find("please unblock s in your protection software"), std::string::npos);
+    // No updater's path: none is named.
+    EXPECT_NE(m.Text.find("please unblock it in your protection software"), std::string::npos);
     EXPECT_NE(m.Text.find("The link to it is:\n\n  https://example.test/kestrin.htm\n\nClick OK to go to the Corvanta web site"),
               std::string::npos);
     EXPECT_EQ(env.dialogs.Opened, answer == tDialogResult::Ok ? std::vector<std::string>{"https://example.test/kestrin.htm"}
@@ -69,6 +70,16 @@ TEST_F(UpdaterTest, MissingUpdaterOffersItsPage) {
   // By default the page lies on the maker's site.
   SetUpdaterPageUrl("");
   EXPECT_EQ(UpdaterPageUrl().rfind("https://", 0), 0u);
+}
+
+TEST_F(UpdaterTest, APageNoBrowserOpensIsGivenInABox) {
+  env.dialogs.Answers = {tDialogResult::Ok};
+  env.dialogs.OpenResult = false;
+  EXPECT_EQ(RunHistoryUpdater(""), tUpdaterRun::NotRun);
+  ASSERT_EQ(env.dialogs.Messages.size(), 2u);
+  EXPECT_EQ(env.dialogs.Messages[1].Caption, "Kestrin not Installed");
+  EXPECT_EQ(env.dialogs.Messages[1].Text,
+            "No web browser could be opened. The updater's page is at:\n\n  https://example.test/kestrin.htm");
 }
 
 TEST_F(UpdaterTest, RunsTheUpdaterWithItsFolderAsItsArgument) {

@@ -1,6 +1,11 @@
 #include "web/uCVvers.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <optional>
 #include <signal.h>
 #include <spawn.h>
@@ -381,6 +386,34 @@ TEST_F(VersionsFile, GetUpgradeSizeMismatch) {
   EXPECT_NE(dialogs_.Messages[0].Detail.find("\"abc_setup.exe Install Error\""), std::string::npos);
   EXPECT_TRUE(dialogs_.Started.empty());
   EXPECT_FALSE(fs::exists(docs_.Path() / "corvanta" / "abc_setup.exe"));
+}
+
+// A site that takes no connection once the versions file was read is not a site without
+// the file: the boxes say so, and ask for no report.
+TEST_F(VersionsFile, ASiteThatCannotBeReachedIsNotAMissingFile) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  close(listener);  // nothing listens there now
+  const std::string gone = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+  TcvVers vers(Url(), "", "");
+  ASSERT_TRUE(vers.FindUpgradeKey("abc") >= 0);
+  vers.SiteRoot = "https://" + gone + "/";
+  EXPECT_FALSE(vers.GetUpgrade("abc"));
+  EXPECT_EQ(vers.LastError, "The Corvanta web site could not be reached, so the update could not be downloaded.");
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Detail, kTryLaterText);
+
+  std::string data;
+  vers.WebGetFile("Nothing", gone + "/exes/none.exe", data);
+  EXPECT_EQ(data, "");
+  EXPECT_EQ(vers.LastError, "The Corvanta web site could not be reached for Nothing.");
 }
 
 TEST_F(VersionsFile, GetUpgradeWriteFailureStartsNothing) {

@@ -70,7 +70,7 @@ TEST_F(OptionsModel, FillShowsTheSettings) {
   EXPECT_FALSE(m_.Messages());
   EXPECT_TRUE(m_.Hints());
   EXPECT_FALSE(m_.UseAnz());
-  EXPECT_EQ(m_.CvhText(), LowerCase(dir_.File("Hist")));  // lower case, no trailing "/"
+  EXPECT_EQ(m_.CvhText(), dir_.File("Hist"));  // in its own case, no trailing "/"
   EXPECT_EQ(m_.CvhFolder(), dir_.File("Hist") + "/");
   EXPECT_FALSE(m_.SaveEnabled());
 }
@@ -118,11 +118,11 @@ TEST_F(OptionsModel, BrowseOffersOkOnlyForTwoFilesOfTheKind) {
   EXPECT_FALSE(r.Accept(dir_.File("one")));
   EXPECT_TRUE(r.Accept(dir_.File("Two")));  // case ignored
   EXPECT_FALSE(r.Accept(dir_.File("anz")));
-  EXPECT_EQ(m_.CvhText(), LowerCase(dir_.File("Hist")));
+  EXPECT_EQ(m_.CvhText(), dir_.File("Hist"));
 
   dialogs_.FolderAnswers = {dir_.File("Two")};
   EXPECT_TRUE(m_.Browse(false));
-  EXPECT_EQ(m_.CvhText(), LowerCase(dir_.File("Two")) + "/");
+  EXPECT_EQ(m_.CvhText(), dir_.File("Two") + "/");  // shown as found
   EXPECT_EQ(m_.CvhFolder(), dir_.File("Two") + "/");  // stored as found
   EXPECT_TRUE(m_.Changed(oiCvhDir));
   EXPECT_TRUE(m_.SaveEnabled());
@@ -136,7 +136,7 @@ TEST_F(OptionsModel, CancelledPickerOrTheStartFolderLeavesTheEdit) {
   test::WriteFileBytes(dir_.Path() / "Hist/y.cvh", "");
   dialogs_.FolderAnswers = {dir_.File("Hist")};
   EXPECT_FALSE(m_.Browse(false));  // the start folder itself
-  EXPECT_EQ(m_.CvhText(), LowerCase(dir_.File("Hist")));
+  EXPECT_EQ(m_.CvhText(), dir_.File("Hist"));
   EXPECT_FALSE(m_.SaveEnabled());
 }
 

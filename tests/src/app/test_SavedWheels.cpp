@@ -422,6 +422,8 @@ TEST_F(SavedWheelsTest, EditDescriptionKeepsTheHistoryPart) {
   controller_->EditDescription();
   EXPECT_EQ(env_.dialogs.InputValues[1], "no braces");
   EXPECT_EQ(Store().WheelName(j), "{} other");
+  // Each box takes what the record keeps after its history part.
+  EXPECT_EQ(env_.dialogs.InputLimits, (std::vector<int>{50 - 8, 50 - 3}));
   // Cancel changes nothing.
   controller_->EditDescription();
   EXPECT_EQ(Store().WheelName(j), "{} other");

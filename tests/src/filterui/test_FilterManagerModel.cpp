@@ -875,6 +875,17 @@ TEST_F(FilterManagerModelTest, OkChecksInOrder) {
   EXPECT_EQ(m->NextStep(), 0);
 }
 
+TEST_F(FilterManagerModelTest, CaptionCountsWhatTheAppliedFiltersLeft) {
+  auto w = Loaded({Spread(0, 7)});
+  auto m = Open(*w);
+  EXPECT_EQ(m->Caption(), "Filtering Full Wheel 66012 in 924 combinations");
+  m->Apply([&] { w->ApplyFilters({}, {}, 1000); });
+  ASSERT_EQ(w->CombinationCount(), 37);
+  EXPECT_EQ(m->Caption(), "Filtering Filtered Wheel 66012 in 37 combinations");
+  m->Clear();
+  EXPECT_EQ(m->Caption(), "Filtering Full Wheel 66012 in 924 combinations");
+}
+
 TEST_F(FilterManagerModelTest, MaxWheelIsComparedUnsigned) {
   // A count above MaxWheel passes only when it is at most MaxWheel as an unsigned value.
   settings_.SetMaxWheel(3000000000LL);  // clamped to 2,147,483,647

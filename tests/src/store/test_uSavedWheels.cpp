@@ -508,11 +508,23 @@ TEST_F(SavedWheels, UnopenableFileIsReportedAndLeftAlone) {
   tSavedWheels second(file_);
   EXPECT_FALSE(second.Ok());
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
-  EXPECT_EQ(dialogs_.Messages[0].Text.rfind("Saved Wheels file cannot be opened. The error reported by windows is: ", 0), 0u);
-  EXPECT_NE(dialogs_.Messages[0].Text.find(". Try to run the program as administrater."), std::string::npos);
+  // The system's own error, and what to do about it on this one.
+  EXPECT_EQ(dialogs_.Messages[0].Text,
+            "Saved Wheels file cannot be opened. The error reported by the system is: Device or resource busy. "
+            "Another copy of the program is using it: close that copy, then start the program again.");
   auto w = Wheel100();
   EXPECT_FALSE(second.SaveWheel(*w));
   EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(SavedWheels, AFolderInThePlaceOfTheFileNamesItself) {
+  fs::create_directories(file_);
+  tSavedWheels s(file_);
+  EXPECT_FALSE(s.Ok());
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Text.find("windows"), std::string::npos);
+  EXPECT_NE(dialogs_.Messages[0].Text.find("Check that " + file_ + " is a file you may read and write"),
+            std::string::npos);
 }
 
 TEST_F(SavedWheels, DestroyBlanksAnEmptyIndexWithTrailingBytes) {
@@ -633,7 +645,7 @@ TEST_F(SavedWheels, RestoreOf259BackupUpgrades) {
 TEST_F(SavedWheels, RoomAndSpace) {
   tSavedWheels s(file_);
   auto w = MakeWheel(6, 21, 0, 2, 10);
-  EXPECT_EQ(s.SpaceNeeded(*w), StreamSizeEstimate(*w) + 84);
+  EXPECT_GT(s.SpaceNeeded(*w), StreamSizeEstimate(*w) + 84);
   EXPECT_TRUE(s.HasRoomFor(*w));
   tSavedWheels nowhere(dir_.File("no/such/folder/x.sw"));
   EXPECT_FALSE(nowhere.HasRoomFor(*w));
@@ -661,6 +673,27 @@ TEST_F(SavedWheels, HasRoomForCountsTheJournalAndTheIndex) {
   EXPECT_TRUE(s.HasRoomFor(*big));
   SetFreeSpaceProbe({});
   EXPECT_TRUE(s.HasRoomFor(*big));  // the real file system of the test folder
+}
+
+// The space the user is asked for is what the save needs: with that much free it goes
+// ahead, with a byte less it does not.
+TEST_F(SavedWheels, SpaceNeededIsTheRoomTheSaveTakes) {
+  std::uint64_t freeBytes = 0;
+  SetFreeSpaceProbe([&](const std::string&) { return std::optional<std::uint64_t>(freeBytes); });
+  tSavedWheels s(file_);
+  auto w = Wheel100();
+  for (int saved : {0, 400}) {
+    for (int i = s.Count(); i < saved; ++i) {
+      w->SetSavedIndex(0);
+      ASSERT_TRUE(s.SaveWheel(*w));
+    }
+    auto big = MakeWheel(6, 21, 0, 2, 10);
+    freeBytes = s.SpaceNeeded(*big);
+    EXPECT_TRUE(s.HasRoomFor(*big)) << saved;
+    freeBytes = s.SpaceNeeded(*big) - 1;
+    EXPECT_FALSE(s.HasRoomFor(*big)) << saved;
+  }
+  SetFreeSpaceProbe({});
 }
 
 TEST_F(SavedWheels, SavePastFourGigabytesIsRefused) {

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "ProgramWindowWatch.h"
+#include "gui/WindowHelpers.h"
 
 namespace tavo::test {
 
@@ -23,10 +24,15 @@ bool HoldsANumber(const QLineEdit* edit) {
   return number.match(edit->text()).hasMatch();
 }
 
+// A validator that an edit of text (a description) has is not one of a number box.
+bool NumberValidator(const QLineEdit* edit) {
+  return edit->validator() && !dynamic_cast<const tStorableTextValidator*>(edit->validator());
+}
+
 QList<QLineEdit*> NumberEditsOf(const QWidget* window) {
   QList<QLineEdit*> edits;
   for (QLineEdit* edit : window->findChildren<QLineEdit*>())
-    if ((edit->validator() || HoldsANumber(edit)) && !edit->isReadOnly() && edit->window() == window &&
+    if ((NumberValidator(edit) || HoldsANumber(edit)) && !edit->isReadOnly() && edit->window() == window &&
         !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
       edits.append(edit);
   return edits;

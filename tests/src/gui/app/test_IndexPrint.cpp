@@ -12,7 +12,9 @@
 #include "PrintoutChecks.h"
 #include "GuiTest.h"
 #include "MainFormTestSupport.h"
+#include "app/SavedWheelListModel.h"
 #include "gui/QtPrinter.h"
+#include "gui/app/frSavedWheels.h"
 #include "gui/fmPrintDlg.h"
 #include "platform/QtText.h"
 
@@ -144,6 +146,29 @@ TEST_F(IndexPrintTest, LineOptionsOnTheRecordingPrinter) {
     } else {
       EXPECT_EQ(across, 2 * (rows + bands)) << c.name;
       EXPECT_EQ(down, 0) << c.name;
+    }
+  }
+}
+
+// The list's heading names the pick size the tab lists, not the main window's.
+TEST_F(IndexPrintTest, ASavedListIsHeadedWithThePickSizeItShows) {
+  TTavMainForm& form = main_.Start();
+  form.InitSavedWheelList(6);
+  tTextGrid list;
+  list.Rows().push_back({"Saved", "BS", "Nr", "PW", "PS", "F", "R", "Lotto", "Description", "Combinations"});
+  list.Rows().push_back({"1/2/2024 ", "3 ", "10 ", "0 ", "49 ", "0 ", "N ", "can0649 ", "three ", "120 "});
+  const struct {
+    int shown;
+    const char* heading;
+  } cases[] = {{kAllPickSizes, "All Saved Wheels"}, {8, "Pick-8 Saved Wheels"}, {6, "Pick-6 Saved Wheels"}};
+  for (const auto& c : cases) {
+    form.SavedWheelList()->ShowPickSize(c.shown);
+    test::tFakePrintDevice printer;
+    tRecordingDocument document;
+    form.PrintSavedIndex(list, NoLines(), "Saved Wheel Index", &printer, &document);
+    EXPECT_NE(printer.Paper.FindText(c.heading), nullptr) << c.heading;
+    if (c.shown != 6) {
+      EXPECT_EQ(printer.Paper.FindText("Pick-6 Saved Wheels"), nullptr) << c.heading;
     }
   }
 }

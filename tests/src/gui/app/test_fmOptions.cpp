@@ -61,7 +61,7 @@ TEST_F(Options, OpensFilledWithSaveDisabledAndClosesWithoutStoring) {
     EXPECT_TRUE(f->cbMessages->isChecked());
     EXPECT_TRUE(f->cbSHowHints->isChecked());
     EXPECT_TRUE(f->rbUseCvh->isChecked());
-    EXPECT_EQ(FromQString(f->edCvhDir->text()), LowerCase(Folder("Hist")));
+    EXPECT_EQ(FromQString(f->edCvhDir->text()), Folder("Hist"));
     EXPECT_TRUE(f->edCvhDir->isReadOnly());
     EXPECT_TRUE(f->lbSplash->text().contains("<b><font color=\"navy\">Splash Screen</font></b>"));
     EXPECT_EQ(f->btnSave->toolTip(), "Save Setting changes.");
@@ -104,7 +104,7 @@ TEST_F(Options, PickerOkNeedsTwoHistoryFilesAndTheEditTakesTheFolder) {
   });
   QTest::mouseClick(form.imgCvhDir, Qt::LeftButton);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(FromQString(form.edCvhDir->text()), LowerCase(Folder("Two")) + "/");
+  EXPECT_EQ(FromQString(form.edCvhDir->text()), Folder("Two") + "/");
   EXPECT_TRUE(form.btnSave->isEnabled());
   QTest::mouseClick(form.btnSave, Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -121,7 +121,7 @@ TEST_F(Options, CancelledPickerOrTheStartFolderLeavesTheEdit) {
   EXPECT_EQ(env_.dialogs.FolderRequests[0].Start, Folder("Hist") + "/");  // no "/nz/" here
   env_.dialogs.FolderAnswers = {Folder("Hist")};
   QTest::mouseClick(form.imgCvhDir, Qt::LeftButton);
-  EXPECT_EQ(FromQString(form.edCvhDir->text()), LowerCase(Folder("Hist")));
+  EXPECT_EQ(FromQString(form.edCvhDir->text()), Folder("Hist"));
   EXPECT_FALSE(form.btnSave->isEnabled());
 }
 

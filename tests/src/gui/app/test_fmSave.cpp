@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 
 #include "../../app/WheelFixtures.h"
 #include "GuiTest.h"
+#include "platform/QtText.h"
 #include "WorkflowTestSupport.h"
 
 namespace tavo {
@@ -81,6 +84,57 @@ TEST_F(SaveWheelWindow, EnterSavesTheTypedDescription) {
   }));
   EXPECT_EQ(wheel.Name(), "weekend");
   EXPECT_EQ(env.Config().SWNumber(), 12);
+}
+
+// Types the text a character at a time, as a keyboard sends it (also characters that
+// have no key of their own).
+void TypeText(QWidget* edit, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text.at(i).isHighSurrogate() ? 2 : 1;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+    QApplication::sendEvent(edit, &release);
+    i += n - 1;
+  }
+}
+
+// The box takes what the saved-wheels file keeps, and all of it: no character that
+// Windows-1252 has no place for (it would be stored as byte 0x1A), and characters up to
+// the name's 50 with the history prefix; what it shows is what the wheel is named.
+TEST_F(SaveWheelWindow, TheBoxTakesWhatTheFileKeeps) {
+  const QString stars = QString::fromUtf8("\u2605\u0141");
+  const struct {
+    const char* incoming;
+    QString typed;
+    bool pasted;
+    QString shown;
+  } cases[] = {
+      {"{can0649} SW-1", QString::fromUtf8("\u0141\u00f3d\u017a \u2605 weekend"), false, QString::fromUtf8("\u00f3d  weekend")},
+      {"SW-1", QString::fromUtf8("caf\u00e9 \u20ac5 \U0001F600"), false, QString::fromUtf8("caf\u00e9 \u20ac5 ")},
+      {"{can0649} SW-1", QString(60, QChar('x')), false, QString(40, QChar('x'))},
+      {"{can0649} SW-1", stars + QString(60, QChar('y')) + stars, true, QString(40, QChar('y'))},
+      {"SW-1", QString(70, QChar('z')), true, QString(50, QChar('z'))},
+  };
+  for (const auto& c : cases) {
+    wheel.SetName(c.incoming);
+    QString shown;
+    EXPECT_TRUE(Run([&](TSaveWheelForm* f) {
+      auto* edit = Child<QLineEdit>(f, "edDescription");
+      edit->clear();
+      if (c.pasted)
+        edit->insert(c.typed);
+      else
+        TypeText(edit, c.typed);
+      shown = edit->text();
+      QTest::keyClick(edit, Qt::Key_Return);
+    }));
+    EXPECT_EQ(shown.toStdString(), c.shown.toStdString()) << c.incoming;
+    const std::string prefix = std::string(c.incoming).rfind("{", 0) == 0 ? "{can0649} " : "";
+    EXPECT_EQ(wheel.Name(), prefix + FromQString(shown)) << c.incoming;
+    EXPECT_LE(wheel.Name().size(), 50u);
+    EXPECT_EQ(wheel.Name().find('\x1A'), std::string::npos);
+  }
 }
 
 TEST_F(SaveWheelWindow, TheBoxAndThePattern) {
