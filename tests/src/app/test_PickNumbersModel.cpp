@@ -242,7 +242,8 @@ TEST_F(PickNumbersModelTest, MakeWheelKeepsOrResetsTheWheelsResults) {
 TEST_F(PickNumbersModelTest, AWheelSavedAfterItsNumbersChangedCountsNoUnappliedFilter) {
   app_.config.OpenSavedWheels();
   tSavedWheels& store = *app_.config.SavedWheels();
-  const tWheelDef def = WheelDef(6, 11, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  tWheelDef def = WheelDef(6, 11, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  def.MaxNumber = 49;
   {
     tFilteredWheel wheel(def);
     tFilterRec spread = NewFilterRec(ftSpread, 6, 49, 462);

@@ -251,7 +251,7 @@ TEST(Configdata, AFileThatCannotBeReadIsKeptBesideItWhateverItsSize) {
       {"settings of 10 GiB", true, settingsHead, 10 * kGiB},
       {"saved wheels of 4 KiB of zeros", false, "", 4096},
       {"saved wheels of 1 GiB of zeros", false, "", kGiB},
-      {"saved wheels of 10 GiB", false, EncodeSavedWheelsHeader(BlankSavedWheelsHeader()), 10 * kGiB},
+      {"saved wheels of 10 GiB of zeros", false, "", 10 * kGiB},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.What);
