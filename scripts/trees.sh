@@ -6,8 +6,16 @@
 release_tree=$src/build/release
 sanitizer_tree=$src/build/asan
 
-# Seconds each fuzz target runs as a test: three per core, at most 25.
+# Seconds each fuzz target runs as a test: three per core, at most 25, or TAVO_FUZZ_SECONDS
+# (a longer round: TAVO_FUZZ_SECONDS=180 scripts/test sanitizer).
 fuzz_seconds() {
+  if [ -n "${TAVO_FUZZ_SECONDS:-}" ]; then
+    case $TAVO_FUZZ_SECONDS in
+      *[!0-9]*) echo "TAVO_FUZZ_SECONDS must be a whole number of seconds" >&2; return 1 ;;
+    esac
+    echo "$TAVO_FUZZ_SECONDS"
+    return
+  fi
   local s=$(( $(nproc) * 3 ))
   [ "$s" -gt 25 ] && s=25
   echo "$s"
@@ -19,10 +27,12 @@ configure_release() {
 }
 
 configure_sanitizer() {
+  local seconds
+  seconds=$(fuzz_seconds) || return 1
   # shellcheck disable=SC2086
   cmake -S "$src" -B "$sanitizer_tree" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" -DCMAKE_BUILD_TYPE=Debug \
     -DTAVO_SANITIZE=ON -DTAVO_FUZZ=ON -DTAVO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-    -DTAVO_FUZZ_SECONDS="$(fuzz_seconds)" ${TAVO_CMAKE_ARGS:-} >/dev/null
+    -DTAVO_FUZZ_SECONDS="$seconds" ${TAVO_CMAKE_ARGS:-} >/dev/null
 }
 
 # What the sanitizers report and how they stop.
