@@ -27,6 +27,8 @@ namespace tavo {
 
 namespace {
 
+const tFilterWay kSavedWheelWay("a saved wheel");
+
 constexpr std::uint64_t kMaxFileEnd = 0xFFFFFFFFull;  // offsets are 32-bit
 
 const char* const kOpenFailText1 = "Saved Wheels file cannot be opened. The error reported by windows is: ";
@@ -374,7 +376,7 @@ bool tSavedWheels::LoadBlob(int i, tFilteredWheel& wheel) const {
     return false;
   }
   try {
-    ApplyWheelStreamData(wheel, data);
+    ApplyWheelStreamData(wheel, data, kSavedWheelWay);
   } catch (const std::exception& e) {
     LogFmt("SavedWheels - wheel %d cannot be loaded: %s", {i + 1, e.what()});
     return false;
