@@ -122,7 +122,7 @@ void tFilterManagerModel::Init() {
     for (int i = 0; i < wheel_.FilterCount(); ++i) wheel_.SetFilterCounters(i, 0, 0);
   const tFilterList counted = wheel_.Filters();
   RecountHistory();
-  // History counts other than these were made on another history or range.
+  // Counts the recount changes came with the list from another history or range.
   for (std::size_t i = 0; i < counted.size(); ++i)
     if (counted[i].HistOmitted != wheel_.Filters()[i].HistOmitted ||
         counted[i].HistTested != wheel_.Filters()[i].HistTested) {
