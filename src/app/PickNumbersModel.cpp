@@ -12,6 +12,10 @@
 
 namespace tavo {
 
+namespace {
+const tFilterWay kNumbersChangedWay("numbers changed under the filters");
+}  // namespace
+
 // ---- Pads
 
 tPadRect NumberPadCell(int n) {
@@ -404,6 +408,7 @@ bool tPickNumbersModel::MakeWheel() {
   if (changed) {
     wheel_.ResetResults();
     wheel_.SetSavedIndex(0);
+    if (wheel_.HasFilters()) wheel_.SetFiltersCameBy(kNumbersChangedWay);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Lottery.h"
 #include "core/QorUtilsTypes.h"
@@ -36,6 +37,22 @@ std::string FullWheelTitle(const tWheelDef& def);
 // runs, the engine's other threads hold, so a wait inside it pauses the whole run.
 using tApplyProgressProc =
     std::function<void(std::int32_t current, std::int32_t total, std::uint32_t passed, bool& cancel)>;
+
+// A way by which a wheel's filters come to it from elsewhere than its own run: read with
+// it from a file or the store, brought from another wheel, or kept while its numbers or
+// the history changed under them. Named once at namespace scope beside the code that takes
+// it, which marks the wheel with it; All holds every way the program has.
+class tFilterWay {
+ public:
+  explicit tFilterWay(const char* name);
+  tFilterWay(const tFilterWay&) = delete;
+  tFilterWay& operator=(const tFilterWay&) = delete;
+  const char* Name() const { return name_; }
+  static const std::vector<const tFilterWay*>& All();
+
+ private:
+  const char* name_;
+};
 
 class tFilteredWheel {
  public:
@@ -83,6 +100,10 @@ class tFilteredWheel {
   // omitted), and the results hold what the last one left. A list never applied (all
   // counters 0) is no run.
   bool CountersAreARun() const;
+  // The way the filters last came by from elsewhere; null while they are all made on this
+  // wheel since it was made.
+  const tFilterWay* FiltersCameBy() const { return cameBy_; }
+  void SetFiltersCameBy(const tFilterWay& way) { cameBy_ = &way; }
 
   // Loading from a stream or a store: replaces definition, filter list (owners set to this
   // wheel) and results as read; no back-test, the wheel is not marked filtered. Without
@@ -148,6 +169,7 @@ class tFilteredWheel {
   std::int32_t savedIndex_ = 0;
   double savedDate_ = 0;
   std::int64_t passed_ = -1;
+  const tFilterWay* cameBy_ = nullptr;
 };
 
 // Reads a wheel's combinations in order from a place of its own, so that two readers of

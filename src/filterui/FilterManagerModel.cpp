@@ -21,6 +21,9 @@ namespace tavo {
 
 namespace {
 
+const tFilterWay kFromSavedWheelWay("From Saved Wheel");
+const tFilterWay kHistoryChangedWay("a history changed");
+
 constexpr const char* kFilterSets = "FilterSets";
 constexpr const char* kAllStandard = "AllStandard";
 
@@ -117,7 +120,15 @@ void tFilterManagerModel::Init() {
   // list rebuilt elsewhere): its filters show their estimates until applied here.
   if (!wheel_.CountersAreARun())
     for (int i = 0; i < wheel_.FilterCount(); ++i) wheel_.SetFilterCounters(i, 0, 0);
+  const tFilterList counted = wheel_.Filters();
   RecountHistory();
+  // Counts the recount changes came with the list from another history or range.
+  for (std::size_t i = 0; i < counted.size(); ++i)
+    if (counted[i].HistOmitted != wheel_.Filters()[i].HistOmitted ||
+        counted[i].HistTested != wheel_.Filters()[i].HistTested) {
+      wheel_.SetFiltersCameBy(kHistoryChangedWay);
+      break;
+    }
   FillSavedItems();
   ready_ = true;
 }
@@ -530,6 +541,7 @@ bool tFilterManagerModel::Import(int tag) {
       RestoreCounters(kept);
       // The imported counts are of the history and range that wheel was saved with.
       RecountHistory();
+      wheel_.SetFiltersCameBy(kFromSavedWheelWay);
     }
   }
   if (!loaded) return false;

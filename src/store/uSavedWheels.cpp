@@ -28,6 +28,8 @@ namespace tavo {
 
 namespace {
 
+const tFilterWay kSavedWheelWay("a saved wheel");
+
 constexpr std::uint64_t kMaxFileEnd = 0xFFFFFFFFull;  // offsets are 32-bit
 
 // The system's error and what the user can do about it here.
@@ -384,7 +386,7 @@ bool tSavedWheels::LoadBlob(int i, tFilteredWheel& wheel) const {
     return false;
   }
   try {
-    ApplyWheelStreamData(wheel, data);
+    ApplyWheelStreamData(wheel, data, kSavedWheelWay);
   } catch (const std::exception& e) {
     LogFmt("SavedWheels - wheel %d cannot be loaded: %s", {i + 1, e.what()});
     return false;

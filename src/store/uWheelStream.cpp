@@ -22,6 +22,9 @@ namespace tavo {
 
 namespace {
 
+const tFilterWay kWheelFileWay("a single-wheel file");
+const tFilterWay kWheelStreamWay("a single-wheel stream");
+
 std::size_t FixedPartLength(std::size_t n, std::size_t filters) {
   return kWheelStreamHeaderSize + 1 + n + kStreamFilterRecSize * filters;
 }
@@ -241,7 +244,7 @@ bool LoadWheelFile(tFilteredWheel& wheel, const std::string& path) {
       reason = std::strerror(errno);
     } else if (DecodeWheelStream(bytes, data, used, reason)) {
       bytes = std::string();  // the results are copied out: the file's bytes can go
-      ApplyWheelStreamData(wheel, data);
+      ApplyWheelStreamData(wheel, data, kWheelFileWay);
       return true;
     }
   } catch (const std::exception& e) {
@@ -340,7 +343,7 @@ tWheelStreamData WheelStreamData(const tFilteredWheel& wheel) {
   return d;
 }
 
-void ApplyWheelStreamData(tFilteredWheel& wheel, const tWheelStreamData& data) {
+void ApplyWheelStreamData(tFilteredWheel& wheel, const tWheelStreamData& data, const tFilterWay& way) {
   tWheelDef def;
   def.PickSize = data.PickSize;
   def.NumberCount = data.NumberCount;
@@ -356,6 +359,7 @@ void ApplyWheelStreamData(tFilteredWheel& wheel, const tWheelStreamData& data) {
   wheel.SetRetrievable(data.Retrievable);
   wheel.SetSavedDate(data.Date);
   wheel.SetName("");
+  wheel.SetFiltersCameBy(way);
 }
 
 void SaveToStream(const tFilteredWheel& wheel, std::ostream& out) {
@@ -373,7 +377,7 @@ bool LoadFromStream(tFilteredWheel& wheel, std::istream& in) {
       LogFmt("LoadFromStream - stream refused: %s", {reason});
       return false;
     }
-    ApplyWheelStreamData(wheel, data);
+    ApplyWheelStreamData(wheel, data, kWheelStreamWay);
   } catch (const std::exception& e) {
     LogFmt("LoadFromStream - stream refused: %s", {e.what()});
     return false;

@@ -15,6 +15,7 @@
 namespace tavo {
 
 class tFilteredWheel;
+class tFilterWay;
 
 constexpr std::uint32_t kWheelStreamMagic = 0x31415926;
 constexpr std::uint16_t kWheelStreamVersion = 258;
@@ -101,8 +102,9 @@ bool ReadWheelStream(std::istream& in, tWheelStreamData& data, std::string& reas
 // The wheel's side of the stream.
 tWheelStreamData WheelStreamData(const tFilteredWheel& wheel);
 // Puts decoded data into the wheel: definition, filters (owned by the wheel), results,
-// retrievable flag, saved date; the name becomes empty.
-void ApplyWheelStreamData(tFilteredWheel& wheel, const tWheelStreamData& data);
+// retrievable flag, saved date; the name becomes empty. The wheel is marked with the way
+// its filters came by.
+void ApplyWheelStreamData(tFilteredWheel& wheel, const tWheelStreamData& data, const tFilterWay& way);
 
 // Writes header, numbers, filters and results at the stream's position; the date is now.
 void SaveToStream(const tFilteredWheel& wheel, std::ostream& out);

@@ -2,15 +2,18 @@
 // list, apply and the checks of OK, on wheels with and without a history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
+#include "BaseDataTestSupport.h"
 #include "FilterUiTestSupport.h"
 #include "FixedClock.h"
 #include "RecordingDialogs.h"
 #include "ScopedEngineSettings.h"
 #include "ScopedSeams.h"
 #include "TestSupport.h"
+#include "app/PickNumbersModel.h"
 #include "core/Format.h"
 #include "engine/uBacktest.h"
 #include "engine/uWheel.h"
@@ -19,6 +22,7 @@
 #include "filterui/FilterKinds.h"
 #include "filterui/FilterManagerModel.h"
 #include "platform/Locale.h"
+#include "settings/uData.h"
 #include "store/uSavedWheels.h"
 #include "store/uWheelStream.h"
 
@@ -1066,12 +1070,15 @@ TEST_F(FilterManagerStoreTest, ImportAppendsInOrderWithTheSettingsNotTheCounters
   EXPECT_EQ(w->FilterCount(), 6);
 }
 
-// Every way a filter list comes into a wheel from elsewhere: a figure of the Net Comb
-// column is a run on this very wheel, or else the estimate (or "Not Applied") of a list
-// not applied, on the history and range in use; the History Omits column is counted on
-// the range in use either way.
+// Every way by which the program brings filters to a wheel from elsewhere (tFilterWay::All,
+// the whole logic linked) has rows here, and each row's wheel comes by its way: a figure of
+// the Net Comb column is a run on this very wheel, or else the estimate (or "Not Applied")
+// of a list not applied, on the history and range in use; the History Omits column is
+// counted on the range in use either way.
 TEST_F(FilterManagerStoreTest, FiltersFromElsewhereShowThisWheelsFigures) {
   test::tTestHistory canada(test::Canada649Game(test::TestDataDir()));
+  test::tSettingsEnv settingsEnv;
+  tConfigdata config(settingsEnv.Ini(), nullptr);
   const tFilterList list = {Odd({2, 3, 4}), Spread(8, 11), Sums(20, 50)};
   const tWheelDef small = Def(12), large = Def(16);
   // The saved wheel: the list applied on 924 combinations with the four draws.
@@ -1091,50 +1098,70 @@ TEST_F(FilterManagerStoreTest, FiltersFromElsewhereShowThisWheelsFigures) {
     ASSERT_TRUE(store_->LoadWheel(w, 0));
     w.SetFiltered(true);
   };
+  // The saved wheel as a stream; with another's numbers, its counters are no run there.
+  const auto streamOf = [&](bool otherNumbers) {
+    tFilteredWheel saved(small);
+    reopen(saved);
+    tWheelStreamData data = WheelStreamData(saved);
+    if (otherNumbers) {
+      data.NumberCount = large.NumberCount;
+      data.Numbers.assign(reinterpret_cast<const char*>(large.Numbers.data()) + 1, large.NumberCount);
+      data.Results.clear();
+    }
+    return EncodeWheelStream(data);
+  };
+  const auto fromStream = [&](bool otherNumbers) {
+    return [&, otherNumbers](tFilteredWheel& w) {
+      std::stringstream file(streamOf(otherNumbers));
+      ASSERT_TRUE(LoadFromStream(w, file));
+    };
+  };
+  const auto fromFile = [&](bool otherNumbers) {
+    return [&, otherNumbers](tFilteredWheel& w) {
+      const std::string path = dir_.File("wheel.bsw");
+      test::WriteFileBytes(path, streamOf(otherNumbers));
+      ASSERT_TRUE(LoadWheelFile(w, path));
+    };
+  };
   struct tCase {
     const char* name;
+    const char* way;       // the way the wheel's filters come by
     const tWheelDef* def;  // the wheel the figures are of
     bool run;              // the Net Comb column shows a run on this wheel
     std::function<void(tFilteredWheel&)> make;  // the wheel as it opens
     std::function<void(tFilterManagerModel&)> act = {};  // in the open manager
   } cases[] = {
-      {"From Saved Wheel into a larger wheel", &large, false, [](tFilteredWheel&) {},
+      {"From Saved Wheel into a larger wheel", "From Saved Wheel", &large, false, [](tFilteredWheel&) {},
        [](tFilterManagerModel& m) { ASSERT_TRUE(m.Import(m.SavedItems()[0].Tag)); }},
-      {"From Saved Wheel into a wheel of the same numbers", &small, false, [](tFilteredWheel&) {},
-       [](tFilterManagerModel& m) { ASSERT_TRUE(m.Import(m.SavedItems()[0].Tag)); }},
-      {"a saved wheel reopened", &small, true, reopen},
-      {"a saved wheel reopened after the history changed", &small, true,
+      {"From Saved Wheel into a wheel of the same numbers", "From Saved Wheel", &small, false,
+       [](tFilteredWheel&) {}, [](tFilterManagerModel& m) { ASSERT_TRUE(m.Import(m.SavedItems()[0].Tag)); }},
+      {"a saved wheel reopened", "a saved wheel", &small, true, reopen},
+      {"a saved wheel reopened after the history changed", "a history changed", &small, true,
        [&](tFilteredWheel& w) {
          reopen(w);
          UseHistory(canada);
        }},
-      {"Modify, a number changed, Make Wheel", &small, false,
+      {"Modify, a number changed, Make Wheel", "numbers changed under the filters", &small, false,
        [&](tFilteredWheel& w) {
          reopen(w);
-         tWheelNumbers numbers = w.Definition().Numbers;
-         numbers[12] = 40;
-         w.SetNumbers(numbers);
-         w.ResetResults();
-         w.SetSavedIndex(0);
+         tPickNumbersModel pick(w, config);
+         pick.Remove(12);
+         ASSERT_TRUE(pick.Add(40));
+         ASSERT_TRUE(pick.MakeWheel());
        }},
-      {"a single-wheel file of that wheel", &small, true,
-       [&](tFilteredWheel& w) {
-         reopen(w);
-         std::stringstream file(EncodeWheelStream(WheelStreamData(w)));
-         ASSERT_TRUE(LoadFromStream(w, file));
-       }},
-      {"a single-wheel file with the counters of another wheel", &large, false,
-       [&](tFilteredWheel& w) {
-         tFilteredWheel saved(small);
-         reopen(saved);
-         tWheelStreamData data = WheelStreamData(saved);
-         data.NumberCount = large.NumberCount;
-         data.Numbers.assign(reinterpret_cast<const char*>(large.Numbers.data()) + 1, large.NumberCount);
-         data.Results.clear();
-         std::stringstream file(EncodeWheelStream(data));
-         ASSERT_TRUE(LoadFromStream(w, file));
-       }},
+      {"a single-wheel stream of that wheel", "a single-wheel stream", &small, true, fromStream(false)},
+      {"a single-wheel stream with the counters of another wheel", "a single-wheel stream", &large, false,
+       fromStream(true)},
+      {"a single-wheel file of that wheel", "a single-wheel file", &small, true, fromFile(false)},
+      {"a single-wheel file with the counters of another wheel", "a single-wheel file", &large, false,
+       fromFile(true)},
   };
+  const std::vector<const tFilterWay*>& ways = tFilterWay::All();
+  EXPECT_FALSE(ways.empty());
+  for (const tFilterWay* way : ways)
+    EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                            [&](const tCase& c) { return std::string(c.way) == way->Name(); }))
+        << "filters that come to a wheel as \"" << way->Name() << "\" have no row";
   for (const tCase& c : cases) {
     UseHistory(FourDraws());
     tFilteredWheel w(*c.def);
@@ -1142,6 +1169,8 @@ TEST_F(FilterManagerStoreTest, FiltersFromElsewhereShowThisWheelsFigures) {
     auto m = Open(w);
     if (c.act) c.act(*m);
     ASSERT_EQ(w.FilterCount(), static_cast<int>(list.size())) << c.name;
+    ASSERT_NE(w.FiltersCameBy(), nullptr) << c.name;
+    EXPECT_STREQ(w.FiltersCameBy()->Name(), c.way) << c.name;
     // The same list made on this wheel, not applied and applied.
     tFilteredWheel fresh(*c.def), ran(*c.def);
     auto notApplied = Open(fresh);
