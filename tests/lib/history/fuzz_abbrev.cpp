@@ -30,7 +30,7 @@ bool FromFile(const std::string& answer, const std::string& text) { return text.
 
 // The abbreviations file of the data folder, and a few lines of each kind.
 std::vector<std::string> tavo::fuzz::Seeds() {
-  return {fz::ReadFile((test::TestDataDir() / "abbrev.dat").string()),
+  return {fz::ReadFile((test::TestDataDir() / "abbrev.dat").string()).value_or(std::string()),
           "ny=New York\r\nca=California\r\nmulti=Multi-State;ny,ca,pa\r\ncan=Canada\r\n",
           "NY=first\nny=second\n=no code\nno equals\n;comment=x\n",
           "mm=Multi-State Mega;ny,nj;pa\nn;j=New Jersey\n"};

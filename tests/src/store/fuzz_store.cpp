@@ -55,7 +55,7 @@ const std::string& GoodStore() {
       s.SaveWheel(*a);
       s.SaveWheel(*b);
     }
-    return fz::ReadFile(file);
+    return fz::ReadFile(file).value_or(std::string());
   }();
   return bytes;
 }
@@ -93,9 +93,9 @@ std::string JournalOf(const std::string& store, const std::function<void(tSavedW
     }
     SetStoreStepHook({});
   }
-  std::string journal = fz::ReadFile(file + ".journal");
+  const std::optional<std::string> journal = fz::ReadFile(file + ".journal");
   fz::BeginInput();
-  return journal == "<missing>" ? std::string() : journal.substr(0, journal.size() - 8);  // without its checksum
+  return !journal ? std::string() : journal->substr(0, journal->size() - 8);  // without its checksum
 }
 
 void CheckOpenStore(tSavedWheels& s) {
@@ -120,8 +120,8 @@ void StoreFile(const std::string& bytes) {
     tSavedWheels s(file);
     CheckOpenStore(s);
     count = s.Count();
-    const std::string bad = fz::ReadFile(file + ".bad");
-    if (bad != "<missing>") {
+    const std::optional<std::string> bad = fz::ReadFile(file + ".bad");
+    if (bad) {
       FUZZ_CHECK(bad == bytes);
       FUZZ_CHECK(!valid);
       FUZZ_CHECK(count == 0);
@@ -138,7 +138,7 @@ void StoreFile(const std::string& bytes) {
   tSavedWheels again(file);
   CheckOpenStore(again);
   FUZZ_CHECK(again.Count() == count);
-  FUZZ_CHECK(fz::ReadFile(file + ".journal") == "<missing>");
+  FUZZ_CHECK(!fz::ReadFile(file + ".journal"));
 }
 
 void Journal(std::uint8_t how, const std::string& body) {
@@ -176,9 +176,9 @@ void Journal(std::uint8_t how, const std::string& body) {
   {
     tSavedWheels s(file);
     CheckOpenStore(s);
-    FUZZ_CHECK(fz::ReadFile(file + ".journal") == "<missing>");
+    FUZZ_CHECK(!fz::ReadFile(file + ".journal"));
     if (valid) {
-      FUZZ_CHECK(fz::ReadFile(file + ".bad") == "<missing>");
+      FUZZ_CHECK(!fz::ReadFile(file + ".bad"));
       if (!replays) FUZZ_CHECK(fz::ReadFile(file) == good);
     } else {
       FUZZ_CHECK(fz::ReadFile(file + ".bad") == expected);
@@ -235,12 +235,14 @@ std::vector<std::string> tavo::fuzz::Seeds() {
   {
     tSavedWheels s(fz::ScratchFile("blank.sw"));
   }
-  blank = fz::ReadFile(fz::ScratchFile("blank.sw"));
+  blank = fz::ReadFile(fz::ScratchFile("blank.sw")).value_or(std::string());
   std::vector<std::string> seeds;
   for (const std::string& store : {good, blank, As259(good)}) {
     seeds.push_back('\0' + store);
     seeds.push_back('\2' + store);
   }
+  // A store whose bytes spell what a missing file once read as.
+  seeds.push_back(std::string("\0<missing>", 10));
   auto save = [](tSavedWheels& s) {
     auto w = test::MakeWheel(6, 10, 1, 2, 5);
     s.SaveWheel(*w);

@@ -77,9 +77,9 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) Fail(("cannot write " + path).c_str(), __FILE__, __LINE__);
 }
 
-std::string ReadFile(const std::string& path) {
+std::optional<std::string> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
+  if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

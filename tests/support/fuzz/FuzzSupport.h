@@ -4,6 +4,7 @@
 // dialogs, a fixed clock, no log file), writes the seeds when scripts/fuzz asks for them,
 // gives a scratch folder for targets that need files, and stops the run on a property
 // that does not hold.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ void BeginInput();
 const std::string& ScratchDir();
 std::string ScratchFile(const std::string& name);
 void WriteFile(const std::string& path, const std::string& bytes);
-// The file's bytes; "<missing>" when there is none.
-std::string ReadFile(const std::string& path);
+// The file's bytes; none when there is no file (any bytes can be a file's, so no text
+// stands for a missing one).
+std::optional<std::string> ReadFile(const std::string& path);
 
 // Reports a property that does not hold and aborts, so libFuzzer keeps the input.
 [[noreturn]] void Fail(const char* what, const char* file, int line);
