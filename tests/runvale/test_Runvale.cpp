@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -124,16 +120,8 @@ TEST_F(RunvaleProgram, MissingFileShowsNotFound) {
 
 // A host that takes no connection is not a file the site lacks.
 TEST_F(RunvaleProgram, AnUnreachableSiteIsNotCalledAMissingFile) {
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  close(listener);  // nothing listens there now
-  const std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const std::string host = test::UnreachableLoopbackHost();
+  ASSERT_FALSE(host.empty());
   SetMakerSiteHost(host);
   EXPECT_EQ(Run({"Tavo", "exes", "setup.exe"}), 1);
   ASSERT_EQ(dialogs_.Messages.size(), 1u);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
 
@@ -55,6 +56,30 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool WriteSparseFile(const std::filesystem::path& path, const std::string& head, std::uint64_t size,
+                     const std::string& tail) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::pwrite(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+            ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  if (ok && !tail.empty())
+    ok = size >= tail.size() && ::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())) ==
+                                    static_cast<ssize_t>(tail.size());
+  ::close(fd);
+  return ok;
+}
+
+std::string FileHead(const std::filesystem::path& path, std::size_t count) {
+  std::string bytes(count, '\0');
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t got = fd >= 0 ? ::pread(fd, bytes.data(), count, 0) : -1;
+  if (fd >= 0) ::close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
 }
 
 std::set<std::string> SourcesHolding(const std::filesystem::path& root, const std::vector<std::string>& texts) {

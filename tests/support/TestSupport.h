@@ -1,5 +1,6 @@
 #pragma once
 // Shared test helpers.
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -32,6 +33,12 @@ std::filesystem::path TestDataDir();
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// A file of Size bytes that begins with Head and ends with Tail, with a hole between (a file
+// of gigabytes that costs no disk); its folder is made. False when it cannot be made.
+bool WriteSparseFile(const std::filesystem::path& path, const std::string& head, std::uint64_t size,
+                     const std::string& tail = {});
+// The first Count bytes of the file: fewer when it is shorter, none when it cannot be read.
+std::string FileHead(const std::filesystem::path& path, std::size_t count);
 
 // The program's source files (".cpp" under src, Lib and runvale of root) that hold one of
 // the texts, as paths relative to root.

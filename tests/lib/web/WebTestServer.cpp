@@ -224,4 +224,17 @@ tFtpsTestServer::~tFtpsTestServer() { Stop(pid_); }
 
 std::string tFtpsTestServer::Host() const { return "127.0.0.1:" + std::to_string(port_); }
 
+std::string UnreachableLoopbackHost() {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  if (listener < 0) return {};
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  const bool bound = bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  close(listener);  // nothing listens there now
+  return bound ? "127.0.0.1:" + std::to_string(ntohs(address.sin_port)) : std::string();
+}
+
 }  // namespace tavo::test

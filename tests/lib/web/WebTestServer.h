@@ -73,4 +73,8 @@ class tFtpsTestServer {
 // Makes a self-signed certificate for 127.0.0.1 in folder (cert.pem, key.pem).
 bool MakeTestCertificate(const std::filesystem::path& folder);
 
+// "127.0.0.1:PORT" of a loopback port that nothing listens on (bound, then let go): a host
+// that takes no connection.
+std::string UnreachableLoopbackHost();
+
 }  // namespace tavo::test

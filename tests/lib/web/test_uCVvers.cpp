@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <optional>
 #include <signal.h>
@@ -391,16 +388,8 @@ TEST_F(VersionsFile, GetUpgradeSizeMismatch) {
 // A site that takes no connection once the versions file was read is not a site without
 // the file: the boxes say so, and ask for no report.
 TEST_F(VersionsFile, ASiteThatCannotBeReachedIsNotAMissingFile) {
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  close(listener);  // nothing listens there now
-  const std::string gone = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const std::string gone = test::UnreachableLoopbackHost();
+  ASSERT_FALSE(gone.empty());
 
   TcvVers vers(Url(), "", "");
   ASSERT_TRUE(vers.FindUpgradeKey("abc") >= 0);

@@ -200,16 +200,7 @@ std::int64_t PeakGrowthKiB(const std::function<void()>& work) {
 
 // A file of Size bytes that begins with Head and holds nothing more: the rest is a hole.
 void Sparse(const std::string& path, const std::string& head, std::uint64_t size, const std::string& tail = {}) {
-  fs::create_directories(fs::path(path).parent_path());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0) << path;
-  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0) << path;
-  if (!tail.empty()) {
-    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())),
-              static_cast<ssize_t>(tail.size()));
-  }
-  ::close(fd);
+  ASSERT_TRUE(test::WriteSparseFile(path, head, size, tail)) << path;
 }
 
 std::string BlankStoreHeader() { return EncodeSavedWheelsHeader(BlankSavedWheelsHeader()); }
@@ -511,15 +502,6 @@ TEST(FileSizeLimits, EveryReaderOpensOnlyThePlainFileItLookedAt) {
   }
 }
 
-std::string HeadBytes(const std::string& path, std::size_t count) {
-  std::string bytes(count, '\0');
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const ssize_t got = fd >= 0 ? ::pread(fd, bytes.data(), count, 0) : -1;
-  if (fd >= 0) ::close(fd);
-  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return bytes;
-}
-
 // A file refused is never lost: once its reader and everything it made are gone (a
 // settings object writes its file at the end), the file is where it was, whole, or kept
 // beside it whole, and a message names both.
@@ -531,9 +513,9 @@ TEST(FileSizeLimits, AFileRefusedIsKeptWholeWhereItWasOrBesideIt) {
     const std::string path = row.Make(env);
     if (!fs::exists(path)) continue;  // the reader's own output: nothing there before
     const std::uint64_t size = row.Holds ? row.Holds : fs::file_size(path);
-    const std::string head = HeadBytes(path, static_cast<std::size_t>(std::min<std::uint64_t>(size, 256)));
+    const std::string head = test::FileHead(path, static_cast<std::size_t>(std::min<std::uint64_t>(size, 256)));
     EXPECT_TRUE(row.Refused(env, path));
-    if (fs::is_regular_file(path) && fs::file_size(path) == size && HeadBytes(path, head.size()) == head) continue;
+    if (fs::is_regular_file(path) && fs::file_size(path) == size && test::FileHead(path, head.size()) == head) continue;
     bool kept = false;
     for (const tMessageRequest& m : env.dialogs.Messages) {
       const std::string said = m.Text + "\n" + m.Detail;
@@ -541,7 +523,7 @@ TEST(FileSizeLimits, AFileRefusedIsKeptWholeWhereItWasOrBesideIt) {
       for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
         const std::string other = entry.path().string();
         kept = kept || (other != path && said.find(other) != std::string::npos && entry.is_regular_file() &&
-                        fs::file_size(other) == size && HeadBytes(other, head.size()) == head);
+                        fs::file_size(other) == size && test::FileHead(other, head.size()) == head);
       }
     }
     EXPECT_TRUE(kept) << "the file was changed, and no message names where it was kept: "

@@ -217,24 +217,6 @@ TEST(Configdata, PrintSettingsStoreOnlyChanges) {
 
 // ---- Files that cannot be read
 
-// A file of Size bytes that begins with Head; the rest is a hole.
-void SparseFile(const std::string& path, const std::string& head, std::uint64_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0) << path;
-  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0) << path;
-  ::close(fd);
-}
-
-std::string HeadOf(const std::string& path, std::size_t count) {
-  std::string bytes(count, '\0');
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const ssize_t got = fd >= 0 ? ::pread(fd, bytes.data(), count, 0) : -1;
-  if (fd >= 0) ::close(fd);
-  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return bytes;
-}
-
 // The settings file and the saved-wheels file follow one rule whatever their size: one the
 // program cannot read is kept beside it byte for byte, a message names both, and the program
 // goes on with a new file of its own, which reads back.
@@ -257,8 +239,8 @@ TEST(Configdata, AFileThatCannotBeReadIsKeptBesideItWhateverItsSize) {
     SCOPED_TRACE(c.What);
     test::tSettingsEnv env;
     const std::string path = c.Settings ? env.Ini() : env.dir.File("app/nessatavo.sw");
-    SparseFile(path, c.Head, c.Size);
-    const std::string head = HeadOf(path, 64);
+    ASSERT_TRUE(test::WriteSparseFile(path, c.Head, c.Size)) << path;
+    const std::string head = test::FileHead(path, 64);
     {
       tConfigdata config(env.Ini(), nullptr);
       if (c.Settings) {
@@ -268,7 +250,7 @@ TEST(Configdata, AFileThatCannotBeReadIsKeptBesideItWhateverItsSize) {
     const std::string kept = path + ".bad";
     ASSERT_TRUE(fs::exists(kept));
     EXPECT_EQ(fs::file_size(kept), c.Size);
-    EXPECT_EQ(HeadOf(kept, 64), head);
+    EXPECT_EQ(test::FileHead(kept, 64), head);
     bool named = false;
     for (const tMessageRequest& m : env.dialogs.Messages) {
       const std::string said = m.Text + "\n" + m.Detail;
@@ -292,7 +274,7 @@ TEST(Configdata, AFileThatCannotBeReadIsKeptBesideItWhateverItsSize) {
 // program says so and never writes over it.
 TEST(Configdata, AnUnreadableSettingsFileThatCannotBeMovedIsNeverWrittenOver) {
   test::tSettingsEnv env;
-  SparseFile(env.Ini(), "[nessatavo]\r\nMaxWheel=123456\r\n", kIniFileLimit.MaxBytes + 1);
+  ASSERT_TRUE(test::WriteSparseFile(env.Ini(), "[nessatavo]\r\nMaxWheel=123456\r\n", kIniFileLimit.MaxBytes + 1));
   // A kept name for every number: no name is free.
   test::WriteFileBytes(env.Ini() + ".bad", "x");
   for (int n = 2; n < 1000; ++n) test::WriteFileBytes(env.Ini() + "." + std::to_string(n) + ".bad", "x");
@@ -302,7 +284,7 @@ TEST(Configdata, AnUnreadableSettingsFileThatCannotBeMovedIsNeverWrittenOver) {
     config.Save();
   }
   EXPECT_EQ(fs::file_size(env.Ini()), kIniFileLimit.MaxBytes + 1);
-  EXPECT_EQ(HeadOf(env.Ini(), 16), "[nessatavo]\r\nMax");
+  EXPECT_EQ(test::FileHead(env.Ini(), 16), "[nessatavo]\r\nMax");
   ASSERT_FALSE(env.dialogs.Messages.empty());
   EXPECT_NE(env.dialogs.Messages[0].Text.find(env.Ini()), std::string::npos);
   EXPECT_NE(env.dialogs.Messages[0].Detail.find("left as it is"), std::string::npos);
