@@ -55,6 +55,9 @@ class tConfigdata final : public TBaseData, public tEngineSettings {
   void InitLastCvh();
   bool PickHistoryOpened() const { return pickHistoryOpened_; }
   const std::string& LastCvhEntry(int pick) const;
+  // The state a history file was last chosen with, from the pick sizes' entries that
+  // name it (ignoring case); empty when none does.
+  std::string StateChosenWith(const std::string& history) const;
 
   // tEngineSettings: MaxWheel as stored, clamped to 1 .. 2,147,483,647.
   std::int64_t MaxWheel() const override;
