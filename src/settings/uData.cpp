@@ -278,6 +278,11 @@ void tConfigdata::IncSWNumber() {
   if (autoNames_) WriteIntegerDef(Section(), "SWNumber", CheckedAdd(LastAutoNumber(), 1), 0);
 }
 
+void tConfigdata::UncountSWNumber() {
+  const std::int32_t n = SWNumber();
+  if (autoNames_ && n > 0) SetSWNumber(n - 1);
+}
+
 void tConfigdata::SetSWAutoName(bool value) {
   autoNames_ = value;
   WriteStringDef(Section(), "SWAutoName", value ? "1" : "0", value ? "0" : "1");

@@ -79,6 +79,9 @@ class tConfigdata final : public TBaseData, public tEngineSettings {
   // save all go from it.
   std::int32_t LastAutoNumber() const;
   void IncSWNumber();
+  // Takes back the count of a save the store then refused, so that its automatic name
+  // is offered again (when automatic names are on, SWNumber - 1 written).
+  void UncountSWNumber();
   bool SWAutoName() const { return autoNames_; }
   void SetSWAutoName(bool value);
   std::string NextAutoName();
