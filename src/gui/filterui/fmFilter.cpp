@@ -499,7 +499,8 @@ void TFilterForm::PickSavedFromList() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 600);
   const int width = list->sizeHintForColumn(0) + 2 * list->frameWidth() + 40;
-  const int height = list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + buttons->sizeHint().height() + 40;
+  const int height =
+      list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + buttons->sizeHint().height() + 40;
   picker.resize(std::min(width, area.width() * 9 / 10), std::min(height, area.height() * 4 / 5));
   picker.move(frameGeometry().center() - QPoint(picker.width() / 2, picker.height() / 2));
   if (picker.exec() != QDialog::Accepted || !list->currentItem()) return;
