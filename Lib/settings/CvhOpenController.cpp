@@ -372,6 +372,16 @@ bool tCvhOpenController::DeleteFile(int n) {
   const tCvhNode& node = nodes_[static_cast<std::size_t>(n)];
   const std::string path = catalogue_->FilePath(node.Record);
   const std::string base = catalogue_->BaseName(node.Record);
+  // A stray Delete while typing search letters must not cost a file: ask first.
+  tMessageRequest question;
+  question.Caption = "Delete File";
+  question.Text = Format("Move the history file %s (%s) to the trash?",
+                         {ExtractFileName(path), catalogue_->DisplayName(node.Record)});
+  question.Detail = Format("The file goes from %s to the trash.", {ExtractFilePath(path)});
+  question.Icon = tDialogIcon::Warning;
+  question.Buttons = tDialogButtons::YesNo;
+  question.Default = tDialogResult::No;
+  if (UserDialogs().ShowMessage(question) != tDialogResult::Yes) return false;
   if (!Trash || !Trash(path)) {
     LogFmt("fmOpenCvh: %s could not be moved to the trash", {DisplayPath(path)});
     InfoBox(Format("The file %s could not be moved to the trash, so it was not deleted.", {path}));

@@ -135,8 +135,9 @@ class tCvhOpenController {
   tFavorites& Favorites() { return menu_->Favorites(); }
 
   // ---- Files and folder
-  // Moves the file of a file node to the trash and removes its favourite. False, with a
-  // message, when it could not be moved: nothing is deleted.
+  // Asks, then moves the file of a file node to the trash and removes its favourite.
+  // False when the user said No, or, with a message, when it could not be moved: nothing
+  // is deleted.
   bool DeleteFile(int n);
   // Builds the catalogue afresh (its cache deleted), keeping the focused file.
   void Refresh(int focused);

@@ -167,7 +167,10 @@ void tSavedWheelsController::Open() {
 }
 
 void tSavedWheelsController::UseStateOf(const std::string& history) {
-  const std::string code = history.empty() ? std::string() : GameCodeFromFileName(history);
+  // A file listed under several states keeps the one it was chosen with; else its game
+  // code.
+  std::string code = history.empty() ? std::string() : config_.StateChosenWith(history);
+  if (code.empty() && !history.empty()) code = GameCodeFromFileName(history);
   if (code != config_.LastState()) config_.SetLastState(code);
 }
 

@@ -226,10 +226,15 @@ bool tViewPrintModel::Save(tConfigdata& config, tWheelStore& store, const tSaveW
     m.Icon = tDialogIcon::Error;
     m.Text = NoRoomText(store.SpaceNeeded(wheel_), store.Folder(), store.FreeBytes());
     UserDialogs().ShowMessage(m);
+    config.UncountSWNumber();
     return false;
   }
-  // A refused or failed save has been shown by the store; the wheel stays unsaved.
-  if (!store.SaveWheel(wheel_)) return false;
+  // A refused or failed save has been shown by the store; the wheel stays unsaved, and
+  // its automatic name is not used up.
+  if (!store.SaveWheel(wheel_)) {
+    config.UncountSWNumber();
+    return false;
+  }
   caption_ += " (saved)";
   return true;
 }

@@ -44,7 +44,8 @@ class tConfigWheelStore final : public tWheelStore {
   tConfigdata& config_;
 };
 
-// The save-wheel dialog: true when the user saved (the wheel then carries its name).
+// The save-wheel dialog: true when the user saved (the wheel then carries its name, and
+// its automatic name has been counted).
 using tSaveWheelDialog = std::function<bool(tFilteredWheel& wheel)>;
 
 // Background of a list slot.

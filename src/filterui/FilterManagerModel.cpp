@@ -62,6 +62,19 @@ std::string SavedItemKey(int m) {
   return std::to_string(m);
 }
 
+int SavedItemOfKey(char key) {
+  if (key >= '0' && key <= '9') return key - '0';
+  if (key >= 'a' && key <= 'z') return 10 + (key - 'a');
+  if (key >= 'A' && key <= 'Z') return 36 + (key - 'A');
+  return -1;
+}
+
+tSavedMenuPlan PlanSavedMenu(int count, int rows) {
+  const int room = std::clamp(rows, 1, kSavedItemKeys);
+  if (count <= room) return {std::max(count, 0), false};
+  return {room - 1, true};
+}
+
 std::string SavedItemCaption(int m, const tSavedWheelRec& rec) {
   const std::string date = DateToStr(rec.SavedDate) + FormatDateTime(" hh:nn am/pm", rec.SavedDate);
   const std::string count = rec.FilterCount == 0 ? std::string("?") : std::to_string(rec.FilterCount);

@@ -198,4 +198,18 @@ std::string SavedItemKey(int m);
 // date and time, and the count of filters ("?" when an older record has none).
 std::string SavedItemCaption(int m, const tSavedWheelRec& rec);
 
+// The items whose key is one character (0 to 61).
+inline constexpr int kSavedItemKeys = 62;
+// The item whose key is the typed character (letters by their case), -1 for none.
+int SavedItemOfKey(char key);
+
+// What the "From Saved Wheel" submenu holds of Count items when Rows rows fit on the
+// screen it opens on: every item while all fit in one column and each has a key of one
+// character; past that, the first Items items and a last row that offers the list of all.
+struct tSavedMenuPlan {
+  int Items = 0;
+  bool List = false;
+};
+tSavedMenuPlan PlanSavedMenu(int count, int rows);
+
 }  // namespace tavo

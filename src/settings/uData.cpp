@@ -164,6 +164,16 @@ const std::string& tConfigdata::LastCvhEntry(int pick) const {
   return lastCvhList_[static_cast<std::size_t>(ClampPick(pick) - 3)];
 }
 
+std::string tConfigdata::StateChosenWith(const std::string& history) const {
+  const std::string base = BaseNameLower(history);
+  for (std::string state : lastCvhList_) {
+    std::string name;
+    SplitHead(state, "|", name);
+    if (!state.empty() && SameText(name, base)) return state;
+  }
+  return {};
+}
+
 std::int64_t tConfigdata::MaxWheel() const { return maxWheel_; }
 
 // ---- Current history
@@ -202,7 +212,8 @@ std::string tConfigdata::OpenPickHistory() {
     history_->Clear();
     if (pickSize_ >= 3 && pickSize_ <= 10 && FileExists(path) && CvhOpen(path)) {
       SetHighRange(ClampPick(history_->DrawSize()), history_->PoolSize());
-      SetLastState(rest);
+      // An entry without a state (as older builds wrote them) keeps the last one.
+      if (!rest.empty()) SetLastState(rest);
       LoadNumberGroups(false);
     }
   }
@@ -214,11 +225,15 @@ void tConfigdata::InitLastCvh() {
     SetHistory(CurrentHistoryPath());
     return;
   }
+  std::string state = lastCvhList_[static_cast<std::size_t>(PickSize() - 3)];
+  std::string name;
+  SplitHead(state, "|", name);
   const std::string path = OpenPickHistory();
   if (HistoryFolder().empty() || path.empty() || !FileExists(path) || !CvhOpen(path)) return;
   pickSize_ = ClampPick(BonusInPick() ? history_->MainCount() : history_->DrawSize());
   pickHistoryOpened_ = true;
-  lastCvhList_[static_cast<std::size_t>(pickSize_ - 3)] = BaseNameLower(path);
+  // The entry keeps the state it was chosen with, for the next start.
+  lastCvhList_[static_cast<std::size_t>(pickSize_ - 3)] = BaseNameLower(path) + (state.empty() ? "" : "|" + state);
   LoadNumberGroups(false);
   LogFmt("InitLastCvh=%s", {DisplayPath(path)});
 }
@@ -261,6 +276,11 @@ std::int32_t tConfigdata::LastAutoNumber() const {
 
 void tConfigdata::IncSWNumber() {
   if (autoNames_) WriteIntegerDef(Section(), "SWNumber", CheckedAdd(LastAutoNumber(), 1), 0);
+}
+
+void tConfigdata::UncountSWNumber() {
+  const std::int32_t n = SWNumber();
+  if (autoNames_ && n > 0) SetSWNumber(n - 1);
 }
 
 void tConfigdata::SetSWAutoName(bool value) {

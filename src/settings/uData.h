@@ -55,6 +55,9 @@ class tConfigdata final : public TBaseData, public tEngineSettings {
   void InitLastCvh();
   bool PickHistoryOpened() const { return pickHistoryOpened_; }
   const std::string& LastCvhEntry(int pick) const;
+  // The state a history file was last chosen with, from the pick sizes' entries that
+  // name it (ignoring case); empty when none does.
+  std::string StateChosenWith(const std::string& history) const;
 
   // tEngineSettings: MaxWheel as stored, clamped to 1 .. 2,147,483,647.
   std::int64_t MaxWheel() const override;
@@ -76,6 +79,9 @@ class tConfigdata final : public TBaseData, public tEngineSettings {
   // save all go from it.
   std::int32_t LastAutoNumber() const;
   void IncSWNumber();
+  // Takes back the count of a save the store then refused, so that its automatic name
+  // is offered again (when automatic names are on, SWNumber - 1 written).
+  void UncountSWNumber();
   bool SWAutoName() const { return autoNames_; }
   void SetSWAutoName(bool value);
   std::string NextAutoName();

@@ -359,6 +359,9 @@ void TPickNumbers::Redraw() {
   LayoutControls();
   BoxPad->update();
   NumPad->update();
+  const bool full = m.Full();
+  if (full && !wasFull_) btnMake->setFocus(Qt::OtherFocusReason);
+  wasFull_ = full;
 }
 
 void TPickNumbers::showEvent(QShowEvent* event) {

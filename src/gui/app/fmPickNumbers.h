@@ -65,7 +65,8 @@ class TPickNumbers final : public QDialog {
   int Step() const { return step_; }
 
   tPickNumbersModel& Model() { return *model_; }
-  // Texts, hints, layout and both pads after a change of the model.
+  // Texts, hints, layout and both pads after a change of the model. When the last slot
+  // has just been filled, Make Wheel takes the focus, so that Enter makes the wheel.
   void Redraw();
   int Dpi() const;
 
@@ -105,6 +106,7 @@ class TPickNumbers final : public QDialog {
   std::unique_ptr<tPickNumbersModel> model_;
   int step_ = 0;
   bool shown_ = false;
+  bool wasFull_ = false;  // every slot was filled at the last redraw
 };
 
 }  // namespace tavo

@@ -306,6 +306,14 @@ bool TSavedWheelList::eventFilter(QObject* watched, QEvent* event) {
     Run(&tSavedWheelsController::Delete);
     return true;
   }
+  if (watched == grid && event->type() == QEvent::KeyPress) {
+    // Enter on a row opens it, as a double click does.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier)) {
+      Run(&tSavedWheelsController::Open);
+      return true;
+    }
+  }
   if (watched == grid->viewport() && event->type() == QEvent::Resize) {
     SizeColumns();
     return false;

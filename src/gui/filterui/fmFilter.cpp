@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -294,6 +297,9 @@ void TFilterForm::BuildControls() {
   }
   mnSaved = popAdd->addMenu("From Saved Wheel");
   mnSaved->setObjectName("mnSaved");
+  mnSaved->installEventFilter(this);
+  // Filled for the screen the menu opens on.
+  connect(popAdd, &QMenu::aboutToShow, this, [this] { FillSavedMenu(); });
   btnAdd->setMenu(popAdd);
 
   PopGrid = new QMenu(this);
@@ -431,12 +437,78 @@ void TFilterForm::FitColumns() {
 
 void TFilterForm::FillSavedMenu() {
   mnSaved->clear();
-  for (const tSavedWheelItem& item : model_.SavedItems()) {
+  acSavedList = nullptr;
+  const std::vector<tSavedWheelItem>& items = model_.SavedItems();
+  const tSavedMenuPlan plan = PlanSavedMenu(static_cast<int>(items.size()), SavedMenuRows());
+  savedShown_ = plan.Items;
+  for (int m = 0; m < plan.Items; ++m) {
+    const tSavedWheelItem& item = items[static_cast<std::size_t>(m)];
     QAction* a = mnSaved->addAction(MenuText(item.Caption));
     a->setData(item.Tag);
     const int tag = item.Tag;
     connect(a, &QAction::triggered, this, [this, tag] { acImportSavedExecute(tag); });
   }
+  if (plan.List) {
+    acSavedList = mnSaved->addAction(QStringLiteral("All %1 Saved Wheels ...").arg(items.size()));
+    acSavedList->setObjectName("acSavedList");
+    connect(acSavedList, &QAction::triggered, this, [this] { PickSavedFromList(); });
+  }
+}
+
+int TFilterForm::SavedMenuRows() const {
+  const QScreen* screen = btnAdd->screen() ? btnAdd->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return kSavedItemKeys;
+  // A row's height and the menu's frame as the style draws them in the menu's font.
+  QMenu probe;
+  probe.setFont(mnSaved->font());
+  QAction* row = probe.addAction(QStringLiteral("0. x"));
+  const int rowHeight = std::max(1, probe.actionGeometry(row).height());
+  const int frame = std::max(0, probe.sizeHint().height() - rowHeight);
+  return std::max(1, (screen->availableGeometry().height() - frame) / rowHeight);
+}
+
+bool TFilterForm::SavedMenuKey(const QKeyEvent* key) {
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = key->text();
+  if (text.size() != 1 || text[0].unicode() > 127) return false;
+  const int m = SavedItemOfKey(static_cast<char>(text[0].unicode()));
+  const QList<QAction*> actions = mnSaved->actions();
+  if (m < 0 || m >= savedShown_ || m >= actions.size()) return false;
+  // Chosen as Enter chooses it: the menus close, then the item acts.
+  mnSaved->setActiveAction(actions[m]);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(mnSaved, &enter);
+  return true;
+}
+
+void TFilterForm::PickSavedFromList() {
+  QDialog picker(this);
+  picker.setObjectName("SavedWheelPicker");
+  picker.setWindowTitle("From Saved Wheel");
+  auto* layout = new QVBoxLayout(&picker);
+  auto* list = new QListWidget(&picker);
+  list->setObjectName("lstSaved");
+  for (const tSavedWheelItem& item : model_.SavedItems()) {
+    auto* row = new QListWidgetItem(ToQString(item.Caption), list);
+    row->setData(Qt::UserRole, item.Tag);
+  }
+  list->setCurrentRow(0);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
+  connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
+  connect(list, &QListWidget::itemActivated, &picker, &QDialog::accept);
+  layout->addWidget(list, 1);
+  layout->addWidget(buttons);
+  // As wide as the captions and as high as the screen allows.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 600);
+  const int width = list->sizeHintForColumn(0) + 2 * list->frameWidth() + 40;
+  const int height =
+      list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + buttons->sizeHint().height() + 40;
+  picker.resize(std::min(width, area.width() * 9 / 10), std::min(height, area.height() * 4 / 5));
+  picker.move(frameGeometry().center() - QPoint(picker.width() / 2, picker.height() / 2));
+  if (picker.exec() != QDialog::Accepted || !list->currentItem()) return;
+  acImportSavedExecute(list->currentItem()->data(Qt::UserRole).toInt());
 }
 
 void TFilterForm::SetActionsEnabled(bool on) {
@@ -475,6 +547,8 @@ void TFilterForm::CellHint(QWidget* host, int row, int col) {
 }
 
 bool TFilterForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mnSaved && event->type() == QEvent::KeyPress && SavedMenuKey(static_cast<QKeyEvent*>(event)))
+    return true;
   const bool cells = watched == grid->viewport();
   const bool fixed = watched == grid->verticalHeader()->viewport();
   if ((cells || fixed) && event->type() == QEvent::MouseMove) {

@@ -16,6 +16,7 @@
 #include "print/PrintSettings.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -69,6 +70,9 @@ class TFilterForm final : public QDialog {
   QMenu* popAdd = nullptr;
   QMenu* mnSpecific = nullptr;
   QMenu* mnSaved = nullptr;
+  // The last row of "From Saved Wheel" when the screen holds fewer rows than there are
+  // saved wheels to offer: it opens the list of all of them. Null when all fit.
+  QAction* acSavedList = nullptr;
   QMenu* PopGrid = nullptr;
   QAction* acApply = nullptr;
   QAction* acRunAll = nullptr;
@@ -99,7 +103,14 @@ class TFilterForm final : public QDialog {
   int GridClientWidth(int col0) const;
   // Widens the window by up to by pixels within the screen; the pixels it grew.
   int GrowWindow(int by);
+  // Fills "From Saved Wheel" for the screen the menu opens on.
   void FillSavedMenu();
+  // The rows a menu shows in one column on that screen.
+  int SavedMenuRows() const;
+  // The list of every saved wheel offered; the one picked is imported.
+  void PickSavedFromList();
+  // A typed key of an item in "From Saved Wheel" chooses that item.
+  bool SavedMenuKey(const QKeyEvent* key);
   // Shows what the model holds: the grid, the current row and the net label.
   void Refresh();
   void SetActionsEnabled(bool on);
@@ -125,6 +136,7 @@ class TFilterForm final : public QDialog {
   std::function<bool(tPrintDevice&, tPrintDocument&)> WholeList(const tPrintSettings& settings);
 
   tFilterManagerModel model_;
+  int savedShown_ = 0;  // the saved-wheel items in the submenu itself
   TFilterGridModel* gridModel_ = nullptr;
   QPointer<TProgressForm> run_;
   int hintPause_ = kHintPause;

@@ -297,13 +297,14 @@ TEST_F(CvhOpenFormTest, DeleteFileThroughTheTrash) {
       asked.push_back(path);
       return false;
     };
+    env.dialogs.Answers = {tDialogResult::Yes, tDialogResult::Ok, tDialogResult::Yes, tDialogResult::Yes};
     QTest::keyClicks(Tree(form), "pb");
     EXPECT_EQ(Focused(form), "pb0569/m%");
     ASSERT_TRUE(test::Activate(Tree(form)));
     QTest::keyClick(Tree(form), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(asked, (std::vector<std::string>{a + "pb0569.cvh"}));
     EXPECT_TRUE(fs::exists(a + "pb0569.cvh"));
-    ASSERT_EQ(env.dialogs.Messages.size(), 1u);
+    ASSERT_EQ(env.dialogs.Messages.size(), 2u);  // the question, then the failure
     EXPECT_EQ(Focused(form), "pb0569/m%");
     EXPECT_GE(form->Controller().FindFileNode("pb0569", "ny"), 0);
 
@@ -324,6 +325,40 @@ TEST_F(CvhOpenFormTest, DeleteFileThroughTheTrash) {
     EXPECT_FALSE(fs::exists(a + "ny0536.cvh"));
     EXPECT_EQ(Focused(form), "ny0649/ny");
     EXPECT_EQ(form->Controller().FindFileNode("ny0536"), -1);
+    form->reject();
+  }));
+}
+
+// Letters typed to find a file, then Delete: the dialog asks before the file goes, and
+// No (or Escape) keeps the file, its listing and the focus.
+TEST_F(CvhOpenFormTest, DeleteAsksBeforeTheFileGoesToTheTrash) {
+  EXPECT_FALSE(Run([this](TCvhOpenForm* form) {
+    int trashed = 0;
+    form->Controller().Trash = [&](const std::string&) {
+      ++trashed;
+      return true;
+    };
+    const std::vector<std::function<void()>> presses = {
+        [form] { QTest::keyClick(Tree(form), Qt::Key_Delete); },
+        [form] { QTest::keyClick(Tree(form), Qt::Key_Y, Qt::ControlModifier); },
+        [form] { Action(form, "acDeleteFile")->trigger(); },
+    };
+    for (const std::function<void()>& press : presses) {
+      env.dialogs.Messages.clear();
+      env.dialogs.Answers = {tDialogResult::No};
+      ASSERT_TRUE(test::Activate(Tree(form)));
+      QTest::keyClicks(Tree(form), "ny5");
+      ASSERT_EQ(Focused(form), "ny0536/ny");
+      press();
+      ASSERT_EQ(env.dialogs.Messages.size(), 1u);
+      EXPECT_EQ(env.dialogs.Messages[0].Text, "Move the history file ny0536.cvh (Take 5) to the trash?");
+      EXPECT_EQ(env.dialogs.Messages[0].Buttons, tDialogButtons::YesNo);
+      EXPECT_EQ(Focused(form), "ny0536/ny");
+      EXPECT_GE(form->Controller().FindFileNode("ny0536"), 0);
+      QTest::keyClick(Tree(form), Qt::Key_Space);  // clears the search text
+    }
+    EXPECT_EQ(trashed, 0);
+    EXPECT_TRUE(fs::exists(a + "ny0536.cvh"));
     form->reject();
   }));
 }

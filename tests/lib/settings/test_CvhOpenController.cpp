@@ -209,11 +209,12 @@ TEST_F(CvhOpenTest, DeletingAFileGoesThroughTheTrash) {
     trashed.push_back(path);
     return false;
   };
+  env.dialogs.Answers = {tDialogResult::Yes, tDialogResult::Ok, tDialogResult::Yes};  // the failure's box takes one
   EXPECT_FALSE(c->DeleteFile(ny));
   EXPECT_TRUE(fs::exists(folder + "ny0649.cvh"));
   EXPECT_EQ(c->Favorites().Count(), 1);
-  ASSERT_EQ(env.dialogs.Messages.size(), 1u);
-  EXPECT_NE(env.dialogs.Messages[0].Text.find("could not be moved to the trash"), std::string::npos);
+  ASSERT_EQ(env.dialogs.Messages.size(), 2u);
+  EXPECT_NE(env.dialogs.Messages[1].Text.find("could not be moved to the trash"), std::string::npos);
   c->Trash = [&](const std::string& path) {
     trashed.push_back(path);
     fs::rename(path, env.dir.File("trashed.cvh"));
@@ -230,6 +231,37 @@ TEST_F(CvhOpenTest, DeletingAFileGoesThroughTheTrash) {
   // The file's record goes with the next build.
   c->Refresh(next);
   EXPECT_EQ(c->Catalogue()->IndexOf("ny0649"), -1);
+}
+
+// Deleting asks first, naming the file and the trash; only Yes moves it.
+TEST_F(CvhOpenTest, DeletingAFileAsksFirst) {
+  auto c = Open(folder + "ny0649.cvh", "ny");
+  const int pb = c->FindFileNode("pb0569", "ny");
+  c->AddFavorite(pb);
+  int trashed = 0;
+  c->Trash = [&](const std::string& path) {
+    ++trashed;
+    fs::rename(path, env.dir.File("trashed.cvh"));
+    return true;
+  };
+  struct tCase {
+    std::vector<tDialogResult> answers;  // empty: the question's default
+    bool deleted;
+  } cases[] = {{{}, false}, {{tDialogResult::No}, false}, {{tDialogResult::Yes}, true}};
+  for (const tCase& k : cases) {
+    env.dialogs.Messages.clear();
+    env.dialogs.Answers = k.answers;
+    EXPECT_EQ(c->DeleteFile(pb), k.deleted);
+    ASSERT_EQ(env.dialogs.Messages.size(), 1u);
+    const tMessageRequest& q = env.dialogs.Messages[0];
+    EXPECT_EQ(q.Buttons, tDialogButtons::YesNo);
+    EXPECT_EQ(q.Default, tDialogResult::No);
+    EXPECT_EQ(q.Text, "Move the history file pb0569.cvh (NY Powerball) to the trash?");
+    EXPECT_EQ(q.Detail, "The file goes from " + folder + " to the trash.");
+    EXPECT_EQ(fs::exists(folder + "pb0569.cvh"), !k.deleted);
+    EXPECT_EQ(c->Favorites().Count(), k.deleted ? 0 : 1);
+  }
+  EXPECT_EQ(trashed, 1);
 }
 
 TEST_F(CvhOpenTest, RefreshRebuildsTheCatalogueKeepingTheFocusedFile) {

@@ -345,6 +345,28 @@ TEST_F(SavedWheelsTest, OpenRemembersTheHistoryWithItsOwnState) {
   }
 }
 
+// A history chosen under one of its states (a game listed under several) keeps that
+// state when a saved wheel of it opens; one never chosen takes its game code.
+TEST_F(SavedWheelsTest, OpenKeepsTheStateTheHistoryWasChosenWith) {
+  const int pa = Save(6, 10, 0, "{pa} chosen under ny");
+  const int ca = Save(6, 10, 0, "{ca649} never chosen");
+  config_->SetLastState("ny");
+  config_->SetHistory("pa");
+  ASSERT_EQ(config_->LastCvhEntry(6), "pa|ny");
+  struct tCase {
+    int opened;
+    const char* state;
+    const char* entry;
+  } cases[] = {{pa, "ny", "pa|ny"}, {pa, "ny", "pa|ny"}, {ca, "ca", "ca649|ca"}};
+  for (const tCase& c : cases) {
+    controller_->Init(6);
+    SelectPosition(c.opened);
+    controller_->Open();
+    EXPECT_EQ(config_->LastState(), c.state) << c.entry;
+    EXPECT_EQ(config_->LastCvhEntry(6), c.entry);
+  }
+}
+
 TEST_F(SavedWheelsTest, AHistoryPartThatIsNoPlainNameIsNotUsed) {
   config_->SetHistory("pa");
   ASSERT_TRUE(config_->HistoryLoaded());

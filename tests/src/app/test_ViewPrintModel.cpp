@@ -1,4 +1,5 @@
 #include "app/ViewPrintModel.h"
+#include "app/SaveWheelModel.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,46 @@ TEST_F(ViewPrintSave, NoRoomNamesTheFolderAndItsFreeSpace) {
   EXPECT_EQ(tViewPrintModel::SpaceText(10240), "10 kb");
   EXPECT_EQ(tViewPrintModel::SpaceText(20000), "20 kb");
   EXPECT_EQ(tViewPrintModel::SpaceText(2000000), "1,953 kb");
+}
+
+// A save the store refuses (at its limit, a failed write, no room) leaves its automatic
+// name unused: the next save offers it again, and the one after a stored save goes on.
+TEST_F(ViewPrintSave, ARefusedSaveDoesNotUseUpItsAutomaticName) {
+  // The real save dialog's rules: they count the name when the user saves.
+  const tSaveWheelDialog dialog = [this](tFilteredWheel& wheel) {
+    prefilled.push_back(wheel.Name());
+    tSaveWheelModel(wheel, config).Save();
+    return true;
+  };
+  struct tCase {
+    const char* refusal;
+    bool room;
+    bool stored;
+  } cases[] = {{"the store refused", true, false}, {"no room", false, false}};
+  for (const tCase& c : cases) {
+    config.SetSWNumber(4);
+    tFilteredWheel wheel(WheelDef(3, 10));
+    tViewPrintModel m(wheel);
+    store.Room = c.room;
+    store.SaveResult = c.stored;
+    EXPECT_FALSE(m.Save(config, store, dialog)) << c.refusal;
+    EXPECT_EQ(prefilled.back(), "SW-5") << c.refusal;
+    EXPECT_EQ(config.NextAutoName(), "SW-5") << c.refusal;
+    store.Room = true;
+    store.SaveResult = true;
+    EXPECT_TRUE(m.Save(config, store, dialog)) << c.refusal;
+    EXPECT_EQ(prefilled.back(), "SW-5") << c.refusal;
+    EXPECT_EQ(wheel.Name(), "SW-5") << c.refusal;
+    EXPECT_EQ(config.NextAutoName(), "SW-6") << c.refusal;
+  }
+  // Automatic names off: nothing was counted, nothing is taken back.
+  config.SetSWNumber(4);
+  config.SetSWAutoName(false);
+  tFilteredWheel wheel(WheelDef(3, 10));
+  tViewPrintModel m(wheel);
+  store.SaveResult = false;
+  EXPECT_FALSE(m.Save(config, store, dialog));
+  EXPECT_EQ(config.SWNumber(), 4);
 }
 
 TEST_F(ViewPrintSave, TheSettingsStoreSavesIntoTheSavedWheelsFile) {

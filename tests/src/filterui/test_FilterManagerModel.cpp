@@ -1030,6 +1030,24 @@ TEST_F(FilterManagerStoreTest, CaptionOfAnOlderRecord) {
   EXPECT_EQ(SavedItemKey(100), "100");
 }
 
+// The submenu holds every item while all fit in one column of the screen and have a key
+// of one character; past that, one row fewer and the list of all.
+TEST(SavedWheelMenu, PlanAndKeys) {
+  struct tCase {
+    int count, rows, items;
+    bool list;
+  } cases[] = {{0, 26, 0, false},  {5, 26, 5, false},  {26, 26, 26, false}, {27, 26, 25, true},
+               {76, 26, 25, true}, {62, 80, 62, false}, {63, 80, 61, true}, {76, 1, 0, true},
+               {1, 0, 1, false},   {76, 0, 0, true}};
+  for (const tCase& c : cases) {
+    const tSavedMenuPlan plan = PlanSavedMenu(c.count, c.rows);
+    EXPECT_EQ(plan.Items, c.items) << c.count << " in " << c.rows;
+    EXPECT_EQ(plan.List, c.list) << c.count << " in " << c.rows;
+  }
+  for (int m = 0; m < kSavedItemKeys; ++m) EXPECT_EQ(SavedItemOfKey(SavedItemKey(m)[0]), m) << m;
+  for (char c : {' ', '.', '\0', '\x7f'}) EXPECT_EQ(SavedItemOfKey(c), -1);
+}
+
 TEST_F(FilterManagerStoreTest, ImportAppendsInOrderWithTheSettingsNotTheCounters) {
   Save("three", 6, 3);
   Save("counted", 6, 2, true, true);

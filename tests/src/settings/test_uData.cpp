@@ -182,6 +182,38 @@ TEST(Configdata, LastHistoryOfThePickSizeIsOpenedAtStart) {
   EXPECT_EQ(c.Getcvh()->FileName(), pa);
 }
 
+// The state a history was chosen with (a file listed under several states) is the one
+// marked at every later start, also when the entry was stored without it.
+TEST(Configdata, TheStateChosenWithAHistoryOutlastsRestarts) {
+  struct tCase {
+    const char* stored;  // LastCvhList as the last exit left it
+    const char* entry;   // pick 6's entry at every start after
+  } cases[] = {{",,,pa|ny,,,,", "pa|ny"}, {",,,pa,,,,", "pa"}};
+  for (const tCase& k : cases) {
+    tSettingsEnv env;
+    MakeHistory(env.Hist("aa.cvh"), 3);
+    const std::string pa = MakeHistory(env.Hist("pa.cvh"), 40);
+    {
+      tConfigdata c(env.Ini(), nullptr);
+      c.SetLastState("ny");
+      c.SetHistory(pa);
+      c.SetPickSize(6);
+    }
+    std::string ini = IniText(env);
+    const std::size_t at = ini.find("LastCvhList=");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, ini.find("\r\n", at) - at, std::string("LastCvhList=") + k.stored);
+    test::WriteFileBytes(env.Ini(), ini);
+    for (int start = 1; start <= 3; ++start) {
+      tConfigdata c(env.Ini(), nullptr);
+      c.SetPickSize(6);
+      ASSERT_TRUE(c.PickHistoryOpened()) << k.stored;
+      EXPECT_EQ(c.LastState(), "ny") << k.stored << " start " << start;
+      EXPECT_EQ(c.LastCvhEntry(6), k.entry) << k.stored << " start " << start;
+    }
+  }
+}
+
 TEST(Configdata, ATemporaryHistoryIsDeletedAtTheEndAndNothingElse) {
   tSettingsEnv env;
   fs::create_directories(env.dir.Path() / "hist/co$py");

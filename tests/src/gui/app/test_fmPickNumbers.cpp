@@ -140,6 +140,50 @@ TEST_F(PickNumbersWindowTest, EnterPressesTheFocusedButton) {
   }
 }
 
+// Once every slot is filled, however the last one was, Enter makes the wheel: Make
+// Wheel has the focus, with no Tab needed.
+TEST_F(PickNumbersWindowTest, EnterMakesTheWheelOnceEverySlotIsFilled) {
+  test::tScriptedRandom random(Reals({0, 1, 2, 3, 4, 5, 6, 7}, 49));
+  test::tScopedRandom guard(&random);
+  const auto typed = [](TPickNumbers* f) { QTest::keyClicks(f->focusWidget(), "0102030405060708"); };
+  const auto clicked = [](TPickNumbers* f) {
+    for (int n = 11; n <= 18; ++n) QTest::mouseClick(f->NumPad, Qt::LeftButton, {}, f->NumPad->CellCentre(n));
+  };
+  const auto filled = [](TPickNumbers* f) {
+    test::ClickMenuItemWhenShown("&Random Numbers");
+    QTest::mouseClick(f->btnFill, Qt::LeftButton);
+  };
+  const auto refilled = [](TPickNumbers* f) {
+    QTest::mouseClick(f->BoxPad, Qt::LeftButton, {}, SlotBoxCentre(f, 3));
+    f->btnClear->setFocus();
+    QTest::keyClicks(f->btnClear, "40");
+  };
+  struct tCase {
+    const char* how;
+    bool openedFull;  // the wheel holds 1 to 8 as it opens
+    std::function<void(TPickNumbers*)> fill;
+  } cases[] = {{"typed", false, typed},
+               {"clicked", false, clicked},
+               {"filled from the menu", false, filled},
+               {"opened full", true, [](TPickNumbers*) {}},
+               {"one taken out and typed again", true, refilled}};
+  for (const tCase& c : cases) {
+    tFilteredWheel wheel(c.openedFull ? WheelDef(6, 8, 0, {1, 2, 3, 4, 5, 6, 7, 8}) : WheelDef(6, 8, 0, {}));
+    bool full = false;
+    test::OnNextModalOf<TPickNumbers>([&](TPickNumbers* form) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+      c.fill(form);
+      full = form->Model().Full();
+      QWidget* focus = QApplication::focusWidget();
+      EXPECT_EQ(focus, form->btnMake) << c.how;
+      QTest::keyClick(focus ? focus : form, Qt::Key_Return);
+      if (form->isVisible()) form->reject();
+    });
+    EXPECT_EQ(windows::PickNumbers()(wheel), 2) << c.how;
+    EXPECT_TRUE(full) << c.how;
+  }
+}
+
 TEST_F(PickNumbersWindowTest, OpeningSaysWhenTheRangeCannotHoldTheWheel) {
   app_.LoadCanada();
   tFilteredWheel wheel(WheelDef(6, 60, 0));

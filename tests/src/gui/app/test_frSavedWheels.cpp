@@ -195,6 +195,24 @@ TEST_F(SavedWheelsTab, ADoubleClickOpensTheRowIntoTheViewer) {
   EXPECT_EQ(viewed_.size(), 2u);
 }
 
+// Enter (and the keypad's Enter) on a row of the list opens that wheel, as a double click
+// does.
+TEST_F(SavedWheelsTab, EnterOnARowOpensTheWheel) {
+  TSavedWheelList& tab = Tab();
+  struct tCase {
+    int row;
+    Qt::KeyboardModifiers modifiers;
+    const char* opened;
+  } cases[] = {{1, Qt::NoModifier, "{can0649} my picks"}, {0, Qt::KeypadModifier, "{} filtered six"}};
+  for (const tCase& c : cases) {
+    ClickRow(tab, c.row);
+    ASSERT_TRUE(test::Activate(tab.grid));
+    viewed_.clear();
+    QTest::keyClick(tab.grid, c.modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, c.modifiers);
+    EXPECT_EQ(viewed_, std::vector<std::string>{c.opened}) << c.row;
+  }
+}
+
 TEST_F(SavedWheelsTab, ThePopupMenuInItsOrder) {
   TSavedWheelList& tab = Tab();
   ClickRow(tab, 1);  // a full wheel: no filters to retrieve

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <set>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "FakePrinter.h"
 #include "FilterDialogTestSupport.h"
@@ -42,6 +44,7 @@
 #include "gui/filterui/fmProgress.h"
 #include "platform/Locale.h"
 #include "platform/QtText.h"
+#include "store/uSavedWheels.h"
 
 namespace tavo {
 namespace {
@@ -267,6 +270,92 @@ TEST_F(FilterForm, HistoryKindsAreOffWithoutAHistory) {
   for (int kind : {13, 14, 15, 16}) EXPECT_FALSE(form->acRunFilter[static_cast<std::size_t>(kind)]->isEnabled());
   EXPECT_TRUE(form->acRunFilter[1]->isEnabled());
   EXPECT_FALSE(form->mnSaved->isEnabled());
+}
+
+// Saved wheels beyond what the screen's menu can hold: "From Saved Wheel" fits the screen
+// it opens on in one column, its items' keys (one character each) choose them, and its
+// last row lists every wheel offered, including those with keys of two digits.
+TEST_F(FilterForm, FromSavedWheelFitsTheScreenAndListsTheRest) {
+  test::TempDir dir;
+  tSavedWheels store(dir.File("saved.sw"));
+  constexpr int kWheels = 76;
+  for (int i = 0; i < kWheels; ++i) {
+    tFilteredWheel saved(Def());
+    saved.AssignLoaded(saved.Definition(), {Spread(i + 1, 60)}, {});
+    saved.SetName(Format("wheel %d", {i}));
+    saved.SetRetrievable(true);
+    ASSERT_TRUE(store.SaveWheel(saved));
+  }
+  tFilteredWheel w(Def());
+  tFilterManagerEnv env = Env();
+  env.Store = &store;
+  TFilterForm form(w, env);
+  form.Init();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const QRect screen = form.btnAdd->screen()->availableGeometry();
+
+  // Opens Add Filter and its "From Saved Wheel", runs act on the shown submenu.
+  const auto withSubmenu = [&](const std::function<void(QMenu*)>& act) {
+    When([&] { return form.popAdd->isVisible(); },
+         [&] {
+           form.popAdd->setActiveAction(form.mnSaved->menuAction());
+           QTest::keyClick(form.popAdd, Qt::Key_Right);
+           When([&] { return form.mnSaved->isVisible(); },
+                [&] {
+                  act(form.mnSaved);
+                  // A key that chose nothing leaves the menus open: they end here.
+                  test::EndModalWindows();
+                });
+         });
+    form.popAdd->exec(form.btnAdd->mapToGlobal(QPoint(0, form.btnAdd->height())));
+    QApplication::processEvents();
+  };
+
+  // The typed key of the first, of one in the middle, and of the last item of the menu.
+  QList<QAction*> items;
+  int lastKey = -1;
+  withSubmenu([&](QMenu* menu) {
+    items = menu->actions();
+    const QRect shown = menu->geometry();
+    EXPECT_TRUE(screen.contains(shown)) << "menu " << shown.left() << "," << shown.top() << " to " << shown.right()
+                                        << "," << shown.bottom() << " on a screen to " << screen.right() << ","
+                                        << screen.bottom();
+    int columns = 0;
+    for (int x = -1; QAction* a : items)
+      if (std::exchange(x, menu->actionGeometry(a).left()) != menu->actionGeometry(a).left()) ++columns;
+    EXPECT_EQ(columns, 1);
+    EXPECT_NE(form.acSavedList, nullptr);
+    EXPECT_EQ(items.back(), form.acSavedList);
+    lastKey = static_cast<int>(items.size()) - 2;
+    test::Screenshot(menu, "fmFilter_FromSavedWheel");
+    QTest::keyClick(menu, 'c');
+  });
+  ASSERT_GT(lastKey, 12);
+  ASSERT_LT(lastKey, kWheels - 1);
+  EXPECT_EQ(Lows(w), std::vector<int>{kWheels - 12});  // item 12: the 13th newest
+  withSubmenu([&](QMenu* menu) { QTest::keyClick(menu, SavedItemKey(lastKey)[0]); });
+  EXPECT_EQ(Lows(w), (std::vector<int>{kWheels - 12, kWheels - lastKey}));
+
+  // The list: every wheel, newest first; Enter on the oldest ("75") imports it.
+  int listed = 0;
+  withSubmenu([&](QMenu* menu) {
+    if (!form.acSavedList) return;
+    test::OnNextModalOf<QDialog>([&](QDialog* picker) {
+      auto* list = test::Child<QListWidget>(picker, "lstSaved");
+      listed = list->count();
+      EXPECT_TRUE(screen.contains(picker->frameGeometry()));
+      list->setCurrentRow(list->count() - 1);
+      EXPECT_TRUE(list->currentItem()->text().startsWith("75. wheel 0 "));
+      test::Screenshot(picker, "fmFilter_SavedWheelList");
+      QTest::keyClick(list, Qt::Key_Return);
+    });
+    menu->setActiveAction(form.acSavedList);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  EXPECT_EQ(listed, kWheels);
+  EXPECT_EQ(Lows(w), (std::vector<int>{kWheels - 12, kWheels - lastKey, 1}));
+  form.reject();
 }
 
 TEST_F(FilterForm, AddFromTheMenuEntryAndCancelAddsNothing) {
