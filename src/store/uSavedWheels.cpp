@@ -482,12 +482,11 @@ bool tSavedWheels::SaveWheel(tFilteredWheel& wheel) {
   rec.CombinationCount = wheel.CombinationCount();
   rec.SavedDate = now;
   rec.Name = CutSavedWheelName(wheel.Name());
-  // The record's filters are those that made its combinations: filters not applied since
-  // the numbers changed are kept in the blob as settings only.
-  const bool applied = wheel.FiltersApplied();
-  rec.Flags = static_cast<std::uint8_t>((applied ? kSavedHasFilters : 0) |
+  // The record counts the filters that made its combinations: filters not applied since the
+  // numbers changed are kept in the blob as settings only, still offered to import.
+  rec.Flags = static_cast<std::uint8_t>((wheel.HasFilters() ? kSavedHasFilters : 0) |
                                         (wheel.Retrievable() ? kSavedRetrievable : 0));
-  rec.FilterCount = applied ? wheel.FilterCount() : 0;
+  rec.FilterCount = wheel.FiltersApplied() ? wheel.FilterCount() : 0;
   rec.BlobSize = static_cast<std::uint32_t>(blob.size());
   rec.BlobOffset = header_.IndexOffset;
 

@@ -268,7 +268,7 @@ TEST_F(PickNumbersModelTest, AWheelSavedAfterItsNumbersChangedCountsNoUnappliedF
   ASSERT_TRUE(store.SaveWheel(wheel));
   EXPECT_EQ(store.CombinationCount(1), 462);
   EXPECT_EQ(store.FilterCount(1), 0);
-  EXPECT_FALSE(store.HasFilters(1));
+  EXPECT_TRUE(store.HasFilters(1));  // its filter settings are still offered to import
   // The filter stays with the wheel as a setting to apply; the first record is as it was.
   tFilteredWheel again(tWheelDef{});
   ASSERT_TRUE(store.LoadWheel(again, 1));

@@ -282,7 +282,6 @@ TEST_F(FilterForm, FromSavedWheelFitsTheScreenAndListsTheRest) {
   for (int i = 0; i < kWheels; ++i) {
     tFilteredWheel saved(Def());
     saved.AssignLoaded(saved.Definition(), {Spread(i + 1, 60)}, {});
-    saved.ApplyFilters({}, {}, 1000000);  // the submenu offers wheels whose filters were applied
     saved.SetName(Format("wheel %d", {i}));
     saved.SetRetrievable(true);
     ASSERT_TRUE(store.SaveWheel(saved));
