@@ -76,6 +76,15 @@ namespace {
 
 std::atomic<tOpenSeam> gOpenSeam{nullptr};
 
+// Fd, opened without waiting, made blocking again unless Flags asked for O_NONBLOCK.
+int BlockingUnlessAsked(int fd, int flags) {
+  if (!(flags & O_NONBLOCK)) {
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  return fd;
+}
+
 // Keeps Fd when it is a regular file (blocking again unless the caller asked otherwise);
 // otherwise closes it and gives -1 with EINVAL.
 int KeepRegular(int fd, int flags) {
@@ -88,11 +97,7 @@ int KeepRegular(int fd, int flags) {
     errno = err;
     return -1;
   }
-  if (!(flags & O_NONBLOCK)) {
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-  }
-  return fd;
+  return BlockingUnlessAsked(fd, flags);
 }
 
 int LookUpAt(int folder, const char* name, bool noFollow, struct stat& st) {
@@ -144,11 +149,7 @@ int OpenLookedUp(int handle, const struct stat& st, int flags, const std::string
     errno = EAGAIN;
     return -1;
   }
-  if (!(flags & O_NONBLOCK)) {
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-  }
-  return fd;
+  return BlockingUnlessAsked(fd, flags);
 }
 
 int OpenRegularFile(const std::string& path, int flags, mode_t mode) {

@@ -24,19 +24,6 @@ std::string Length(double inches, bool inInches) {
 
 }  // namespace
 
-namespace {
-
-std::vector<const tPrintout*>& Printouts() {
-  static std::vector<const tPrintout*> printouts;
-  return printouts;
-}
-
-}  // namespace
-
-tPrintout::tPrintout(const char* name) : name_(name) { Printouts().push_back(this); }
-
-const std::vector<const tPrintout*>& tPrintout::All() { return Printouts(); }
-
 double MarginLimit(bool inches) { return inches ? kMaxMarginInches : kMaxMarginInches * 2.54; }
 
 std::string PageRangeFaultText(std::int64_t first, std::int64_t last, std::int64_t pages) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NamedRegistry.h"
 #include "print/PrintSettings.h"
 
 namespace tavo {
@@ -25,16 +26,9 @@ struct tPrintChoices {
 // One printout of the program, named once at namespace scope beside the code that prints
 // it. The print dialog is shown for a printout, so All holds every printout the program
 // makes.
-class tPrintout {
+class tPrintout : public tNamedRegistry<tPrintout> {
  public:
-  explicit tPrintout(const char* name);
-  tPrintout(const tPrintout&) = delete;
-  tPrintout& operator=(const tPrintout&) = delete;
-  const char* Name() const { return name_; }
-  static const std::vector<const tPrintout*>& All();
-
- private:
-  const char* name_;
+  using tNamedRegistry::tNamedRegistry;
 };
 
 // The pages a printout takes with the given settings (its printer, orientation, margins

@@ -25,17 +25,6 @@ std::string FullWheelTitle(const tWheelDef& def) {
 }
 
 namespace {
-std::vector<const tFilterWay*>& FilterWays() {
-  static std::vector<const tFilterWay*> ways;
-  return ways;
-}
-}  // namespace
-
-tFilterWay::tFilterWay(const char* name) : name_(name) { FilterWays().push_back(this); }
-
-const std::vector<const tFilterWay*>& tFilterWay::All() { return FilterWays(); }
-
-namespace {
 // The total as the wheel keeps it: 0 when it does not fit in 32 bits.
 std::int32_t KeptTotal(const tWheelDef& def) {
   const std::int64_t total = WheelTotal(def);

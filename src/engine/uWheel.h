@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Lottery.h"
+#include "core/NamedRegistry.h"
 #include "core/QorUtilsTypes.h"
 #include "engine/ufilters.h"
 
@@ -42,16 +43,9 @@ using tApplyProgressProc =
 // it from a file or the store, brought from another wheel, or kept while its numbers or
 // the history changed under them. Named once at namespace scope beside the code that takes
 // it, which marks the wheel with it; All holds every way the program has.
-class tFilterWay {
+class tFilterWay : public tNamedRegistry<tFilterWay> {
  public:
-  explicit tFilterWay(const char* name);
-  tFilterWay(const tFilterWay&) = delete;
-  tFilterWay& operator=(const tFilterWay&) = delete;
-  const char* Name() const { return name_; }
-  static const std::vector<const tFilterWay*>& All();
-
- private:
-  const char* name_;
+  using tNamedRegistry::tNamedRegistry;
 };
 
 class tFilteredWheel {
