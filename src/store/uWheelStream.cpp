@@ -143,11 +143,11 @@ bool DecodeWheelStreamHead(std::string_view bytes, tWheelStreamData& data, std::
   if (size < fixedLength) return fail("stream too short");
   d.Numbers.assign(bytes.substr(kWheelStreamHeaderSize + 1, length));
   // Power numbers first, then the others, each part ascending; every number once, within
-  // 1 to the game's highest.
+  // the game's highest (0 is one: the number range can start at 0, and such wheels are saved).
   std::array<bool, 100> seen{};
   for (std::size_t i = 0; i < d.Numbers.size(); ++i) {
     const unsigned v = static_cast<unsigned char>(d.Numbers[i]);
-    if (v < 1 || v > 99 || v > static_cast<unsigned>(d.MaxNumber)) return fail("number outside 1 to the highest number");
+    if (v > 99 || v > static_cast<unsigned>(d.MaxNumber)) return fail("number above the highest number");
     if (seen[v]) return fail("number twice");
     seen[v] = true;
     if (i > 0 && i != static_cast<std::size_t>(d.PowerCount) && v < static_cast<unsigned char>(d.Numbers[i - 1]))

@@ -54,7 +54,7 @@ std::vector<tCase> SingleWheelCases() {
       {"no stream", std::string(200, 'x'), false},
       {"a number twice", with([](std::string& s) { s[26] = 2; }), false},
       {"a number above the highest", with([](std::string& s) { s[33] = 60; }), false},
-      {"number 0", with([](std::string& s) { s[24] = 0; }), false},
+      {"number 0, of a number range that starts at 0", with([](std::string& s) { s[24] = 0; }), true},
       {"numbers out of order", with([](std::string& s) { std::swap(s[28], s[29]); }), false},
   };
 }

@@ -458,7 +458,6 @@ TEST_F(SavedWheels, UnreadableStoresAreKeptAndReplaced) {
       {"index gives another combination count", [](std::string& s) { Put32(s, 324 + 4, 13); }, damaged},
       {"a number twice", [](std::string& s) { s[24 + 24 + 2] = 2; }, damaged},
       {"a number above the highest", [](std::string& s) { s[124 + 24 + 23] = 50; }, damaged},
-      {"number 0", [](std::string& s) { s[24 + 24] = 0; }, damaged},
       {"numbers out of order", [](std::string& s) { std::swap(s[24 + 24 + 5], s[24 + 24 + 6]); }, damaged},
       {"results out of order", [](std::string& s) { Put32(s, 24 + 44 + 8, 1); }, damaged},
   };

@@ -170,7 +170,6 @@ TEST_F(WheelStream, DamagedStreamsAreRefused) {
       // Numbers 1 to 10, the first a power number, of a game of 49.
       {"a number twice", [](std::string& s) { s[26] = 2; }},
       {"a power number among the others", [](std::string& s) { s[24] = 5; }},
-      {"number 0", [](std::string& s) { s[24] = 0; }},
       {"a number above the highest", [](std::string& s) { s[33] = 60; }},
       {"the highest below a number", [](std::string& s) { s[17] = 9; }},
       {"numbers out of order", [](std::string& s) { std::swap(s[28], s[29]); }},
