@@ -686,7 +686,13 @@ void tConfig::PurgeEmptyKeys() {
 }
 
 bool tConfig::UpdateFile() {
-  if (fileName_.empty() || leaveFile_) return false;
+  if (fileName_.empty()) return false;
+  if (leaveFile_) {
+    // Left as it is, which the user was told when it could not be read: not a failed write.
+    lastWrite_ = tReplaceResult{};
+    lastWrite_.Stage = tReplaceResult::tStage::Locked;
+    return false;
+  }
   const std::string text = GetText();
   if (!IniTextFits(fileName_, text)) {
     lastWrite_ = tReplaceResult{};
