@@ -8,6 +8,7 @@
 #include <numeric>
 #include <thread>
 
+#include "check/uWinCheck.h"
 #include "core/Format.h"
 #include "core/NumberSet.h"
 #include "engine/uWheel.h"
@@ -24,10 +25,8 @@ tMatchCounts ApplyDriveRule(const tMatchCounts& exact, const tWinSet& set) {
     for (int b = 0; b < kCountBonuses; ++b) {
       const std::uint32_t n = exact[static_cast<size_t>(m)][static_cast<size_t>(b)];
       if (n == 0) continue;
-      if (WinSetHas(set, m, b))
-        out[static_cast<size_t>(m)][static_cast<size_t>(b)] += n;
-      else if (b != 0 && WinSetHas(set, m, 0))
-        out[static_cast<size_t>(m)][0] += n;
+      if (const int counted = CountedBonus(set, m, b); counted >= 0)
+        out[static_cast<size_t>(m)][static_cast<size_t>(counted)] += n;
     }
   return out;
 }

@@ -44,14 +44,12 @@ std::int64_t tWinList::CountOf(int main, int bonus) const {
   return counts_[static_cast<size_t>(main)][static_cast<size_t>(bonus)];
 }
 
-bool IsWinner(const tWinSet& set, int main, int bonus) {
-  return WinSetHas(set, main, 0) || (bonus > 0 && WinSetHas(set, main, bonus));
-}
-
 int CountedBonus(const tWinSet& set, int main, int bonus) {
   if (bonus > 0 && WinSetHas(set, main, bonus)) return bonus;
   return WinSetHas(set, main, 0) ? 0 : -1;
 }
+
+bool IsWinner(const tWinSet& set, int main, int bonus) { return CountedBonus(set, main, bonus) >= 0; }
 
 tWinTable MakeWinTable(const tWinSet& set) {
   tWinTable table{};

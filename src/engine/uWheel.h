@@ -94,8 +94,7 @@ class tFilteredWheel {
   // omitted), and the results hold what the last one left. A list never applied (all
   // counters 0) is no run.
   bool CountersAreARun() const;
-  // The way the filters last came by from elsewhere; null while they are all made on this
-  // wheel since it was made.
+  // The way filters last came to this wheel from elsewhere; null when none ever did.
   const tFilterWay* FiltersCameBy() const { return cameBy_; }
   void SetFiltersCameBy(const tFilterWay& way) { cameBy_ = &way; }
 

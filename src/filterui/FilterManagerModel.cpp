@@ -170,13 +170,8 @@ int tFilterManagerModel::FilterCount() const { return wheel_.FilterCount(); }
 
 // ---- Header texts
 
-// Once applied, the caption counts what the filters left.
-std::string tFilterManagerModel::Caption() const {
-  const tWheelDef& d = wheel_.Definition();
-  if (!wheel_.Filtered()) return "Filtering " + FullWheelTitle(d);
-  return Format("Filtering Filtered Wheel %s in %.0n combinations",
-                {WheelCode(d.PickSize, d.NumberCount, d.PowerCount), wheel_.CombinationCount()});
-}
+// The wheel's own title: once applied, it counts what the filters left.
+std::string tFilterManagerModel::Caption() const { return "Filtering " + wheel_.Title(); }
 
 std::string tFilterManagerModel::TitleText() const {
   return Format("Your %d numbers:", {wheel_.Definition().NumberCount});
