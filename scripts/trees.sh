@@ -11,7 +11,7 @@ sanitizer_tree=$src/build/asan
 fuzz_seconds() {
   if [ -n "${TAVO_FUZZ_SECONDS:-}" ]; then
     case $TAVO_FUZZ_SECONDS in
-      *[!0-9]*) echo "TAVO_FUZZ_SECONDS must be a whole number of seconds" >&2; return 1 ;;
+      *[!0-9]* | 0*) echo "TAVO_FUZZ_SECONDS must be a whole number of seconds from 1" >&2; return 1 ;;
     esac
     echo "$TAVO_FUZZ_SECONDS"
     return

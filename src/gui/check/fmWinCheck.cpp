@@ -29,6 +29,7 @@
 #include "gui/WindowHelpers.h"
 #include "gui/common/WindowSeams.h"
 #include "gui/check/fmChkPad.h"
+#include "gui/QtPrinter.h"
 #include "gui/fmPrintDlg.h"
 #include "platform/Locale.h"
 #include "platform/QtText.h"
@@ -545,7 +546,7 @@ void TWinCheck::PrintClicked() {
   const int pages = static_cast<int>(std::clamp<std::int64_t>(counter(settings), 1, 2147483647));
   if (!TPrintDialogForm::ShowPrintDialog(kWinCheckPrintout, pages, 0, "Win-Check Results", settings, counter)) return;
   Configdata()->SavePrintSettings(settings);
-  PrintWinReport(data, settings);
+  if (!PrintWinReport(data, settings)) ShowPrintingCannotStart(SystemPrinter().CurrentPrinter());
 }
 
 void TWinCheck::OpenCalendar() {

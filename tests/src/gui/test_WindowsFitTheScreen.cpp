@@ -54,7 +54,8 @@ class SmallScreen : public test::tProgramWindowTableTest {
 TEST_F(SmallScreen, EveryWindowFitsTheScreenItOpensOn) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
-  if (screen->geometry().size() != QSize(1024, 600)) GTEST_SKIP() << "needs the small screen of its ctest entry";
+  // The ctest entry gives the offscreen platform a small screen; without it nothing is tested.
+  ASSERT_EQ(screen->geometry().size(), QSize(1024, 600));
   std::set<std::string> opened;
   std::set<std::string> off;
   for (const test::tProgramWindowRow& row : ProgramWindowRows()) {
